@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDebug>
+#include <functional>
+
+#include "core/errors/app_exception.h"
+
+namespace velora {
+
+// Starts a task that nobody awaits. Every failure is caught here, so none can escape into the
+// event loop; `onError` decides what the failure becomes (an error text, a log line).
+template <typename T>
+void fireAndForget(QCoro::Task<T> task,
+                   std::function<void(const std::exception&)> onError = {}) {
+    [](QCoro::Task<T> inner, std::function<void(const std::exception&)> handler) -> QCoro::Task<> {
+        try {
+            co_await std::move(inner);
+        } catch (const std::exception& error) {
+            if (handler) {
+                handler(error);
+            } else {
+                qWarning().noquote() << "Background task failed:" << textFormOf(error);
+            }
+        } catch (...) {
+            qWarning() << "Background task failed with an unknown error";
+        }
+    }(std::move(task), std::move(onError));
+}
+
+} // namespace velora

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+namespace velora {
+
+// A ".env" file: KEY=VALUE lines, "#" comments, optional single or double quotes,
+// an optional leading "export ".
+class EnvFile {
+public:
+    static EnvFile parse(const QString& text);
+    // None when the file cannot be read.
+    static std::optional<EnvFile> load(const QString& path);
+
+    QString value(const QString& key) const { return m_values.value(key); }
+    bool contains(const QString& key) const { return m_values.contains(key); }
+    bool isEmpty() const { return m_values.isEmpty(); }
+
+private:
+    QHash<QString, QString> m_values;
+};
+
+} // namespace velora

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/network/transport_failure.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QJsonValue>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <variant>
+
+namespace velora {
+
+using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
+// Multipart form fields in the order they are sent.
+using FormFields = QList<std::pair<QString, QString>>;
+
+struct ApiRequest {
+    QByteArray method; // "GET", "POST", "PUT", "DELETE"
+    QString path;
+    std::variant<std::monostate, QJsonValue, FormFields> body;
+    HttpHeaders headers; // extra headers of this request
+};
+
+struct ApiClientOptions {
+    QString baseUrl;
+    QString apiKey;
+    std::chrono::milliseconds connectTimeout{15000};
+    std::chrono::milliseconds receiveTimeout{15000};
+};
+
+// The one HTTP client of the learning service: base address, API key, bearer token, the time
+// limits and the error handler (401 -> forced sign-out, timeouts -> retry dialog).
+class ApiClient : public QObject {
+    Q_OBJECT
+public:
+    explicit ApiClient(ApiClientOptions options, QObject* parent = nullptr);
+    ~ApiClient() override;
+
+    // The shared client, created at first use from the installed configuration.
+    static ApiClient& client();
+    // Replaces the shared client (tests point it at their own server).
+    static void install(std::unique_ptr<ApiClient> client);
+    static void setToken(const QString& token) { client().setBearerToken(token); }
+    static void clearToken() { client().clearBearerToken(); }
+
+    void setBearerToken(const QString& token);
+    void clearBearerToken();
+    bool hasBearerToken() const { return !m_token.isEmpty(); }
+
+    QCoro::Task<ApiReply> get(const QString& path, HttpHeaders headers = {});
+    QCoro::Task<ApiReply> post(const QString& path, QJsonValue body = QJsonValue::Undefined,
+                               HttpHeaders headers = {});
+    QCoro::Task<ApiReply> postForm(const QString& path, FormFields fields, HttpHeaders headers = {});
+    QCoro::Task<ApiReply> put(const QString& path, QJsonValue body = QJsonValue::Undefined,
+                              HttpHeaders headers = {});
+    QCoro::Task<ApiReply> putForm(const QString& path, FormFields fields, HttpHeaders headers = {});
+    QCoro::Task<ApiReply> deleteResource(const QString& path, HttpHeaders headers = {});
+
+    // Sends one request through the error handler. Fails with TransportFailure.
+    QCoro::Task<ApiReply> send(ApiRequest request);
+
+    // Base address + path, joined by the service's rule.
+    static QUrl requestAddress(const QString& baseUrl, const QString& path);
+
+    // What a 401 runs while no other 401 is being handled: given the navigator's current
+    // context, signs the user out locally. Installed by the application root.
+    using UnauthorizedAction = std::function<QCoro::Task<void>(QWidget* context)>;
+    void setUnauthorizedAction(UnauthorizedAction action) { m_unauthorizedAction = std::move(action); }
+
+    QNetworkAccessManager& networkAccess() { return m_network; }
+
+private:
+    QCoro::Task<ApiReply> sendOnce(const ApiRequest& request);
+    QCoro::Task<ApiReply> handleFailure(const ApiRequest& request, const TransportFailure& failure);
+    QCoro::Task<bool> showTimeoutDialog();
+
+    ApiClientOptions m_options;
+    QNetworkAccessManager m_network;
+    QString m_token;
+    UnauthorizedAction m_unauthorizedAction;
+    bool m_isHandlingUnauthorized = false;
+    bool m_isShowingTimeoutDialog = false;
+};
+
+} // namespace velora

@@ -1,0 +1,78 @@
+#include "core/storage/preferences.h"
+
+#include "core/storage/data_folder.h"
+
+#include <QDir>
+
+namespace velora {
+
+namespace {
+std::unique_ptr<Preferences>& shared() {
+    static std::unique_ptr<Preferences> instance;
+    return instance;
+}
+} // namespace
+
+Preferences& Preferences::instance() {
+    if (!shared()) {
+        shared() = std::make_unique<Preferences>(
+            QDir(DataFolder::path()).filePath(QStringLiteral("shared_preferences.ini")));
+    }
+    return *shared();
+}
+
+void Preferences::reset() { shared().reset(); }
+
+Preferences::Preferences(const QString& filePath)
+    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+
+std::optional<bool> Preferences::getBool(const QString& key) const {
+    if (!m_settings->contains(key)) {
+        return std::nullopt;
+    }
+    const QVariant value = m_settings->value(key);
+    const QString text = value.toString();
+    if (text == QLatin1String("true")) {
+        return true;
+    }
+    if (text == QLatin1String("false")) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Preferences::getString(const QString& key) const {
+    if (!m_settings->contains(key)) {
+        return std::nullopt;
+    }
+    return m_settings->value(key).toString();
+}
+
+std::optional<QStringList> Preferences::getStringList(const QString& key) const {
+    if (!m_settings->contains(key)) {
+        return std::nullopt;
+    }
+    return m_settings->value(key).toStringList();
+}
+
+void Preferences::setBool(const QString& key, bool value) {
+    m_settings->setValue(key, value ? QStringLiteral("true") : QStringLiteral("false"));
+    m_settings->sync();
+}
+
+void Preferences::setString(const QString& key, const QString& value) {
+    m_settings->setValue(key, value);
+    m_settings->sync();
+}
+
+void Preferences::setStringList(const QString& key, const QStringList& value) {
+    m_settings->setValue(key, value);
+    m_settings->sync();
+}
+
+void Preferences::remove(const QString& key) {
+    m_settings->remove(key);
+    m_settings->sync();
+}
+
+} // namespace velora

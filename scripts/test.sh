@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine, builds everything (warnings as errors, the Windows host cross-built)
+# and runs every test. Usage: scripts/test.sh [ctest arguments...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$(nproc)"
+
+# The secure-store tests need a secret service: a private D-Bus session with an unlocked keyring.
+export VELORA_TEST_JOBS="$(nproc)"
+dbus-run-session -- bash -c '
+  printf "velora-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
+  ctest --preset ci -j "$VELORA_TEST_JOBS" "$@"
+' ctest "$@"
