@@ -1,5 +1,6 @@
 #include "platform/video_engine.h"
 
+#include <QAudioDevice>
 #include <QMediaDevices>
 
 namespace velora {
