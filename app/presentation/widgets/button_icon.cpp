@@ -1,12 +1,12 @@
 #include "presentation/widgets/button_icon.h"
 
-#include "presentation/widgets/asset_image.h"
+#include "core/assets/asset_images.h"
 
 namespace velora {
 
 QIcon ButtonIcon::icon() const {
     if (!m_assetName.isEmpty()) {
-        const QPixmap picture = AssetImage::load(m_assetName);
+        const QPixmap picture = AssetImages::pixmap(m_assetName);
         return picture.isNull() ? QIcon() : QIcon(picture);
     }
     return m_icon;
