@@ -1,5 +1,6 @@
 #include "core/assets/asset_images.h"
 #include "data/models/user_model.h"
+#include "core/storage/preferences.h"
 #include "splash/splash_view.h"
 #include "support/app_harness.h"
 #include "support/test_http_server.h"
