@@ -90,7 +90,7 @@ private Q_SLOTS:
         QCOMPARE(navigator->depth(), 2);
         QVERIFY(!out->has_value());
         navigator->pop(true);
-        QVERIFY(out->has_value());
+        QTRY_VERIFY(out->has_value()); // the awaiting side resumes on the next turn of the loop
         QCOMPARE(std::any_cast<bool>(**out), true);
         QCOMPARE(navigator->depth(), 1);
     }
@@ -107,7 +107,7 @@ private Q_SLOTS:
         awaitDialog(navigator, new QLabel("dismissible"), true, closed);
         QTest::mouseClick(navigator->topEntry(), Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(navigator->depth(), 1);
-        QVERIFY(closed->has_value());
+        QTRY_VERIFY(closed->has_value());
         QVERIFY(!(*closed)->has_value()); // closed without a value
     }
 
@@ -117,7 +117,7 @@ private Q_SLOTS:
         awaitDialog(navigator, new QLabel("dialog"), false, out);
         navigator->pushNamedAndRemoveAll("/auth");
         QCOMPARE(navigator->routeNames(), QStringList({"/auth"}));
-        QVERIFY(out->has_value());
+        QTRY_VERIFY(out->has_value());
     }
 
     void snackBarShowsForFourSeconds() {

@@ -253,7 +253,8 @@ QCoro::Task<ApiReply> ApiClient::sendOnce(const ApiRequest& request) {
     std::unique_ptr<QNetworkReply, DeleteLater> reply(
         dispatch(buildRequest(url, request), request));
     ReplyTimeoutGuard guard(reply.get(), m_options.connectTimeout, m_options.receiveTimeout);
-    co_await qCoro(reply.get()).waitForFinished();
+    auto finished = qCoro(reply.get());
+    co_await finished.waitForFinished();
 
     if (const std::optional<TransportFailureKind> expired = guard.expired()) {
         const auto limit = *expired == TransportFailureKind::ConnectionTimeout

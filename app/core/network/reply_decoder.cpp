@@ -33,7 +33,10 @@ QCoro::Task<QJsonValue> decodeAsync(QByteArray body) {
     if (body.size() <= kOffThreadThreshold) {
         co_return decode(body);
     }
-    co_return co_await QtConcurrent::run([bytes = std::move(body)] { return decode(bytes); });
+    // Held in a named variable: a temporary with a destructor inside a co_await expression is
+    // destroyed twice by some compilers.
+    QFuture<QJsonValue> decoded = QtConcurrent::run(&decode, std::move(body));
+    co_return co_await decoded;
 }
 
 } // namespace velora::ReplyDecoder
