@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <cstdio>
 
 namespace {
 
@@ -38,6 +39,11 @@ int start(const VeloraAppEntryArgs* args, const char* entryName) {
     view->setProperty("fakeAssetsPath", QString::fromUtf8(args->assetsPath));
     view->setProperty("fakeArguments", arguments);
     view->setProperty("fakeArgvEndsWithNull", args->argv[args->argc] == nullptr);
+    // For tests that run a whole host program around the module.
+    for (int i = 0; i < args->argc; ++i) {
+        std::printf("fake module argument: %s\n", args->argv[i]);
+    }
+    std::fflush(stdout);
     if (fail) {
         return 7;
     }
