@@ -1,6 +1,7 @@
 #include "splash/splash_view.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/diagnostics/startup_probe.h"
 #include "core/storage/preferences.h"
 #include "core/ui/app_scope.h"
 #include "presentation/providers/auth_provider.h"
@@ -103,6 +104,7 @@ QCoro::Task<void> SplashView::_initializeAndNavigate() {
 }
 
 void SplashView::paintEvent(QPaintEvent*) {
+    StartupProbe::firstFrameDrawn();
     QPainter painter(this);
     QLinearGradient gradient(rect().topLeft(), rect().bottomLeft());
     gradient.setColorAt(0.0, QColor(0xFF1C47B4));

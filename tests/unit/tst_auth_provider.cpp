@@ -10,6 +10,7 @@
 #include "support/test_http_server.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,6 +153,22 @@ private Q_SLOTS:
         QCOMPARE(store->values().value("auth_token"), QString("token-abc"));
         QVERIFY(ApiClient::client().hasBearerToken());
         QVERIFY(auth->isAuthenticated());
+    }
+
+    void withoutASecureStoreTheSessionLastsForTheRunOnly() {
+        giveIdentity();
+        store->setAvailable(false);
+        repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("The session cannot be remembered on this machine.*"));
+        QVERIFY(QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        QVERIFY(auth->isAuthenticated());
+        QVERIFY(ApiClient::client().hasBearerToken());
+        QVERIFY(store->values().isEmpty());
+
+        buildRoot(std::make_unique<FakeAuthRepository>(), std::move(keepStore));
+        QCoro::waitFor(auth->tryAutoLogin());
+        QVERIFY(!auth->user());
     }
 
     void restartRestoresTheSessionWithoutARequest() {
