@@ -1,0 +1,64 @@
+#include "core/ui/modal_barrier.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace velora {
+
+ModalBarrier::ModalBarrier(QWidget* body, Placement placement, QWidget* parent)
+    : QWidget(parent)
+    , m_body(body)
+    , m_placement(placement) {
+    setAttribute(Qt::WA_NoSystemBackground);
+    body->setParent(this);
+    body->show();
+    placeBody();
+}
+
+void ModalBarrier::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 138));
+}
+
+void ModalBarrier::mousePressEvent(QMouseEvent* event) {
+    if (m_body && !m_body->geometry().contains(event->position().toPoint())) {
+        Q_EMIT barrierTapped();
+    }
+}
+
+void ModalBarrier::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        Q_EMIT barrierTapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ModalBarrier::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeBody();
+}
+
+void ModalBarrier::placeBody() {
+    if (!m_body) {
+        return;
+    }
+    const int margin = 24;
+    if (m_placement == Placement::Bottom) {
+        const int height = std::min(m_body->sizeHint().height(), this->height() * 9 / 10);
+        m_body->setGeometry(0, this->height() - height, width(), height);
+        return;
+    }
+    const int maxWidth = std::max(0, width() - 2 * margin);
+    const int maxHeight = std::max(0, height() - 2 * margin);
+    QSize hint = m_body->sizeHint().boundedTo(QSize(maxWidth, maxHeight));
+    hint = hint.expandedTo(m_body->minimumSizeHint().boundedTo(QSize(maxWidth, maxHeight)));
+    if (m_body->hasHeightForWidth()) {
+        hint.setHeight(std::min(maxHeight, m_body->heightForWidth(hint.width())));
+    }
+    m_body->setGeometry((width() - hint.width()) / 2, (height() - hint.height()) / 2,
+                        hint.width(), hint.height());
+}
+
+} // namespace velora

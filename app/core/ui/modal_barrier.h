@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace velora {
+
+// The dimmed layer under a dialog or bottom sheet; its body sits in the centre or at the bottom.
+class ModalBarrier : public QWidget {
+    Q_OBJECT
+public:
+    enum class Placement { Centre, Bottom };
+
+    ModalBarrier(QWidget* body, Placement placement, QWidget* parent = nullptr);
+
+    QWidget* body() const { return m_body; }
+
+Q_SIGNALS:
+    void barrierTapped();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void placeBody();
+
+    QPointer<QWidget> m_body;
+    Placement m_placement;
+};
+
+} // namespace velora

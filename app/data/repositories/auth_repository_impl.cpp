@@ -1,0 +1,329 @@
+#include "data/repositories/auth_repository_impl.h"
+
+#include "core/errors/app_exception.h"
+#include "core/network/response_envelope.h"
+#include "core/network/transport_failure.h"
+#include "data/models/auth_exceptions.h"
+#include "data/models/json_reader.h"
+#include "data/models/ordered_json_object.h"
+#include "data/models/record_read_error.h"
+#include "data/repositories/path_segment.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace velora {
+
+namespace {
+
+const QString deviceLimitMessage = QStringLiteral("Device limit exceeded");
+
+bool isPresent(const QJsonValue& value) {
+    return !value.isUndefined() && !value.isNull();
+}
+
+QJsonValue jsonBody(const OrderedJsonObject& body) {
+    return body.toObject();
+}
+
+// "message" of the failure's reply body, as text; none without a reply, body or message.
+std::optional<QString> serviceMessage(const TransportFailure& failure) {
+    if (!failure.reply()) {
+        return std::nullopt;
+    }
+    return ResponseEnvelope::message(failure.reply()->body);
+}
+
+bool hasReplyBody(const TransportFailure& failure) {
+    return failure.reply() && isPresent(failure.reply()->body);
+}
+
+// The reply body's text form, or the failure's own message when no body came.
+QString bodyOrMessage(const TransportFailure& failure) {
+    return hasReplyBody(failure) ? failure.reply()->bodyText() : failure.message();
+}
+
+QString bodyOr(const TransportFailure& failure, const QString& fallback) {
+    return hasReplyBody(failure) ? failure.reply()->bodyText() : fallback;
+}
+
+// "data"."deviceLists" of a device-limit refusal.
+[[noreturn]] void throwDeviceLimit(const TransportFailure& failure) {
+    const QJsonValue body = failure.reply() ? failure.reply()->body : QJsonValue();
+    const JsonReader envelope(body.toObject(), QStringLiteral("penolakan batas perangkat"));
+    const JsonReader data(envelope.requireObject("data"),
+                          QStringLiteral("penolakan batas perangkat"));
+    QList<DeviceModel> devices;
+    for (const QJsonObject& device :
+         JsonReader::objectsOf(data.requireArray("deviceLists"), QStringLiteral("perangkat"))) {
+        devices.append(DeviceModel::fromJson(device));
+    }
+    throw DeviceLimitExceededException(std::move(devices));
+}
+
+// The sign-in reply as the developer log shows it: without the session token.
+QString loginReplyForLog(const QJsonValue& body) {
+    if (!body.isObject()) {
+        return JsonReader::textOf(body);
+    }
+    QJsonObject root = body.toObject();
+    if (root.value(QLatin1String("data")).isObject()) {
+        QJsonObject data = root.value(QLatin1String("data")).toObject();
+        data.remove(QLatin1String("token"));
+        root.insert(QLatin1String("data"), data);
+    }
+    return JsonReader::textOf(root);
+}
+
+// "data" read as a list of records: a single record is a list of one.
+QList<QJsonObject> dataRecords(const QJsonValue& body, const QString& recordName) {
+    const QJsonValue data = body.toObject().value(QLatin1String("data"));
+    if (data.isObject()) {
+        return {data.toObject()};
+    }
+    if (!data.isArray()) {
+        throw RecordReadError(
+            QStringLiteral("Data %1 tidak valid: \"data\" bukan daftar").arg(recordName));
+    }
+    return JsonReader::objectsOf(data.toArray(), recordName);
+}
+
+} // namespace
+
+QCoro::Task<UserModel> AuthRepositoryImpl::loginWithEmail(QString email, QString password,
+                                                          QString deviceName, QString deviceType,
+                                                          QString ipAddress) {
+    const OrderedJsonObject body{
+        {QStringLiteral("email"), email},
+        {QStringLiteral("password"), password},
+        {QStringLiteral("with_token"), QStringLiteral("true")},
+        {QStringLiteral("device_name"), deviceName},
+        {QStringLiteral("device_type"), deviceType},
+        {QStringLiteral("ip_address"), ipAddress},
+        {QStringLiteral("app_check_token"), QStringLiteral("-")},
+        {QStringLiteral("firebase_cloud_messaging_token"), QStringLiteral("-")},
+    };
+    ApiReply reply;
+    try {
+        reply = co_await m_client.post(QStringLiteral("/auth/login/email"), jsonBody(body));
+    } catch (const TransportFailure& failure) {
+        const QString message = serviceMessage(failure).value_or(QString());
+        if (message.contains(deviceLimitMessage)) {
+            throwDeviceLimit(failure);
+        }
+        if (message.toLower().contains(QLatin1String("invalid user credentials")) ||
+            message.contains(QLatin1String("Validation failure"))) {
+            throw AppException(QStringLiteral("Email atau kata sandi salah. Silakan coba lagi."));
+        }
+        throw AppException(serviceMessage(failure).value_or(
+            QStringLiteral("Terjadi kesalahan saat mencoba masuk.")));
+    }
+
+    qDebug().noquote() << "Login response: " + loginReplyForLog(reply.body);
+
+    const QJsonValue data = reply.body.toObject().value(QLatin1String("data"));
+    if (!isPresent(data)) {
+        throw AppException(QStringLiteral("Login failed: Invalid response from server."));
+    }
+    const QJsonValue userValue = data.toObject().value(QLatin1String("user"));
+    if (!isPresent(userValue)) {
+        throw AppException(QStringLiteral("User data not found in API response."));
+    }
+    QJsonObject user =
+        JsonReader(data.toObject(), QStringLiteral("respons masuk")).requireObject("user");
+    const QJsonValue token = data.toObject().value(QLatin1String("token"));
+    if (!token.isUndefined()) {
+        user.insert(QLatin1String("token"), token);
+    }
+    co_return UserModel::fromJson(user);
+}
+
+QCoro::Task<> AuthRepositoryImpl::sendOtpLoginWithWhatsApp(QString phoneNumber, QString deviceName,
+                                                           QString deviceType, QString ipAddress) {
+    const OrderedJsonObject body{
+        {QStringLiteral("phone_number"), phoneNumber}, {QStringLiteral("device_name"), deviceName},
+        {QStringLiteral("device_type"), deviceType},   {QStringLiteral("ip_address"), ipAddress},
+        {QStringLiteral("with_token"), true},
+    };
+    try {
+        co_await m_client.post(QStringLiteral("/auth/login/whatsapp"), jsonBody(body));
+    } catch (const TransportFailure& failure) {
+        throw AppException(serviceMessage(failure).value_or(QStringLiteral("Gagal mengirim OTP.")));
+    }
+}
+
+QCoro::Task<UserModel> AuthRepositoryImpl::verifyLoginWhatsapp(QString phoneNumber,
+                                                               QString passcode, QString deviceName,
+                                                               QString deviceType,
+                                                               QString ipAddress) {
+    const OrderedJsonObject body{
+        {QStringLiteral("phone_number"), phoneNumber},
+        {QStringLiteral("passcode"), passcode},
+        {QStringLiteral("device_name"), deviceName},
+        {QStringLiteral("device_type"), deviceType},
+        {QStringLiteral("ip_address"), ipAddress},
+        {QStringLiteral("firebase_cloud_messaging_token"), QStringLiteral("-")},
+    };
+    HttpHeaders appCheck;
+    appCheck.append({QByteArrayLiteral("X-Firebase-AppCheck"), QByteArrayLiteral("-")});
+    ApiReply reply;
+    try {
+        reply = co_await m_client.post(QStringLiteral("/auth/login/verify-otp"), jsonBody(body),
+                                       appCheck);
+    } catch (const TransportFailure& failure) {
+        const QString message =
+            serviceMessage(failure).value_or(QStringLiteral("Terjadi kesalahan."));
+        if (message.contains(deviceLimitMessage)) {
+            throwDeviceLimit(failure);
+        }
+        if (message.contains(QLatin1String("Validation failure"))) {
+            throw AppException(QStringLiteral("Kode OTP yang Anda masukkan salah."));
+        }
+        if (message.contains(QLatin1String("OTP expired"))) {
+            throw AppException(
+                QStringLiteral("Kode OTP Anda telah kedaluwarsa. Silakan minta kode baru."));
+        }
+        throw AppException(message);
+    }
+
+    const QJsonObject data = reply.body.toObject().value(QLatin1String("data")).toObject();
+    if (!isPresent(data.value(QLatin1String("user"))) ||
+        !isPresent(data.value(QLatin1String("token")))) {
+        throw AppException(QStringLiteral("Respons verifikasi OTP tidak valid."));
+    }
+    const JsonReader reader(data, QStringLiteral("respons verifikasi OTP"));
+    QJsonObject user = reader.requireObject("user");
+    user.insert(QLatin1String("token"),
+                reader.requireObject("token").value(QLatin1String("token")));
+    // A reply without a custom token gives an empty one: the system never uses it.
+    if (reader.has("firebase_custom_token")) {
+        user.insert(
+            QLatin1String("firebase_custom_token"),
+            reader.requireObject("firebase_custom_token").value(QLatin1String("customToken")));
+    }
+    co_return UserModel::fromJson(user);
+}
+
+QCoro::Task<std::optional<UserModel>>
+AuthRepositoryImpl::registerUser(QString email, QString password, QString passwordConfirmation,
+                                 QString fullName, QString majorId, QString dateOfBirth,
+                                 QString institutionName) {
+    const OrderedJsonObject body{
+        {QStringLiteral("email"), email},
+        {QStringLiteral("password"), password},
+        {QStringLiteral("password_confirmation"), passwordConfirmation},
+        {QStringLiteral("full_name"), fullName},
+        {QStringLiteral("major_id"), majorId},
+        {QStringLiteral("date_of_birth"), dateOfBirth},
+        {QStringLiteral("institution_name"), institutionName},
+    };
+    ApiReply reply;
+    try {
+        reply = co_await m_client.post(QStringLiteral("/auth/register"), jsonBody(body));
+    } catch (const TransportFailure& failure) {
+        const std::optional<QString> message = serviceMessage(failure);
+        if (message.value_or(QStringLiteral("Terjadi kesalahan."))
+                .contains(QLatin1String("Validation failure"))) {
+            throw AppException(
+                QStringLiteral("Email sudah terdaftar. Silakan gunakan email lain."));
+        }
+        throw AppException(QStringLiteral("Gagal mendaftar: ") +
+                           message.value_or(QStringLiteral("Terjadi kesalahan tidak diketahui.")));
+    }
+
+    const QJsonObject data = reply.body.toObject().value(QLatin1String("data")).toObject();
+    if (!isPresent(data.value(QLatin1String("user")))) {
+        co_return std::nullopt;
+    }
+    co_return UserModel::fromJson(
+        JsonReader(data, QStringLiteral("respons pendaftaran")).requireObject("user"));
+}
+
+QCoro::Task<> AuthRepositoryImpl::logout() {
+    try {
+        co_await m_client.post(QStringLiteral("/auth/logout"));
+    } catch (const TransportFailure& failure) {
+        throw AppException(QStringLiteral("Failed to logout: ") + bodyOrMessage(failure));
+    }
+}
+
+QCoro::Task<> AuthRepositoryImpl::deleteToken(QString userSessionId) {
+    const QString path = QStringLiteral("/auth/delete-token/") + pathSegment(userSessionId);
+    try {
+        co_await m_client.post(path);
+    } catch (const TransportFailure& failure) {
+        throw AppException(QStringLiteral("Failed to delete token: ") + bodyOrMessage(failure));
+    }
+}
+
+QCoro::Task<> AuthRepositoryImpl::sendOtp(QString phoneNumber, QString userUuid) {
+    const QString path = QStringLiteral("/whatsapp-gateway/send-otp/") + pathSegment(userUuid);
+    const OrderedJsonObject body{{QStringLiteral("phone_number"), phoneNumber}};
+    try {
+        co_await m_client.post(path, jsonBody(body));
+    } catch (const TransportFailure& failure) {
+        if (serviceMessage(failure).value_or(QString()).contains(
+                QLatin1String("phone number already exists"))) {
+            throw PhoneNumberAlreadyExistsException();
+        }
+        throw AppException(bodyOrMessage(failure));
+    }
+}
+
+QCoro::Task<> AuthRepositoryImpl::verifyOtp(QString passcode, QString phoneNumber,
+                                            QString userUuid) {
+    const QString path = QStringLiteral("/whatsapp-gateway/verify-otp/") + pathSegment(userUuid);
+    const OrderedJsonObject body{
+        {QStringLiteral("passcode"), passcode},
+        {QStringLiteral("phone_number"), phoneNumber},
+    };
+    try {
+        co_await m_client.post(path, jsonBody(body));
+    } catch (const TransportFailure& failure) {
+        if (failure.statusCode() == 401 || serviceMessage(failure).value_or(QString()).contains(
+                                               QLatin1String("otp did not match"))) {
+            throw InvalidOtpException();
+        }
+        throw AppException(QStringLiteral("Gagal verifikasi OTP: ") + bodyOrMessage(failure));
+    }
+}
+
+QCoro::Task<QList<MajorModel>> AuthRepositoryImpl::getMajors() {
+    ApiReply reply;
+    try {
+        reply = co_await m_client.get(QStringLiteral("/major/list"));
+    } catch (const TransportFailure& failure) {
+        throw AppException(QStringLiteral("Gagal memuat daftar jurusan: ") +
+                           bodyOr(failure, QStringLiteral("Periksa koneksi internet Anda.")));
+    }
+    QList<MajorModel> majors;
+    for (const QJsonObject& major : dataRecords(reply.body, QStringLiteral("jurusan"))) {
+        majors.append(MajorModel::fromJson(major));
+    }
+    co_return majors;
+}
+
+QCoro::Task<UserModel> AuthRepositoryImpl::updateUser(UserRequestModel request, QString userUuid) {
+    const QString path = QStringLiteral("/user/update/") + pathSegment(userUuid);
+    ApiReply reply;
+    try {
+        reply = co_await m_client.putForm(path, request.toFormData());
+    } catch (const TransportFailure& failure) {
+        throw AppException(QStringLiteral("Gagal memperbarui pengguna: ") +
+                           bodyOr(failure, QStringLiteral("Terjadi kesalahan server.")));
+    }
+    const QList<QJsonObject> users = dataRecords(reply.body, QStringLiteral("pengguna"));
+    QJsonArray logged;
+    for (const QJsonObject& user : users) {
+        logged.append(user);
+    }
+    qDebug().noquote() << "Update user response data: " + JsonReader::textOf(logged);
+    if (users.isEmpty()) {
+        throw RecordReadError(QStringLiteral("Data pengguna tidak valid: \"data\" kosong"));
+    }
+    co_return UserModel::fromJson(users.first());
+}
+
+} // namespace velora

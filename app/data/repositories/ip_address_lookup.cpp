@@ -1,0 +1,37 @@
+#include "data/repositories/ip_address_lookup.h"
+
+#include "core/config/app_config.h"
+
+#include <QCoroNetworkReply>
+#include <QDebug>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+#include <memory>
+
+namespace velora {
+
+IpAddressLookup::IpAddressLookup()
+    : IpAddressLookup(AppConfig::current().ipEchoUrl) {}
+
+IpAddressLookup::IpAddressLookup(QString echoUrl)
+    : m_echoUrl(std::move(echoUrl)) {}
+
+QCoro::Task<std::optional<QString>> IpAddressLookup::lookUp() {
+    const QNetworkRequest request{QUrl(m_echoUrl)};
+    std::unique_ptr<QNetworkReply> reply(m_network.get(request));
+    co_await reply.get();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        // Only a 200 carries the address; any other status leaves it unknown.
+        if (status.toInt() == 200) {
+            co_return QString::fromUtf8(reply->readAll());
+        }
+        co_return std::nullopt;
+    }
+    qWarning().noquote() << "Error saat mendapatkan alamat IP: " + reply->errorString();
+    co_return std::nullopt;
+}
+
+} // namespace velora

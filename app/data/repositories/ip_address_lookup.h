@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QString>
+#include <optional>
+
+namespace velora {
+
+// The machine's public IP address from the IP-echo service: one plain GET outside the shared
+// client (none of its headers).
+class IpAddressLookup {
+public:
+    // The address of the configured IP-echo service (AppConfig::current().ipEchoUrl).
+    IpAddressLookup();
+    explicit IpAddressLookup(QString echoUrl);
+
+    // The body of a status-200 reply, unchanged; none for any other status or a failure (the
+    // failure is logged). Never fails.
+    QCoro::Task<std::optional<QString>> lookUp();
+
+private:
+    QString m_echoUrl;
+    QNetworkAccessManager m_network;
+};
+
+} // namespace velora
