@@ -3,11 +3,15 @@
 #include "core/network/transport_failure.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QCoroTask>
 #include <QJsonValue>
 #include <QList>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -42,6 +46,10 @@ struct ApiClientOptions {
 class ApiClient : public QObject {
     Q_OBJECT
 public:
+    static constexpr const char* kSessionExpiredMessage =
+        "Sesi Anda telah berakhir. Silakan login kembali.";
+    static constexpr QRgb kSessionExpiredColour = 0xFFFF9800;
+
     explicit ApiClient(ApiClientOptions options, QObject* parent = nullptr);
     ~ApiClient() override;
 
@@ -59,13 +67,15 @@ public:
     QCoro::Task<ApiReply> get(const QString& path, HttpHeaders headers = {});
     QCoro::Task<ApiReply> post(const QString& path, QJsonValue body = QJsonValue::Undefined,
                                HttpHeaders headers = {});
-    QCoro::Task<ApiReply> postForm(const QString& path, FormFields fields, HttpHeaders headers = {});
+    QCoro::Task<ApiReply> postForm(const QString& path, FormFields fields,
+                                   HttpHeaders headers = {});
     QCoro::Task<ApiReply> put(const QString& path, QJsonValue body = QJsonValue::Undefined,
                               HttpHeaders headers = {});
     QCoro::Task<ApiReply> putForm(const QString& path, FormFields fields, HttpHeaders headers = {});
     QCoro::Task<ApiReply> deleteResource(const QString& path, HttpHeaders headers = {});
 
-    // Sends one request through the error handler. Fails with TransportFailure.
+    // Sends one request through the error handler. Fails with TransportFailure, except for a
+    // timeout that the user retried successfully from the dialog.
     QCoro::Task<ApiReply> send(ApiRequest request);
 
     // Base address + path, joined by the service's rule.
@@ -74,7 +84,9 @@ public:
     // What a 401 runs while no other 401 is being handled: given the navigator's current
     // context, signs the user out locally. Installed by the application root.
     using UnauthorizedAction = std::function<QCoro::Task<void>(QWidget* context)>;
-    void setUnauthorizedAction(UnauthorizedAction action) { m_unauthorizedAction = std::move(action); }
+    void setUnauthorizedAction(UnauthorizedAction action) {
+        m_unauthorizedAction = std::move(action);
+    }
 
     QNetworkAccessManager& networkAccess() { return m_network; }
 
@@ -82,9 +94,13 @@ private:
     QCoro::Task<ApiReply> sendOnce(const ApiRequest& request);
     QCoro::Task<ApiReply> handleFailure(const ApiRequest& request, const TransportFailure& failure);
     QCoro::Task<bool> showTimeoutDialog();
+    QNetworkRequest buildRequest(const QUrl& url, const ApiRequest& request) const;
+    QNetworkReply* dispatch(const QNetworkRequest& networkRequest, const ApiRequest& request);
 
     ApiClientOptions m_options;
     QNetworkAccessManager m_network;
+    // One TLS configuration for every request of this manager, so connections are reused.
+    QSslConfiguration m_tls;
     QString m_token;
     UnauthorizedAction m_unauthorizedAction;
     bool m_isHandlingUnauthorized = false;

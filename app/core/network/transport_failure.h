@@ -30,6 +30,9 @@ enum class TransportFailureKind {
 
 QString transportFailureKindName(TransportFailureKind kind);
 
+// The message of a bad response: the status explained in general words (never the body).
+QString badResponseMessage(int statusCode);
+
 // A failed request of the shared client: its kind, the reply when one came, a message, and a
 // text form made of the kind and the message.
 class TransportFailure : public std::exception {

@@ -1,0 +1,77 @@
+#include "app.h"
+
+#include "core/network/api_client.h"
+#include "core/routes/app_routes.h"
+#include "presentation/providers/auth_provider.h"
+#include "presentation/themes/app_theme.h"
+#include "presentation/themes/theme_applier.h"
+#include "presentation/themes/theme_notifier.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+namespace velora {
+
+MyApp::MyApp(NavigatorKey& key, std::unique_ptr<StateHost> state, QWidget* parent)
+    : QWidget(parent)
+    , m_key(key) {
+    setObjectName(QStringLiteral("myApp"));
+    setWindowTitle(QStringLiteral("VELORA Apps"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scope = new AppScope(std::move(state), this);
+    layout->addWidget(m_scope);
+
+    m_scope->navigator().setRouteFactory(&AppRoutes::build);
+    m_key.attach(&m_scope->navigator());
+
+    // A 401 anywhere signs out through the session object of this tree.
+    ApiClient::client().setUnauthorizedAction([](QWidget* context) -> QCoro::Task<void> {
+        AppScope* scope = AppScope::of(context);
+        if (scope) {
+            co_await scope->state().read<AuthProvider>().handleUnauthorized();
+        }
+    });
+
+    ThemeNotifier& theme = m_scope->state().read<ThemeNotifier>();
+    connect(&theme, &ThemeNotifier::changed, this, [this]() { followTheme(true); });
+    followTheme(false);
+}
+
+MyApp::~MyApp() {
+    if (m_key.navigator() == &m_scope->navigator()) {
+        m_key.attach(nullptr);
+    }
+}
+
+void MyApp::start() { m_scope->navigator().pushNamed(AppRoutes::splash); }
+
+void MyApp::followTheme(bool animate) {
+    const bool dark = m_scope->state().read<ThemeNotifier>().isDarkMode();
+    if (animate && isVisible() && width() > 0 && height() > 0) {
+        // Cross-fade from a picture of the old theme.
+        if (!m_fadeOverlay) {
+            m_fadeOverlay = new QLabel(this);
+            m_fadeOverlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        m_fadeOverlay->setPixmap(grab());
+        m_fadeOverlay->setGeometry(rect());
+        auto* effect = new QGraphicsOpacityEffect(m_fadeOverlay);
+        m_fadeOverlay->setGraphicsEffect(effect);
+        m_fadeOverlay->show();
+        m_fadeOverlay->raise();
+        auto* fade = new QPropertyAnimation(effect, "opacity", m_fadeOverlay);
+        fade->setDuration(kThemeChangeMs);
+        fade->setStartValue(1.0);
+        fade->setEndValue(0.0);
+        connect(fade, &QPropertyAnimation::finished, m_fadeOverlay, &QWidget::hide);
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    const AppTheme theme = dark ? darkTheme() : lightTheme();
+    AppTheme::setCurrent(theme);
+    velora::applyTheme(theme, this);
+}
+
+} // namespace velora

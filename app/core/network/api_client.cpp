@@ -1,0 +1,357 @@
+#include "core/network/api_client.h"
+
+#include "core/config/app_config.h"
+#include "core/error_handling/network_error_dialog.h"
+#include "core/errors/app_exception.h"
+#include "core/network/reply_decoder.h"
+#include "core/network/reply_timeout_guard.h"
+#include "core/ui/navigator.h"
+#include "core/ui/snack_bar_host.h"
+
+#include <QCoroNetworkReply>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace velora {
+
+Q_LOGGING_CATEGORY(lcApi, "velora.api")
+
+namespace {
+
+std::unique_ptr<ApiClient>& sharedClient() {
+    static std::unique_ptr<ApiClient> client;
+    return client;
+}
+
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+QByteArray encodeJsonBody(const QJsonValue& value) {
+    if (value.isObject()) {
+        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    }
+    if (value.isArray()) {
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    }
+    if (value.isUndefined()) {
+        return {};
+    }
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+QHttpMultiPart* buildMultipart(const FormFields& fields) {
+    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto& [name, value] : fields) {
+        QHttpPart part;
+        QString quoted = name;
+        quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        quoted.replace(QLatin1Char('"'), QLatin1String("\\\""));
+        part.setRawHeader("Content-Disposition", "form-data; name=\"" + quoted.toUtf8() + '"');
+        part.setBody(value.toUtf8());
+        multipart->append(part);
+    }
+    return multipart;
+}
+
+// RFC 3986 dot-segment removal on a path as written: only literal "." and ".." count, so a
+// percent-encoded segment stays what the caller made it.
+QString removeDotSegments(const QString& path) {
+    const QStringList input = path.split(QLatin1Char('/'));
+    QStringList output;
+    const bool absolute = path.startsWith(QLatin1Char('/'));
+    for (qsizetype i = absolute ? 1 : 0; i < input.size(); ++i) {
+        const QString& segment = input.at(i);
+        const bool last = i == input.size() - 1;
+        if (segment == QLatin1String(".")) {
+            if (last) {
+                output.append(QString());
+            }
+            continue;
+        }
+        if (segment == QLatin1String("..")) {
+            if (!output.isEmpty()) {
+                output.removeLast();
+            }
+            if (last) {
+                output.append(QString());
+            }
+            continue;
+        }
+        output.append(segment);
+    }
+    const QString joined = output.join(QLatin1Char('/'));
+    return absolute ? QLatin1Char('/') + joined : joined;
+}
+
+TransportFailureKind kindOf(QNetworkReply::NetworkError error, bool requestWentOut) {
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+        return requestWentOut ? TransportFailureKind::ReceiveTimeout
+                              : TransportFailureKind::ConnectionTimeout;
+    case QNetworkReply::OperationCanceledError:
+        return TransportFailureKind::Cancelled;
+    case QNetworkReply::SslHandshakeFailedError:
+        return TransportFailureKind::BadCertificate;
+    default:
+        break;
+    }
+    const int code = static_cast<int>(error);
+    if ((code >= 1 && code < 100) || (code >= 101 && code < 200)) {
+        return TransportFailureKind::ConnectionError;
+    }
+    return TransportFailureKind::Unknown;
+}
+
+QString timeoutMessage(TransportFailureKind kind, std::chrono::milliseconds limit) {
+    const QString seconds = QString::number(limit.count() / 1000.0, 'g', 3);
+    if (kind == TransportFailureKind::ConnectionTimeout) {
+        return QStringLiteral("The connection to the service took longer than %1 s.").arg(seconds);
+    }
+    return QStringLiteral("The service did not answer within %1 s.").arg(seconds);
+}
+
+} // namespace
+
+ApiClient::ApiClient(ApiClientOptions options, QObject* parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_tls(QSslConfiguration::defaultConfiguration()) {
+    m_tls.setProtocol(QSsl::TlsV1_2OrLater);
+}
+
+ApiClient::~ApiClient() = default;
+
+ApiClient& ApiClient::client() {
+    std::unique_ptr<ApiClient>& shared = sharedClient();
+    if (!shared) {
+        const AppConfig& config = AppConfig::current();
+        if (config.baseUrl.isEmpty() || config.apiKey.isEmpty()) {
+            qCWarning(lcApi) << "No BASE_URL or X_API_KEY is configured; requests will fail.";
+        }
+        shared = std::make_unique<ApiClient>(ApiClientOptions{config.baseUrl, config.apiKey});
+    }
+    return *shared;
+}
+
+void ApiClient::install(std::unique_ptr<ApiClient> client) {
+    sharedClient() = std::move(client);
+}
+
+void ApiClient::setBearerToken(const QString& token) {
+    m_token = token;
+}
+
+void ApiClient::clearBearerToken() {
+    m_token.clear();
+}
+
+QCoro::Task<ApiReply> ApiClient::get(const QString& path, HttpHeaders headers) {
+    return send(ApiRequest{"GET", path, std::monostate{}, std::move(headers)});
+}
+
+QCoro::Task<ApiReply> ApiClient::post(const QString& path, QJsonValue body, HttpHeaders headers) {
+    return send(ApiRequest{"POST", path, std::move(body), std::move(headers)});
+}
+
+QCoro::Task<ApiReply> ApiClient::postForm(const QString& path, FormFields fields,
+                                          HttpHeaders headers) {
+    return send(ApiRequest{"POST", path, std::move(fields), std::move(headers)});
+}
+
+QCoro::Task<ApiReply> ApiClient::put(const QString& path, QJsonValue body, HttpHeaders headers) {
+    return send(ApiRequest{"PUT", path, std::move(body), std::move(headers)});
+}
+
+QCoro::Task<ApiReply> ApiClient::putForm(const QString& path, FormFields fields,
+                                         HttpHeaders headers) {
+    return send(ApiRequest{"PUT", path, std::move(fields), std::move(headers)});
+}
+
+QCoro::Task<ApiReply> ApiClient::deleteResource(const QString& path, HttpHeaders headers) {
+    return send(ApiRequest{"DELETE", path, std::monostate{}, std::move(headers)});
+}
+
+QUrl ApiClient::requestAddress(const QString& baseUrl, const QString& path) {
+    QString text = baseUrl + path;
+    const qsizetype schemeMark = text.indexOf(QLatin1String(":/"));
+    if (schemeMark >= 0 && text.indexOf(QLatin1String(":/"), schemeMark + 1) < 0) {
+        const qsizetype restStart = schemeMark + 2;
+        text = text.left(restStart) +
+               text.mid(restStart).replace(QLatin1String("//"), QLatin1String("/"));
+    }
+
+    // Split off the authority and the query or fragment, and resolve dots in the path alone.
+    qsizetype pathStart = 0;
+    const qsizetype authorityMark = text.indexOf(QLatin1String("://"));
+    if (authorityMark >= 0) {
+        pathStart = authorityMark + 3;
+        while (pathStart < text.size() && text.at(pathStart) != QLatin1Char('/') &&
+               text.at(pathStart) != QLatin1Char('?') && text.at(pathStart) != QLatin1Char('#')) {
+            ++pathStart;
+        }
+    }
+    qsizetype pathEnd = pathStart;
+    while (pathEnd < text.size() && text.at(pathEnd) != QLatin1Char('?') &&
+           text.at(pathEnd) != QLatin1Char('#')) {
+        ++pathEnd;
+    }
+    const QString resolved = removeDotSegments(text.mid(pathStart, pathEnd - pathStart));
+    return QUrl(text.left(pathStart) + resolved + text.mid(pathEnd));
+}
+
+QNetworkRequest ApiClient::buildRequest(const QUrl& url, const ApiRequest& request) const {
+    QNetworkRequest networkRequest(url);
+    networkRequest.setRawHeader("x-api-key", m_options.apiKey.toUtf8());
+    // A multipart body brings its own type with the boundary.
+    if (!std::holds_alternative<FormFields>(request.body)) {
+        networkRequest.setRawHeader("Content-Type", "application/json");
+    }
+    if (!m_token.isEmpty()) {
+        networkRequest.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
+    }
+    for (const auto& [name, value] : request.headers) {
+        networkRequest.setRawHeader(name, value);
+    }
+    if (url.scheme() == QLatin1String("https")) {
+        networkRequest.setSslConfiguration(m_tls);
+    }
+    return networkRequest;
+}
+
+QNetworkReply* ApiClient::dispatch(const QNetworkRequest& networkRequest,
+                                   const ApiRequest& request) {
+    if (const auto* fields = std::get_if<FormFields>(&request.body)) {
+        QHttpMultiPart* multipart = buildMultipart(*fields);
+        QNetworkReply* reply =
+            m_network.sendCustomRequest(networkRequest, request.method, multipart);
+        multipart->setParent(reply);
+        return reply;
+    }
+    const auto* json = std::get_if<QJsonValue>(&request.body);
+    const bool hasBody = json && !json->isUndefined();
+    if (!hasBody && request.method == "GET") {
+        return m_network.get(networkRequest);
+    }
+    if (!hasBody && request.method == "DELETE") {
+        return m_network.deleteResource(networkRequest);
+    }
+    return m_network.sendCustomRequest(networkRequest, request.method,
+                                       hasBody ? encodeJsonBody(*json) : QByteArray(""));
+}
+
+QCoro::Task<ApiReply> ApiClient::sendOnce(const ApiRequest& request) {
+    const QUrl url = requestAddress(m_options.baseUrl, request.path);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        throw TransportFailure(TransportFailureKind::Unknown,
+                               QStringLiteral("The request address is no valid http(s) address; "
+                                              "check BASE_URL in the configuration."));
+    }
+
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(
+        dispatch(buildRequest(url, request), request));
+    ReplyTimeoutGuard guard(reply.get(), m_options.connectTimeout, m_options.receiveTimeout);
+    auto finished = qCoro(reply.get());
+    co_await finished.waitForFinished();
+
+    if (const std::optional<TransportFailureKind> expired = guard.expired()) {
+        const auto limit = *expired == TransportFailureKind::ConnectionTimeout
+                               ? m_options.connectTimeout
+                               : m_options.receiveTimeout;
+        qCInfo(lcApi).noquote() << request.method << request.path << "timed out";
+        throw TransportFailure(*expired, timeoutMessage(*expired, limit));
+    }
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        const TransportFailureKind kind = kindOf(reply->error(), guard.requestWentOut());
+        qCInfo(lcApi).noquote() << request.method << request.path
+                                << "failed:" << transportFailureKindName(kind);
+        throw TransportFailure(
+            kind,
+            QStringLiteral("The request could not be completed: %1").arg(reply->errorString()));
+    }
+
+    ApiReply result;
+    result.statusCode = status.toInt();
+    result.body = co_await ReplyDecoder::decodeAsync(reply->readAll());
+    if (result.statusCode < 200 || result.statusCode > 299) {
+        qCInfo(lcApi).noquote() << request.method << request.path << "answered"
+                                << result.statusCode;
+        throw TransportFailure(TransportFailureKind::BadResponse,
+                               badResponseMessage(result.statusCode), std::move(result));
+    }
+    co_return result;
+}
+
+QCoro::Task<ApiReply> ApiClient::send(ApiRequest request) {
+    std::optional<TransportFailure> failure;
+    try {
+        co_return co_await sendOnce(request);
+    } catch (const TransportFailure& caught) {
+        failure = caught;
+    }
+    co_return co_await handleFailure(request, *failure);
+}
+
+QCoro::Task<ApiReply> ApiClient::handleFailure(const ApiRequest& request,
+                                               const TransportFailure& failure) {
+    // A rejected session signs out by force once, however many requests fail with it meanwhile.
+    if (failure.statusCode() == 401 && !m_isHandlingUnauthorized) {
+        if (QWidget* context = navigatorKey().currentContext()) {
+            m_isHandlingUnauthorized = true;
+            try {
+                if (m_unauthorizedAction) {
+                    co_await m_unauthorizedAction(context);
+                }
+            } catch (const std::exception& error) {
+                qCWarning(lcApi).noquote() << "Forced sign-out failed:" << textFormOf(error);
+            }
+            // The sign-out replaces the screens: show the message over what is there now.
+            showSnackBar(navigatorKey().currentContext(), QString::fromUtf8(kSessionExpiredMessage),
+                         QColor::fromRgba(kSessionExpiredColour));
+            m_isHandlingUnauthorized = false;
+            throw failure;
+        }
+    }
+
+    if (failure.isTimeout() && !m_isShowingTimeoutDialog) {
+        m_isShowingTimeoutDialog = true;
+        bool retry = false;
+        try {
+            retry = co_await showTimeoutDialog();
+        } catch (const std::exception& error) {
+            qCWarning(lcApi).noquote() << "Timeout dialog failed:" << textFormOf(error);
+        }
+        m_isShowingTimeoutDialog = false;
+        if (retry) {
+            co_return co_await send(request);
+        }
+    }
+    throw failure;
+}
+
+QCoro::Task<bool> ApiClient::showTimeoutDialog() {
+    Navigator* navigator = navigatorKey().navigator();
+    if (navigatorKey().currentContext() == nullptr || navigator == nullptr) {
+        co_return false;
+    }
+    QPointer<Navigator> guard(navigator);
+    auto* dialog = new NetworkErrorDialog([guard] {
+        if (guard) {
+            guard->pop(true);
+        }
+    });
+    const std::any answer = co_await navigator->showDialog(dialog, /*barrierDismissible=*/false);
+    const bool* retry = std::any_cast<bool>(&answer);
+    co_return retry != nullptr&&* retry;
+}
+
+} // namespace velora

@@ -1,0 +1,486 @@
+#include "presentation/providers/auth_provider.h"
+
+#include "core/network/api_client.h"
+#include "core/storage/preferences.h"
+#include "core/ui/app_scope.h"
+#include "data/models/auth_exceptions.h"
+
+#include <QJsonDocument>
+
+namespace velora {
+
+namespace {
+
+const QString kRoutesMain = QStringLiteral("/main");
+const QString kRoutesAuth = QStringLiteral("/auth");
+const QString kRoutesOnboarding = QStringLiteral("/onboarding");
+
+bool lacksMajor(const UserModel& user) {
+    return !user.hasMajor();
+}
+
+} // namespace
+
+AuthProvider::AuthProvider(AuthRepository& repository, SecureStore& secureStore,
+                           std::unique_ptr<IpAddressLookup> ipLookup, QObject* parent)
+    : ChangeNotifier(parent)
+    , m_repository(repository)
+    , m_secureStore(secureStore)
+    , m_ipLookup(std::move(ipLookup)) {}
+
+void AuthProvider::_updateUserStates() {
+    if (!m_user) {
+        m_isVerified = true;
+        m_needsMajorSelection = false;
+    } else {
+        m_isVerified = m_user->verifiedStatus;
+        m_needsMajorSelection = lacksMajor(*m_user);
+    }
+    notifyListeners();
+}
+
+QCoro::Task<void> AuthProvider::tryAutoLogin() {
+    m_isLoading = true;
+    notifyListeners();
+
+    std::optional<QString> token;
+    try {
+        token = co_await m_secureStore.read(kTokenKey);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Secure store unreadable; starting signed out:" << error.what();
+    }
+    if (!token || token->isEmpty()) {
+        m_user.reset();
+        m_isAuthenticated = false;
+        m_isLoading = false;
+        notifyListeners();
+        co_return;
+    }
+
+    ApiClient::setToken(*token);
+    std::optional<UserModel> stored = co_await _loadUserData();
+    if (stored) {
+        m_user = std::move(stored);
+        m_isAuthenticated = true;
+        m_isLoading = false;
+        notifyListeners();
+        co_return;
+    }
+    qWarning().noquote()
+        << "User data not found in storage despite token existence. Token might be "
+           "stale or data corrupted.";
+    co_await _clearSession();
+    m_user.reset();
+    m_isAuthenticated = false;
+    m_isLoading = false;
+    notifyListeners();
+}
+
+QCoro::Task<std::optional<UserModel>> AuthProvider::_loadUserData() {
+    std::optional<QString> text;
+    try {
+        text = co_await m_secureStore.read(kUserKey);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Stored user unreadable:" << error.what();
+        co_return std::nullopt;
+    }
+    if (!text) {
+        co_return std::nullopt;
+    }
+    try {
+        co_return UserModel::fromJsonText(text->toUtf8());
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Stored user record is broken and is removed:" << textFormOf(error);
+    }
+    try {
+        co_await m_secureStore.remove(kUserKey);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Could not remove the broken user record:" << error.what();
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> AuthProvider::_saveAndSetToken(QString token) {
+    try {
+        co_await m_secureStore.write(kTokenKey, token);
+    } catch (const std::exception& error) {
+        // The session still works for this run; it just cannot be remembered.
+        qWarning().noquote()
+            << "The session cannot be remembered on this machine (no secure store):"
+            << error.what();
+    }
+    ApiClient::setToken(token);
+}
+
+QCoro::Task<void> AuthProvider::_saveUserData(UserModel user) {
+    try {
+        const QByteArray json = user.toJson().toJson();
+        co_await m_secureStore.write(kUserKey, QString::fromUtf8(json));
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Could not store the user record:" << error.what();
+    }
+}
+
+QCoro::Task<void> AuthProvider::getIPAddress() {
+    m_ipAddress = co_await m_ipLookup->lookUp();
+}
+
+QCoro::Task<void> AuthProvider::getDeviceId() {
+    try {
+        m_deviceInfo = DeviceInfo::current();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Error getting device ID: " + textFormOf(error);
+        m_deviceInfo.reset();
+    }
+    co_return;
+}
+
+QCoro::Task<void> AuthProvider::fetchMajors() {
+    try {
+        m_majors = co_await m_repository.getMajors();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Majors could not be loaded:" << textFormOf(error);
+    }
+    notifyListeners();
+}
+
+void AuthProvider::requireIdentity() const {
+    if (!identityKnown()) {
+        throw AppException(kIdentityUnknownText);
+    }
+}
+
+QCoro::Task<bool> AuthProvider::signInWithEmail(QString email, QString password) {
+    m_isLoading = true;
+    m_errorMessage.reset();
+    notifyListeners();
+    try {
+        requireIdentity();
+        UserModel user = co_await m_repository.loginWithEmail(
+            email, password, m_deviceInfo->computerName, m_deviceInfo->productName, *m_ipAddress);
+        if (!user.token || user.token->isEmpty()) {
+            throw AppException(QStringLiteral("Token tidak diterima dari server."));
+        }
+        m_isAuthenticated = true;
+        m_user = user;
+        co_await _saveAndSetToken(*user.token);
+        co_await _saveUserData(user);
+        _updateUserStates();
+        m_isLoading = false;
+        notifyListeners();
+        co_return true;
+    } catch (const DeviceLimitExceededException& refusal) {
+        m_devices = refusal.deviceLists;
+        m_errorMessage = kDeviceLimitEmailText;
+    } catch (const std::exception& error) {
+        m_errorMessage = textWithoutPrefix(error);
+    }
+    m_isLoading = false;
+    notifyListeners();
+    co_return false;
+}
+
+QCoro::Task<void> AuthProvider::sendWhatsAppLoginOtp(QString phoneNumber) {
+    requireIdentity();
+    co_await m_repository.sendOtpLoginWithWhatsApp(phoneNumber, m_deviceInfo->computerName,
+                                                   m_deviceInfo->productName, *m_ipAddress);
+}
+
+QCoro::Task<void> AuthProvider::verifyWhatsAppLoginOtp(QString phoneNumber, QString passcode) {
+    m_isLoading = true;
+    m_errorMessage.reset();
+    notifyListeners();
+    try {
+        requireIdentity();
+        UserModel user = co_await m_repository.verifyLoginWhatsapp(
+            phoneNumber, passcode, m_deviceInfo->computerName, m_deviceInfo->productName,
+            *m_ipAddress);
+        if (!user.token || user.token->isEmpty()) {
+            throw AppException(QStringLiteral("Token tidak diterima dari server."));
+        }
+        m_user = user;
+        co_await _saveAndSetToken(*user.token);
+        co_await _saveUserData(user);
+        m_isAuthenticated = true;
+        _updateUserStates();
+    } catch (const DeviceLimitExceededException& refusal) {
+        m_devices = refusal.deviceLists;
+        m_errorMessage = kDeviceLimitCodeText;
+    } catch (const std::exception& error) {
+        m_errorMessage = textWithoutPrefix(error);
+    }
+    m_isLoading = false;
+    notifyListeners();
+}
+
+QCoro::Task<bool> AuthProvider::signUpWithEmail(QString email, QString password,
+                                                QString passwordConfirmation, QString majorId,
+                                                QString fullName, QString institutionName,
+                                                QString dateOfBirth) {
+    m_isLoading = true;
+    m_errorMessage.reset();
+    notifyListeners();
+    try {
+        std::optional<UserModel> created = co_await m_repository.registerUser(
+            email, password, passwordConfirmation, fullName, majorId, dateOfBirth, institutionName);
+        if (!created) {
+            throw AppException(QStringLiteral("Respons sign up tidak valid."));
+        }
+        m_user = std::move(created);
+        m_pendingEmail = email;
+        m_pendingPassword = password;
+        m_isVerified = false;
+        m_needsMajorSelection = false;
+        notifyListeners();
+        m_isLoading = false;
+        notifyListeners();
+        co_return true;
+    } catch (const std::exception& error) {
+        m_errorMessage = textWithoutPrefix(error);
+    }
+    m_pendingEmail.reset();
+    m_pendingPassword.reset();
+    m_isLoading = false;
+    notifyListeners();
+    co_return false;
+}
+
+QCoro::Task<void> AuthProvider::sendOtp(QString phoneNumber, QString userUuid) {
+    co_await m_repository.sendOtp(phoneNumber, userUuid);
+}
+
+QCoro::Task<void> AuthProvider::verifyOtp(QString passcode, QString phoneNumber, QString userUuid) {
+    m_isLoading = true;
+    m_errorMessage.reset();
+    notifyListeners();
+    std::exception_ptr failure;
+    try {
+        co_await m_repository.verifyOtp(passcode, phoneNumber, userUuid);
+        qInfo().noquote() << "OTP Verified successfully for user " + userUuid + " with phone " +
+                                 phoneNumber;
+        if (m_pendingEmail && m_pendingPassword) {
+            qInfo().noquote() << "Attempting auto-login after OTP verification using email: " +
+                                     *m_pendingEmail;
+            const bool signedIn = co_await signInWithEmail(*m_pendingEmail, *m_pendingPassword);
+            if (!signedIn) {
+                throw AppException(
+                    m_errorMessage.value_or(QStringLiteral("Login otomatis setelah OTP gagal.")));
+            }
+        } else if (m_isAuthenticated && m_user) {
+            // A signed-in account (or a number change): the service now holds the verified
+            // number, so the session carries on with it.
+            m_user->verifiedStatus = true;
+            m_user->phoneNumber = phoneNumber;
+            co_await _saveUserData(*m_user);
+            _updateUserStates();
+        } else {
+            throw AppException(
+                QStringLiteral("Tidak dapat login otomatis setelah verifikasi OTP."));
+        }
+        m_pendingEmail.reset();
+        m_pendingPassword.reset();
+        if (m_isLoading) {
+            m_isLoading = false;
+            notifyListeners();
+        }
+        co_return;
+    } catch (const std::exception& error) {
+        m_errorMessage = textWithoutPrefix(error);
+        failure = std::current_exception();
+    }
+    m_pendingEmail.reset();
+    m_pendingPassword.reset();
+    m_isLoading = false;
+    notifyListeners();
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> AuthProvider::sendForgotPasswordOtp(QString phoneNumber) {
+    m_isLoading = true;
+    m_errorMessage.reset();
+    notifyListeners();
+    std::exception_ptr failure;
+    try {
+        requireIdentity();
+        co_await m_repository.sendOtpLoginWithWhatsApp(phoneNumber, m_deviceInfo->computerName,
+                                                       m_deviceInfo->productName, *m_ipAddress);
+    } catch (const std::exception& error) {
+        m_errorMessage = textFormOf(error);
+        failure = std::current_exception();
+    }
+    m_isLoading = false;
+    notifyListeners();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+QCoro::Task<UserModel> AuthProvider::verifyForgotPasswordOtp(QString phoneNumber,
+                                                             QString passcode) {
+    m_isLoading = true;
+    m_errorMessage.reset();
+    notifyListeners();
+    std::exception_ptr failure;
+    std::optional<UserModel> result;
+    try {
+        requireIdentity();
+        UserModel user = co_await m_repository.verifyLoginWhatsapp(
+            phoneNumber, passcode, m_deviceInfo->computerName, m_deviceInfo->productName,
+            *m_ipAddress);
+        if (!user.token || user.token->isEmpty()) {
+            throw AppException(QStringLiteral("Token tidak diterima setelah verifikasi OTP."));
+        }
+        // Only the client carries the token, so the new password can be set; nobody signs in.
+        ApiClient::setToken(*user.token);
+        result = std::move(user);
+    } catch (const std::exception& error) {
+        m_errorMessage = textWithoutPrefix(error);
+        failure = std::current_exception();
+    }
+    m_isLoading = false;
+    notifyListeners();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return *result;
+}
+
+QCoro::Task<void> AuthProvider::updateUser(UserRequestModel request, QString userUuid) {
+    UserModel updated;
+    try {
+        updated = co_await m_repository.updateUser(request, userUuid);
+    } catch (const std::exception& error) {
+        throw AppException(QStringLiteral("Gagal memperbarui data pengguna: ") + textFormOf(error));
+    }
+    // The update reply carries no token; the stored record keeps the session's.
+    if (m_user && !updated.token) {
+        updated.token = m_user->token;
+    }
+    m_user = updated;
+    m_needsMajorSelection = lacksMajor(updated);
+    qInfo().noquote() << "[AuthProvider] User model diperbarui. majorId baru: " +
+                             updated.majorId.value_or(QString());
+    // Stored too, so a restart does not ask for the major again.
+    if (m_isAuthenticated) {
+        co_await _saveUserData(updated);
+    }
+    notifyListeners();
+}
+
+QCoro::Task<void> AuthProvider::deleteToken(QString userSessionId) {
+    co_await m_repository.deleteToken(userSessionId);
+}
+
+void AuthProvider::navigateToSignInScreen() {
+    m_isVerified = true;
+    m_needsMajorSelection = false;
+    m_user.reset();
+    notifyListeners();
+}
+
+void AuthProvider::navigateAutoLogin(bool isOnboarding, QWidget* context) {
+    Navigator* navigator = Navigator::of(context);
+    if (!navigator) {
+        return;
+    }
+    if (!isOnboarding) {
+        navigator->pushReplacementNamed(kRoutesOnboarding);
+        return;
+    }
+    if (!m_user) {
+        m_isVerified = true;
+        m_needsMajorSelection = false;
+        notifyListeners();
+        navigator->pushReplacementNamed(kRoutesAuth);
+        return;
+    }
+    _updateUserStates();
+    if (m_isVerified && !m_needsMajorSelection) {
+        navigator->pushReplacementNamed(kRoutesMain);
+    } else {
+        navigator->pushReplacementNamed(kRoutesAuth);
+    }
+}
+
+void AuthProvider::startStateResets(StateHost* host) {
+    if (!host) {
+        return;
+    }
+    for (const StateReset& reset : m_stateResets) {
+        reset(*host);
+    }
+}
+
+QCoro::Task<void> AuthProvider::logoutGoogle(QWidget* context, bool forced) {
+    QPointer<QWidget> guard(context);
+    AppScope* scope = context ? AppScope::of(context) : nullptr;
+    Navigator* navigator = context ? Navigator::of(context) : nullptr;
+    if (guard && navigator && navigator->contains(guard)) {
+        navigator->pushNamedAndRemoveAll(kRoutesAuth);
+    }
+    startStateResets(scope ? &scope->state() : nullptr);
+    m_user.reset();
+    m_isVerified = true;
+    m_needsMajorSelection = false;
+    if (!forced) {
+        try {
+            co_await m_repository.logout();
+        } catch (const std::exception& error) {
+            qWarning().noquote() << "Sign-out request failed; signing out locally:"
+                                 << textFormOf(error);
+        }
+    }
+    fireAndForget(_clearSession());
+    m_isAuthenticated = false;
+    notifyListeners();
+}
+
+QCoro::Task<void> AuthProvider::_clearSession() {
+    try {
+        co_await m_secureStore.remove(kTokenKey);
+        co_await m_secureStore.remove(kUserKey);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Could not clear the stored session:" << error.what();
+    }
+    Preferences::instance().remove(kReadNotificationsKey);
+    ApiClient::clearToken();
+}
+
+QCoro::Task<void> AuthProvider::handleUnauthorized() {
+    QWidget* context = navigatorKey().currentContext();
+    if (!context) {
+        co_return;
+    }
+    AppScope* scope = AppScope::of(context);
+    startStateResets(scope ? &scope->state() : nullptr);
+    m_user.reset();
+    m_isVerified = true;
+    m_needsMajorSelection = false;
+    m_isAuthenticated = false;
+    try {
+        co_await m_secureStore.remove(kTokenKey);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Could not remove the stored token:" << error.what();
+    }
+    ApiClient::clearToken();
+    Preferences::instance().remove(kReadNotificationsKey);
+    if (Navigator* navigator = navigatorKey().navigator()) {
+        navigator->pushNamedAndRemoveAll(kRoutesAuth);
+    }
+    notifyListeners();
+}
+
+QWidget* AuthProvider::mountedNavigatorContext() {
+    return navigatorKey().currentContext();
+}
+
+bool AuthProvider::_isUserDeactivatedError(const TransportFailure& failure) {
+    if (failure.statusCode() == 403) {
+        return true;
+    }
+    const QString text = failure.textForm().toLower();
+    return text.contains(QLatin1String("not verified")) ||
+           text.contains(QLatin1String("deactivated"));
+}
+
+} // namespace velora

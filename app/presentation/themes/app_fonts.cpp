@@ -1,0 +1,58 @@
+#include "presentation/themes/app_fonts.h"
+
+#include "core/assets/asset_paths.h"
+
+#include <QDebug>
+#include <QFont>
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace velora {
+
+namespace {
+const char* const kFaceFiles[] = {
+    "PlusJakartaSans-Regular.ttf",  "PlusJakartaSans-Italic.ttf",
+    "PlusJakartaSans-Medium.ttf",   "PlusJakartaSans-MediumItalic.ttf",
+    "PlusJakartaSans-SemiBold.ttf", "PlusJakartaSans-SemiBoldItalic.ttf",
+    "PlusJakartaSans-Bold.ttf",     "PlusJakartaSans-BoldItalic.ttf",
+};
+
+bool& loaded() {
+    static bool done = false;
+    return done;
+}
+} // namespace
+
+QString AppFonts::family() {
+    return QStringLiteral("PlusJakartaSans");
+}
+
+bool AppFonts::load() {
+    if (loaded()) {
+        return true;
+    }
+    QStringList realFamilies;
+    for (const char* file : kFaceFiles) {
+        const QString path =
+            AssetPaths::resolve(QStringLiteral("assets/fonts/") + QLatin1String(file));
+        const int id = QFontDatabase::addApplicationFont(path);
+        if (id < 0) {
+            qWarning().noquote() << "Font face not loaded:" << path;
+            continue;
+        }
+        for (const QString& name : QFontDatabase::applicationFontFamilies(id)) {
+            if (!realFamilies.contains(name)) {
+                realFamilies.append(name);
+            }
+        }
+    }
+    if (realFamilies.isEmpty()) {
+        return false;
+    }
+    // The first family is the shared one ("Plus Jakarta Sans"); the others are per-weight aliases.
+    QFont::insertSubstitution(family(), realFamilies.first());
+    loaded() = true;
+    return true;
+}
+
+} // namespace velora

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace velora {
+
+// The "PlusJakartaSans" family shipped with the module. Its files name the family
+// "Plus Jakarta Sans"; `load` maps our name onto it so `QFont("PlusJakartaSans")` finds it.
+class AppFonts {
+public:
+    static QString family();
+    // Registers the family's files from the assets; true when at least one face loaded.
+    // Safe to call more than once.
+    static bool load();
+};
+
+} // namespace velora

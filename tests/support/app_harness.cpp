@@ -1,0 +1,47 @@
+#include "support/app_harness.h"
+
+#include "app_state.h"
+#include "core/network/api_client.h"
+#include "core/storage/data_folder.h"
+#include "core/storage/preferences.h"
+#include "core/ui/navigator.h"
+#include "splash/splash_view.h"
+
+namespace velora::test {
+
+AppHarness::AppHarness(AppConfig config, QSize windowSize)
+    : m_config(std::move(config))
+    , m_windowSize(windowSize) {
+    DataFolder::setOverride(m_dataDir.path());
+    Preferences::reset();
+    AppConfig::install(m_config);
+    build();
+}
+
+AppHarness::~AppHarness() {
+    m_app.reset();
+    Preferences::reset();
+    DataFolder::setOverride(QString());
+}
+
+void AppHarness::build() {
+    ApiClient::install(
+        std::make_unique<ApiClient>(ApiClientOptions{m_config.baseUrl, m_config.apiKey}));
+    m_app = std::make_unique<MyApp>(navigatorKey(), createStateHost(m_secureStore));
+    m_app->resize(m_windowSize);
+    m_app->show();
+}
+
+void AppHarness::start(int splashWaitMs) {
+    SplashView::setWaitDuration(std::chrono::milliseconds(splashWaitMs));
+    m_app->start();
+}
+
+void AppHarness::restart(int splashWaitMs) {
+    m_app.reset();
+    Preferences::reset();
+    build();
+    start(splashWaitMs);
+}
+
+} // namespace velora::test

@@ -1,0 +1,386 @@
+#include "core/network/api_client.h"
+#include "core/routes/app_routes.h"
+#include "core/storage/data_folder.h"
+#include "core/storage/preferences.h"
+#include "core/ui/app_scope.h"
+#include "data/models/auth_exceptions.h"
+#include "platform/secure_store_in_memory.h"
+#include "presentation/providers/auth_provider.h"
+#include "support/fake_auth_repository.h"
+#include "support/test_http_server.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <qcorotask.h>
+
+using namespace velora;
+using velora::test::FakeAuthRepository;
+
+namespace {
+
+UserModel makeUser(bool verified = true, std::optional<QString> major = QStringLiteral("7")) {
+    UserModel user;
+    user.userId = QStringLiteral("42");
+    user.userUuid = QStringLiteral("uuid-42");
+    user.email = QStringLiteral("mahasiswa@velora.id");
+    user.verifiedStatus = verified;
+    user.createdAt = QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);
+    user.updatedAt = user.createdAt;
+    user.majorId = std::move(major);
+    user.roleId = QStringLiteral("3");
+    return user;
+}
+
+UserModel withToken(UserModel user) {
+    user.token = QStringLiteral("token-abc");
+    return user;
+}
+
+DeviceModel makeDevice(const QString& id) {
+    DeviceModel device;
+    SessionModel session;
+    session.userSessionId = id;
+    session.deviceName = QStringLiteral("PC-") + id;
+    device.sessions = {session};
+    return device;
+}
+
+} // namespace
+
+class AuthProviderTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dataDir;
+    TestHttpServer ipEcho;
+    std::unique_ptr<AppScope> scope;
+    FakeAuthRepository* repository = nullptr;
+    InMemorySecureStore* store = nullptr;
+    AuthProvider* auth = nullptr;
+    QStringList resets;
+
+    // A fresh root over the same stores, as after a restart.
+    void buildRoot(std::unique_ptr<FakeAuthRepository> repo, std::unique_ptr<InMemorySecureStore> secure) {
+        navigatorKey().attach(nullptr);
+        scope.reset();
+        auto host = std::make_unique<StateHost>();
+        repository = repo.get();
+        store = secure.get();
+        host->registerPlain<FakeAuthRepository>(
+            [r = std::shared_ptr<FakeAuthRepository>(std::move(repo))](StateHost&) mutable {
+                return std::unique_ptr<FakeAuthRepository>(new FakeAuthRepository(std::move(*r)));
+            });
+        keepStore = std::move(secure);
+        host->registerObservable<AuthProvider>([this](StateHost& h) {
+            auto provider = std::make_unique<AuthProvider>(
+                h.read<FakeAuthRepository>(), *keepStore,
+                std::make_unique<IpAddressLookup>(ipEcho.baseUrl() + QStringLiteral("/ip")));
+            provider->setStateResets({[this](StateHost&) { resets << "book"; },
+                                      [this](StateHost&) { resets << "exam"; },
+                                      [this](StateHost&) { resets << "media"; }});
+            return provider;
+        });
+        scope = std::make_unique<AppScope>(std::move(host));
+        scope->navigator().setRouteFactory(&AppRoutes::build);
+        navigatorKey().attach(&scope->navigator());
+        scope->resize(400, 600);
+        scope->show();
+        repository = &scope->state().read<FakeAuthRepository>();
+        auth = &scope->state().read<AuthProvider>();
+    }
+    std::unique_ptr<InMemorySecureStore> keepStore;
+
+    void giveIdentity() {
+        DeviceInfo::setSource([] { return DeviceInfo{QStringLiteral("PC-1"), QStringLiteral("Linux")}; });
+        QCoro::waitFor(auth->getDeviceId());
+        QCoro::waitFor(auth->getIPAddress());
+        QCOMPARE(auth->ipAddress().value_or(QString()), QString("127.0.0.1"));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dataDir.isValid());
+        QVERIFY(ipEcho.listen());
+        ipEcho.on("GET", "/ip", TestHttpReply::raw(200, "127.0.0.1", "text/plain"));
+        DataFolder::setOverride(dataDir.path());
+        Preferences::reset();
+    }
+
+    void init() {
+        ApiClient::install(std::make_unique<ApiClient>(
+            ApiClientOptions{QStringLiteral("http://127.0.0.1:9/api/"), QStringLiteral("key")}));
+        resets.clear();
+        buildRoot(std::make_unique<FakeAuthRepository>(), std::make_unique<InMemorySecureStore>());
+    }
+
+    void cleanup() {
+        navigatorKey().attach(nullptr);
+        scope.reset();
+        keepStore.reset();
+        DeviceInfo::setSource({});
+    }
+
+    void deviceLimitStoresNothing() {
+        giveIdentity();
+        repository->onLogin = [](const QString&, const QString&) -> UserModel {
+            throw DeviceLimitExceededException({makeDevice("1"), makeDevice("2")});
+        };
+        QVERIFY(!QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        QCOMPARE(auth->devices().size(), 2);
+        QCOMPARE(auth->errorMessage().value_or(QString()), AuthProvider::kDeviceLimitEmailText);
+        QVERIFY(store->values().isEmpty());
+        QVERIFY(!auth->isLoading());
+        QVERIFY(!auth->isAuthenticated());
+    }
+
+    void signInStoresTheSessionBeforeTheUserShowsVerified() {
+        giveIdentity();
+        repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
+        bool storedWhenVerified = false;
+        bool sawVerifiedUser = false;
+        connect(auth, &AuthProvider::changed, this, [&]() {
+            if (auth->user() && auth->isVerified() && !sawVerifiedUser && !auth->needsMajorSelection()) {
+                sawVerifiedUser = true;
+                storedWhenVerified = store->values().contains("auth_token") &&
+                                     store->values().contains("user_data");
+            }
+        });
+        QVERIFY(QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        QVERIFY(sawVerifiedUser);
+        QVERIFY(storedWhenVerified);
+        QCOMPARE(store->values().value("auth_token"), QString("token-abc"));
+        QVERIFY(ApiClient::client().hasBearerToken());
+        QVERIFY(auth->isAuthenticated());
+    }
+
+    void withoutASecureStoreTheSessionLastsForTheRunOnly() {
+        giveIdentity();
+        store->setAvailable(false);
+        repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("The session cannot be remembered on this machine.*"));
+        QVERIFY(QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        QVERIFY(auth->isAuthenticated());
+        QVERIFY(ApiClient::client().hasBearerToken());
+        QVERIFY(store->values().isEmpty());
+
+        buildRoot(std::make_unique<FakeAuthRepository>(), std::move(keepStore));
+        QCoro::waitFor(auth->tryAutoLogin());
+        QVERIFY(!auth->user());
+    }
+
+    void restartRestoresTheSessionWithoutARequest() {
+        giveIdentity();
+        repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
+        QVERIFY(QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        const UserModel before = *auth->user();
+
+        ApiClient::clearToken();
+        buildRoot(std::make_unique<FakeAuthRepository>(), std::move(keepStore));
+        QCoro::waitFor(auth->tryAutoLogin());
+        QVERIFY(repository->calls.isEmpty());
+        QVERIFY(auth->isAuthenticated());
+        QVERIFY(auth->user().has_value());
+        QCOMPARE(auth->user()->email, before.email);
+        QCOMPARE(auth->user()->verifiedStatus, true);
+        QVERIFY(ApiClient::client().hasBearerToken());
+    }
+
+    void unreadableStoredUserClearsTheSession_data() {
+        QTest::addColumn<std::optional<QString>>("userData");
+        QTest::newRow("not JSON") << std::optional<QString>("not json {");
+        QTest::newRow("record breaks its rules") << std::optional<QString>(R"({"user_id":"1"})");
+        QTest::newRow("token without user") << std::optional<QString>();
+    }
+    void unreadableStoredUserClearsTheSession() {
+        QFETCH(std::optional<QString>, userData);
+        QCoro::waitFor(store->write("auth_token", "stale"));
+        if (userData) {
+            QCoro::waitFor(store->write("user_data", *userData));
+        }
+        QCoro::waitFor(auth->tryAutoLogin());
+        QVERIFY(!auth->user());
+        QVERIFY(!auth->isAuthenticated());
+        QVERIFY(!auth->isLoading());
+        QVERIFY(store->values().isEmpty());
+        QVERIFY(!ApiClient::client().hasBearerToken());
+    }
+
+    void signUpThenTheRightCodeSignsIn() {
+        giveIdentity();
+        repository->onRegister = [](const QString&) { return std::optional<UserModel>(makeUser(false)); };
+        QVERIFY(QCoro::waitFor(auth->signUpWithEmail("new@velora.id", "rahasia123", "rahasia123", "7",
+                                                     "Nama", "Kampus", "2000-01-02")));
+        QVERIFY(auth->user());
+        QVERIFY(!auth->isVerified());
+        QVERIFY(!auth->isAuthenticated());
+        QVERIFY(store->values().isEmpty());
+        QCOMPARE(auth->pendingEmail().value_or(QString()), QString("new@velora.id"));
+
+        repository->onVerifyOtp = [](const QString&) {};
+        QString loginPassword;
+        repository->onLogin = [&](const QString&, const QString& password) {
+            loginPassword = password;
+            return withToken(makeUser(true));
+        };
+        QCoro::waitFor(auth->verifyOtp("123456", "6281", "uuid-42"));
+        QCOMPARE(loginPassword, QString("rahasia123"));
+        QVERIFY(auth->isAuthenticated());
+        QVERIFY(auth->isVerified());
+        QVERIFY(store->values().contains("auth_token"));
+        QVERIFY(!auth->pendingEmail());
+        QVERIFY(!auth->hasPendingPassword());
+        QVERIFY(!auth->isLoading());
+    }
+
+    void aWrongCodeReachesTheCallerAndClearsThePendingValues() {
+        giveIdentity();
+        repository->onRegister = [](const QString&) { return std::optional<UserModel>(makeUser(false)); };
+        QVERIFY(QCoro::waitFor(auth->signUpWithEmail("new@velora.id", "pw1234", "pw1234", "7", "N", "K", "")));
+        repository->onVerifyOtp = [](const QString&) { throw InvalidOtpException(); };
+        QVERIFY_THROWS_EXCEPTION(InvalidOtpException,
+                                 QCoro::waitFor(auth->verifyOtp("000000", "6281", "uuid-42")));
+        QCOMPARE(auth->errorMessage().value_or(QString()), QString("Kode OTP yang Anda masukkan salah."));
+        QVERIFY(!auth->pendingEmail());
+        QVERIFY(!auth->hasPendingPassword());
+        QVERIFY(!auth->isLoading());
+    }
+
+    void signInFailsBeforeARequestWhileTheIdentityIsUnknown() {
+        QVERIFY(!QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        QVERIFY(repository->calls.isEmpty());
+        QCOMPARE(auth->errorMessage().value_or(QString()), AuthProvider::kIdentityUnknownText);
+    }
+
+    void signOutClearsTheSessionAndLeavesOnlyTheSignInPage_data() {
+        QTest::addColumn<bool>("forced");
+        QTest::addColumn<bool>("serviceFails");
+        QTest::newRow("asked") << false << false;
+        QTest::newRow("service unreachable") << false << true;
+        QTest::newRow("forced") << true << false;
+    }
+    void signOutClearsTheSessionAndLeavesOnlyTheSignInPage() {
+        QFETCH(bool, forced);
+        QFETCH(bool, serviceFails);
+        giveIdentity();
+        repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
+        QVERIFY(QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        Preferences::instance().setStringList("read_notification_ids", {"1", "2"});
+        repository->onLogout = [serviceFails]() {
+            if (serviceFails) {
+                throw AppException("Failed to logout: offline");
+            }
+        };
+        scope->navigator().pushNamed("/main");
+        scope->navigator().pushNamed("/profile/term");
+        QCoro::waitFor(auth->logoutGoogle(scope->navigator().topEntry(), forced));
+        QTRY_VERIFY(store->values().isEmpty()); // the stored session is cleared without waiting
+
+        QCOMPARE(scope->navigator().routeNames(), QStringList({"/auth"}));
+        QCOMPARE(resets, QStringList({"book", "exam", "media"}));
+        QCOMPARE(repository->calls.contains("logout"), !forced);
+        QVERIFY(!auth->user());
+        QVERIFY(!auth->isAuthenticated());
+        QVERIFY(auth->isVerified());
+        QVERIFY(!Preferences::instance().getStringList("read_notification_ids"));
+        QVERIFY(!ApiClient::client().hasBearerToken());
+    }
+
+    void aRejectedSessionKeepsTheStoredUserButNotTheToken() {
+        giveIdentity();
+        repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
+        QVERIFY(QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        scope->navigator().pushNamed("/main");
+        QCoro::waitFor(auth->handleUnauthorized());
+        QVERIFY(!store->values().contains("auth_token"));
+        QVERIFY(store->values().contains("user_data"));
+        QCOMPARE(scope->navigator().routeNames(), QStringList({"/auth"}));
+        QVERIFY(!auth->isAuthenticated());
+
+        buildRoot(std::make_unique<FakeAuthRepository>(), std::move(keepStore));
+        QCoro::waitFor(auth->tryAutoLogin());
+        QVERIFY(!auth->user());
+    }
+
+    void theRequestGuardMapsRejectionsToItsTexts_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("signsOut");
+        QTest::newRow("401") << int(TransportFailureKind::BadResponse) << 401
+                             << AuthProvider::kSessionEndedText << true;
+        QTest::newRow("403 without message") << int(TransportFailureKind::BadResponse) << 403
+                                             << AuthProvider::kAccountChangedText << true;
+        QTest::newRow("connection error passes") << int(TransportFailureKind::ConnectionError) << 0
+                                                 << QString() << false;
+        QTest::newRow("500 passes") << int(TransportFailureKind::BadResponse) << 500 << QString() << false;
+    }
+    void theRequestGuardMapsRejectionsToItsTexts() {
+        QFETCH(int, kind);
+        QFETCH(int, status);
+        QFETCH(QString, expected);
+        QFETCH(bool, signsOut);
+        giveIdentity();
+        repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
+        QVERIFY(QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        scope->navigator().pushNamed("/main");
+
+        std::optional<ApiReply> reply;
+        if (status) {
+            reply = ApiReply{status, QJsonValue()};
+        }
+        const TransportFailure failure(static_cast<TransportFailureKind>(kind), "failed", reply);
+        std::function<QCoro::Task<int>()> request = [failure]() -> QCoro::Task<int> {
+            throw failure;
+            co_return 0;
+        };
+        QString text;
+        bool passedUnchanged = false;
+        try {
+            QCoro::waitFor(auth->handleApiRequest<int>(request));
+        } catch (const TransportFailure& passed) {
+            passedUnchanged = passed.kind() == failure.kind() && passed.statusCode() == status;
+        } catch (const AppException& error) {
+            text = error.message();
+        }
+        QCOMPARE(text, expected);
+        QCOMPARE(passedUnchanged, expected.isEmpty());
+        QTRY_COMPARE(!auth->isAuthenticated(), signsOut);
+        if (signsOut) {
+            QCOMPARE(scope->navigator().routeNames(), QStringList({"/auth"}));
+            QVERIFY(!repository->calls.contains("logout")); // forced: the service is not told
+        }
+    }
+
+    void routingDecision_data() {
+        QTest::addColumn<bool>("onboarded");
+        QTest::addColumn<int>("user"); // 0 none, 1 complete, 2 unverified, 3 without major
+        QTest::addColumn<QString>("route");
+        QTest::newRow("first start, even with a session") << false << 1 << "/onboarding";
+        QTest::newRow("nobody signed in") << true << 0 << "/auth";
+        QTest::newRow("complete user") << true << 1 << "/main";
+        QTest::newRow("unverified user") << true << 2 << "/auth";
+        QTest::newRow("user without major") << true << 3 << "/auth";
+    }
+    void routingDecision() {
+        QFETCH(bool, onboarded);
+        QFETCH(int, user);
+        QFETCH(QString, route);
+        if (user) {
+            UserModel stored = withToken(makeUser(user != 2, user == 3 ? std::optional<QString>(QString())
+                                                                       : std::optional<QString>("7")));
+            QCoro::waitFor(store->write("auth_token", "token-abc"));
+            QCoro::waitFor(store->write("user_data", QString::fromUtf8(stored.toJson().toJson())));
+        }
+        QCoro::waitFor(auth->tryAutoLogin());
+        scope->navigator().pushNamed("/");
+        auth->navigateAutoLogin(onboarded, scope->navigator().topEntry());
+        QCOMPARE(scope->navigator().routeNames(), QStringList({route}));
+        QVERIFY(repository->calls.isEmpty());
+    }
+};
+
+QTEST_MAIN(AuthProviderTest)
+#include "tst_auth_provider.moc"

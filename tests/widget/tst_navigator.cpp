@@ -1,0 +1,135 @@
+#include "core/ui/app_scope.h"
+#include "core/ui/navigator.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QPointer>
+#include <qcorotask.h>
+
+using namespace velora;
+
+namespace {
+
+class NamedPage : public QLabel {
+public:
+    explicit NamedPage(const QString& name)
+        : QLabel(name) {}
+};
+
+QWidget* buildPage(const RouteSettings& settings) { return new NamedPage(settings.name); }
+
+QCoro::Task<void> awaitDialog(Navigator* navigator, QWidget* body, bool dismissible,
+                              std::shared_ptr<std::optional<std::any>> out) {
+    std::any result = co_await navigator->showDialog(body, dismissible);
+    *out = result;
+}
+
+} // namespace
+
+class NavigatorTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppScope> scope;
+    Navigator* navigator = nullptr;
+
+private Q_SLOTS:
+    void init() {
+        scope = std::make_unique<AppScope>(std::make_unique<StateHost>());
+        scope->resize(400, 300);
+        navigator = &scope->navigator();
+        navigator->setRouteFactory(&buildPage);
+        navigatorKey().attach(navigator);
+        scope->show();
+    }
+
+    void cleanup() {
+        navigatorKey().attach(nullptr);
+        scope.reset();
+    }
+
+    void pushPopReplaceAndClear() {
+        QVERIFY(navigatorKey().currentContext() == nullptr);
+        navigator->pushNamed("/");
+        navigator->pushNamed("/a", QString("arg"));
+        QCOMPARE(navigator->routeNames(), QStringList({"/", "/a"}));
+        const RouteSettings* settings = Navigator::settingsOf(navigator->topPage());
+        QVERIFY(settings);
+        QCOMPARE(std::any_cast<QString>(settings->argument), QString("arg"));
+
+        navigator->pushReplacementNamed("/b");
+        QCOMPARE(navigator->routeNames(), QStringList({"/", "/b"}));
+        navigator->pop();
+        QCOMPARE(navigator->routeNames(), QStringList({"/"}));
+        navigator->pop(); // the last page stays
+        QCOMPARE(navigator->depth(), 1);
+
+        navigator->pushNamed("/c");
+        navigator->pushNamedAndRemoveAll("/auth");
+        QCOMPARE(navigator->routeNames(), QStringList({"/auth"}));
+        QCOMPARE(navigatorKey().currentContext(), navigator->topEntry());
+    }
+
+    void onlyTheTopPageAndItsDialogsAreShown() {
+        navigator->pushNamed("/");
+        QPointer<QWidget> first = navigator->topPage();
+        navigator->pushNamed("/a");
+        QPointer<QWidget> second = navigator->topPage();
+        QVERIFY(!first->isVisible());
+        QVERIFY(second->isVisible());
+        auto out = std::make_shared<std::optional<std::any>>();
+        awaitDialog(navigator, new QLabel("dialog"), true, out);
+        QCOMPARE(navigator->topKind(), RouteKind::Dialog);
+        QVERIFY(second->isVisible()); // still drawn under the dialog
+        QCOMPARE(navigator->topPage(), second.data());
+    }
+
+    void dialogCompletesWithTheValueItWasPoppedWith() {
+        navigator->pushNamed("/");
+        auto out = std::make_shared<std::optional<std::any>>();
+        awaitDialog(navigator, new QLabel("dialog"), false, out);
+        QCOMPARE(navigator->depth(), 2);
+        QVERIFY(!out->has_value());
+        navigator->pop(true);
+        QTRY_VERIFY(out->has_value()); // the awaiting side resumes on the next turn of the loop
+        QCOMPARE(std::any_cast<bool>(**out), true);
+        QCOMPARE(navigator->depth(), 1);
+    }
+
+    void barrierTapClosesOnlyDismissibleDialogs() {
+        navigator->pushNamed("/");
+        auto kept = std::make_shared<std::optional<std::any>>();
+        awaitDialog(navigator, new QLabel("fixed"), false, kept);
+        QTest::mouseClick(navigator->topEntry(), Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(navigator->depth(), 2);
+        navigator->pop();
+
+        auto closed = std::make_shared<std::optional<std::any>>();
+        awaitDialog(navigator, new QLabel("dismissible"), true, closed);
+        QTest::mouseClick(navigator->topEntry(), Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(navigator->depth(), 1);
+        QTRY_VERIFY(closed->has_value());
+        QVERIFY(!(*closed)->has_value()); // closed without a value
+    }
+
+    void clearingTheStackCompletesOpenDialogs() {
+        navigator->pushNamed("/");
+        auto out = std::make_shared<std::optional<std::any>>();
+        awaitDialog(navigator, new QLabel("dialog"), false, out);
+        navigator->pushNamedAndRemoveAll("/auth");
+        QCOMPARE(navigator->routeNames(), QStringList({"/auth"}));
+        QTRY_VERIFY(out->has_value());
+    }
+
+    void snackBarShowsForFourSeconds() {
+        navigator->pushNamed("/");
+        QVERIFY(navigator->topEntry());
+        showSnackBar(navigator->topEntry(), "Halo", QColor(Qt::red));
+        QCOMPARE(scope->snackBars().currentText(), QString("Halo"));
+        QCOMPARE(scope->snackBars().currentBackground(), QColor(Qt::red));
+        QVERIFY(scope->snackBars().isShowing());
+        QTRY_VERIFY_WITH_TIMEOUT(!scope->snackBars().isShowing(), 4600);
+    }
+};
+
+QTEST_MAIN(NavigatorTest)
+#include "tst_navigator.moc"

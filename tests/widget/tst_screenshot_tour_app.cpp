@@ -1,0 +1,49 @@
+#include "splash/splash_view.h"
+#include "support/app_harness.h"
+#include "support/screenshot.h"
+#include "support/test_http_server.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace velora;
+using velora::test::AppHarness;
+using velora::test::saveScreenshot;
+
+// Pictures of the application's own screens, for a person to look at.
+class ScreenshotTourApp : public QObject {
+    Q_OBJECT
+
+    TestHttpServer service;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(service.listen());
+        service.on("GET", "/api/major/list", TestHttpReply::json(200, QJsonObject{{"data", QJsonArray{}}}));
+        service.on("GET", "/ip", TestHttpReply::raw(200, "127.0.0.1", "text/plain"));
+    }
+
+    void splash() {
+        AppConfig config;
+        config.baseUrl = service.baseUrl() + "/api/";
+        config.apiKey = "key";
+        config.ipEchoUrl = service.baseUrl() + "/ip";
+        AppHarness harness(config, QSize(1280, 800));
+        harness.start(60000);
+        auto* splash = qobject_cast<SplashView*>(harness.top());
+        QVERIFY(splash);
+        QTRY_COMPARE_WITH_TIMEOUT(splash->shownLogoOpacity(), 1.0, 4000);
+        const QString path = saveScreenshot(harness.window(), "splash");
+        QVERIFY(!path.isEmpty());
+        // The logo stands out from the gradient in the middle of the page.
+        const QImage picture(path);
+        const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        const QColor corner = picture.pixelColor(2, 2);
+        QVERIFY(middle != corner);
+    }
+};
+
+QTEST_MAIN(ScreenshotTourApp)
+#include "tst_screenshot_tour_app.moc"
