@@ -3,6 +3,7 @@
 #include "core/storage/preferences.h"
 #include "splash/splash_view.h"
 #include "support/app_harness.h"
+#include "support/await_task.h"
 #include "support/test_http_server.h"
 
 #include <QElapsedTimer>
@@ -51,8 +52,8 @@ class SplashTest : public QObject {
     }
 
     void storeSession(const UserModel& user) {
-        QCoro::waitFor(harness->secureStore().write("auth_token", "token-abc"));
-        QCoro::waitFor(harness->secureStore().write("user_data", QString::fromUtf8(user.toJson().toJson())));
+        awaitTask(harness->secureStore().write("auth_token", "token-abc"));
+        awaitTask(harness->secureStore().write("user_data", QString::fromUtf8(user.toJson().toJson())));
     }
 
     QStringList pathsRequested() const {
@@ -121,7 +122,7 @@ private Q_SLOTS:
             Preferences::instance().setBool("isOnboarding", true);
         }
         if (session == 4) {
-            QCoro::waitFor(harness->secureStore().write("auth_token", "token-abc"));
+            awaitTask(harness->secureStore().write("auth_token", "token-abc"));
         } else if (session) {
             storeSession(storedUser(session != 2, session == 3 ? std::nullopt : std::optional<QString>("7")));
         }
