@@ -1,14 +1,23 @@
 #include "core/config/app_config.h"
+#include "core/error_handling/network_error_dialog.h"
 #include "core/network/api_client.h"
 #include "core/network/reply_decoder.h"
+#include "core/ui/app_scope.h"
+#include "core/ui/navigator.h"
+#include "core/ui/snack_bar_host.h"
+#include "presentation/widgets/dialog_action_button.h"
 #include "support/task_probe.h"
 #include "support/test_http_server.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
+#include <qcorotimer.h>
 
 using namespace velora;
 using namespace std::chrono_literals;
@@ -54,6 +63,30 @@ QList<std::pair<QString, QString>> formFields(const RecordedRequest& request) {
     return fields;
 }
 
+// The network error dialog on top of the navigator, or null.
+NetworkErrorDialog* topNetworkDialog(Navigator& navigator) {
+    if (navigator.topKind() != RouteKind::Dialog) {
+        return nullptr;
+    }
+    return qobject_cast<NetworkErrorDialog*>(navigator.entryWidgets().last());
+}
+
+int networkDialogCount(Navigator& navigator) {
+    int count = 0;
+    for (QWidget* widget : navigator.entryWidgets()) {
+        count += qobject_cast<NetworkErrorDialog*>(widget) != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+QStringList labelTexts(const QWidget* widget) {
+    QStringList texts;
+    for (const QLabel* label : widget->findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    return texts;
+}
+
 TransportFailure failureOf(const TaskProbe<ApiReply>& probe) {
     const std::optional<TransportFailure> failure = probe.failure<TransportFailure>();
     if (!failure) {
@@ -89,10 +122,29 @@ private Q_SLOTS:
     void largeReplyIsDecodedOffTheUiThread();
     void sharedClientIsBuiltFromConfiguration();
 
+    void concurrentUnauthorizedSignsOutOnce();
+    void unauthorizedWithoutNavigatorOnlyFails();
+    void timeoutRetriedFromTheDialog_data();
+    void timeoutRetriedFromTheDialog();
+    void secondTimeoutWhileDialogIsUpFailsAtOnce();
+    void timeoutWithoutNavigatorFailsAtOnce();
+
 private:
+    // A window with a navigator and one page, reachable through the global key.
+    void openScreen();
+
     std::unique_ptr<TestHttpServer> m_server;
     std::unique_ptr<ApiClient> m_client;
+    std::unique_ptr<AppScope> m_scope;
 };
+
+void ApiClientTest::openScreen() {
+    m_scope = std::make_unique<AppScope>(std::make_unique<StateHost>());
+    m_scope->resize(420, 800);
+    m_scope->navigator().push(new QLabel("home"), RouteSettings{"/main", {}});
+    navigatorKey().attach(&m_scope->navigator());
+    m_scope->show();
+}
 
 void ApiClientTest::init() {
     m_server = std::make_unique<TestHttpServer>();
@@ -104,6 +156,8 @@ void ApiClientTest::init() {
 }
 
 void ApiClientTest::cleanup() {
+    navigatorKey().attach(nullptr);
+    m_scope.reset();
     m_client.reset();
     m_server.reset();
 }
@@ -379,5 +433,149 @@ void ApiClientTest::sharedClientIsBuiltFromConfiguration() {
     ApiClient::install(nullptr);
 }
 
-QTEST_GUILESS_MAIN(ApiClientTest)
+namespace {
+// A stand-in for the forced sign-out that takes a while, so other 401s arrive meanwhile.
+QCoro::Task<void> slowSignOut(int* runs, QWidget* context) {
+    // Counts only runs that were given the navigator's context.
+    *runs += context == navigatorKey().currentContext() && context != nullptr ? 1 : 1000;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(300);
+    co_await timer;
+}
+} // namespace
+
+void ApiClientTest::concurrentUnauthorizedSignsOutOnce() {
+    openScreen();
+    int runs = 0;
+    m_client->setUnauthorizedAction(
+        [&runs](QWidget* context) { return slowSignOut(&runs, context); });
+    const QJsonObject rejected{{"message", "Unauthenticated."}};
+    m_server->on("GET", "/api/a", TestHttpReply::json(401, rejected));
+    m_server->on("GET", "/api/b", TestHttpReply::json(401, rejected));
+    QSignalSpy shown(&m_scope->snackBars(), &SnackBarHost::shown);
+
+    TaskProbe first(m_client->get("/a"));
+    TaskProbe second(m_client->get("/b"));
+    QVERIFY(second.waitDone());
+    // The second 401 came while the first was handled: it failed without waiting for it.
+    QVERIFY(!first.isDone());
+    QVERIFY(first.waitDone());
+
+    QCOMPARE(runs, 1);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().at(0).toString(), "Sesi Anda telah berakhir. Silakan login kembali.");
+    QCOMPARE(shown.first().at(1).value<QColor>(), QColor::fromRgba(0xFFFF9800));
+    for (const TaskProbe<ApiReply>* probe : {&first, &second}) {
+        const TransportFailure failure = failureOf(*probe);
+        QCOMPARE(failure.kind(), TransportFailureKind::BadResponse);
+        QCOMPARE(failure.statusCode(), 401);
+        QCOMPARE(failure.reply()->body.toObject(), rejected);
+    }
+
+    // Once handled, the next rejected session is handled again.
+    TaskProbe later(m_client->get("/a"));
+    QVERIFY(later.waitDone());
+    QVERIFY(later.failed());
+    QCOMPARE(runs, 2);
+    QCOMPARE(shown.size(), 2);
+}
+
+void ApiClientTest::unauthorizedWithoutNavigatorOnlyFails() {
+    int runs = 0;
+    m_client->setUnauthorizedAction(
+        [&runs](QWidget* context) { return slowSignOut(&runs, context); });
+    m_server->on("GET", "/api/a", TestHttpReply::json(401, QJsonObject{}));
+    TaskProbe probe(m_client->get("/a"));
+    QVERIFY(probe.waitDone());
+    QCOMPARE(failureOf(probe).statusCode(), 401);
+    QCOMPARE(runs, 0);
+}
+
+void ApiClientTest::timeoutRetriedFromTheDialog_data() {
+    QTest::addColumn<int>("retryStatus");
+    QTest::newRow("retry succeeds") << 200;
+    QTest::newRow("retry fails") << 500;
+}
+
+void ApiClientTest::timeoutRetriedFromTheDialog() {
+    QFETCH(int, retryStatus);
+    openScreen();
+    m_client = clientFor(m_server->baseUrl(), 5000ms, 300ms);
+    const QJsonObject answer{{"data", QJsonObject{{"id", "7"}}}, {"message", "second try"}};
+    int calls = 0;
+    m_server->on("PUT", "/sessions/7", [&](const RecordedRequest&) {
+        return ++calls == 1 ? TestHttpReply::never() : TestHttpReply::json(retryStatus, answer);
+    });
+
+    TaskProbe probe(m_client->put("/sessions/7", QJsonObject{{"page", 3}}));
+    QVERIFY(
+        QTest::qWaitFor([&] { return topNetworkDialog(m_scope->navigator()) != nullptr; }, 5000));
+    NetworkErrorDialog* dialog = topNetworkDialog(m_scope->navigator());
+    const QStringList texts = labelTexts(dialog);
+    QVERIFY(texts.contains("Koneksi Terputus"));
+    QVERIFY(texts.contains("Tidak dapat terhubung ke internet"));
+    QVERIFY(dialog->cancelButton() == nullptr);
+    QCOMPARE(dialog->confirmButton()->text(), "Tutup");
+
+    // Tapping outside does not close it.
+    QTest::mouseClick(m_scope->navigator().topEntry(), Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(topNetworkDialog(m_scope->navigator()), dialog);
+    QVERIFY(!probe.isDone());
+
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QVERIFY(probe.waitDone());
+    QCOMPARE(m_scope->navigator().depth(), 1);
+    QCOMPARE(m_server->requests().size(), 2);
+    QCOMPARE(m_server->requests().at(1).method, "PUT");
+    QCOMPARE(m_server->requests().at(1).body, m_server->requests().at(0).body);
+    if (retryStatus == 200) {
+        QVERIFY(probe.succeeded());
+        QCOMPARE(probe.value().body.toObject(), answer);
+    } else {
+        const TransportFailure failure = failureOf(probe);
+        QCOMPARE(failure.kind(), TransportFailureKind::BadResponse);
+        QCOMPARE(failure.statusCode(), 500);
+    }
+}
+
+void ApiClientTest::secondTimeoutWhileDialogIsUpFailsAtOnce() {
+    openScreen();
+    m_client = clientFor(m_server->baseUrl(), 5000ms, 300ms);
+    m_server->on("GET", "/first", TestHttpReply::never());
+    m_server->on("GET", "/second", TestHttpReply::never());
+
+    TaskProbe first(m_client->get("/first"));
+    QVERIFY(
+        QTest::qWaitFor([&] { return topNetworkDialog(m_scope->navigator()) != nullptr; }, 5000));
+    TaskProbe second(m_client->get("/second"));
+    QVERIFY(second.waitDone(5000));
+    QCOMPARE(failureOf(second).kind(), TransportFailureKind::ReceiveTimeout);
+    QCOMPARE(networkDialogCount(m_scope->navigator()), 1);
+    QVERIFY(!first.isDone());
+
+    // Closed without its button: the first request gets its timeout, nothing is sent again.
+    m_scope->navigator().pop();
+    QVERIFY(first.waitDone());
+    QCOMPARE(failureOf(first).kind(), TransportFailureKind::ReceiveTimeout);
+    QCOMPARE(m_server->requests().size(), 2);
+
+    // The flag is cleared: the next timeout asks again.
+    TaskProbe third(m_client->get("/first"));
+    QVERIFY(
+        QTest::qWaitFor([&] { return topNetworkDialog(m_scope->navigator()) != nullptr; }, 5000));
+    m_scope->navigator().pop();
+    QVERIFY(third.waitDone());
+}
+
+void ApiClientTest::timeoutWithoutNavigatorFailsAtOnce() {
+    UnresponsiveListener listener;
+    QVERIFY(listener.open());
+    m_client = clientFor(listener.baseUrl(), 300ms, 300ms);
+    TaskProbe probe(m_client->get("/x"));
+    QVERIFY(probe.waitDone(5000));
+    QCOMPARE(failureOf(probe).kind(), TransportFailureKind::ConnectionTimeout);
+}
+
+QTEST_MAIN(ApiClientTest)
 #include "tst_api_client.moc"

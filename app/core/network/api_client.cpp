@@ -1,8 +1,12 @@
 #include "core/network/api_client.h"
 
 #include "core/config/app_config.h"
+#include "core/error_handling/network_error_dialog.h"
+#include "core/errors/app_exception.h"
 #include "core/network/reply_decoder.h"
 #include "core/network/reply_timeout_guard.h"
+#include "core/ui/navigator.h"
+#include "core/ui/snack_bar_host.h"
 
 #include <QCoroNetworkReply>
 #include <QHttpMultiPart>
@@ -10,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QPointer>
 
 namespace velora {
 
@@ -298,13 +303,55 @@ QCoro::Task<ApiReply> ApiClient::send(ApiRequest request) {
 
 QCoro::Task<ApiReply> ApiClient::handleFailure(const ApiRequest& request,
                                                const TransportFailure& failure) {
-    Q_UNUSED(request);
+    // A rejected session signs out by force once, however many requests fail with it meanwhile.
+    if (failure.statusCode() == 401 && !m_isHandlingUnauthorized) {
+        if (QWidget* context = navigatorKey().currentContext()) {
+            m_isHandlingUnauthorized = true;
+            try {
+                if (m_unauthorizedAction) {
+                    co_await m_unauthorizedAction(context);
+                }
+            } catch (const std::exception& error) {
+                qCWarning(lcApi).noquote() << "Forced sign-out failed:" << textFormOf(error);
+            }
+            // The sign-out replaces the screens: show the message over what is there now.
+            showSnackBar(navigatorKey().currentContext(), QString::fromUtf8(kSessionExpiredMessage),
+                         QColor::fromRgba(kSessionExpiredColour));
+            m_isHandlingUnauthorized = false;
+            throw failure;
+        }
+    }
+
+    if (failure.isTimeout() && !m_isShowingTimeoutDialog) {
+        m_isShowingTimeoutDialog = true;
+        bool retry = false;
+        try {
+            retry = co_await showTimeoutDialog();
+        } catch (const std::exception& error) {
+            qCWarning(lcApi).noquote() << "Timeout dialog failed:" << textFormOf(error);
+        }
+        m_isShowingTimeoutDialog = false;
+        if (retry) {
+            co_return co_await send(request);
+        }
+    }
     throw failure;
-    co_return ApiReply{};
 }
 
 QCoro::Task<bool> ApiClient::showTimeoutDialog() {
-    co_return false;
+    Navigator* navigator = navigatorKey().navigator();
+    if (navigatorKey().currentContext() == nullptr || navigator == nullptr) {
+        co_return false;
+    }
+    QPointer<Navigator> guard(navigator);
+    auto* dialog = new NetworkErrorDialog([guard] {
+        if (guard) {
+            guard->pop(true);
+        }
+    });
+    const std::any answer = co_await navigator->showDialog(dialog, /*barrierDismissible=*/false);
+    const bool* retry = std::any_cast<bool>(&answer);
+    co_return retry != nullptr&&* retry;
 }
 
 } // namespace velora

@@ -3,6 +3,7 @@
 #include "core/network/transport_failure.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QCoroTask>
 #include <QJsonValue>
 #include <QList>
@@ -45,6 +46,10 @@ struct ApiClientOptions {
 class ApiClient : public QObject {
     Q_OBJECT
 public:
+    static constexpr const char* kSessionExpiredMessage =
+        "Sesi Anda telah berakhir. Silakan login kembali.";
+    static constexpr QRgb kSessionExpiredColour = 0xFFFF9800;
+
     explicit ApiClient(ApiClientOptions options, QObject* parent = nullptr);
     ~ApiClient() override;
 
@@ -69,7 +74,8 @@ public:
     QCoro::Task<ApiReply> putForm(const QString& path, FormFields fields, HttpHeaders headers = {});
     QCoro::Task<ApiReply> deleteResource(const QString& path, HttpHeaders headers = {});
 
-    // Sends one request through the error handler. Fails with TransportFailure.
+    // Sends one request through the error handler. Fails with TransportFailure, except for a
+    // timeout that the user retried successfully from the dialog.
     QCoro::Task<ApiReply> send(ApiRequest request);
 
     // Base address + path, joined by the service's rule.

@@ -2,6 +2,8 @@
 
 #include "core/routes/route_pages.h"
 #include "data/models/user_model.h"
+#include "features/auth/views/auth_view.h"
+#include "features/onboarding/views/onboarding_view.h"
 #include "splash/splash_view.h"
 
 #include <QDebug>
@@ -36,8 +38,8 @@ QList<AppRoutes::Route> buildTable() {
     return {
         {AppRoutes::splash, page<SplashView>()},
         {AppRoutes::main, notBuiltYet()},
-        {AppRoutes::onboarding, notBuiltYet()},
-        {AppRoutes::auth, notBuiltYet()},
+        {AppRoutes::onboarding, page<OnboardingView>()},
+        {AppRoutes::auth, [](const RouteSettings&) -> QWidget* { return new AuthView(0); }},
         {AppRoutes::notification, notBuiltYet()},
         {AppRoutes::notificationDetail, notBuiltYet()},
         {AppRoutes::search, notBuiltYet()},

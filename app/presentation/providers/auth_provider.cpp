@@ -15,7 +15,9 @@ const QString kRoutesMain = QStringLiteral("/main");
 const QString kRoutesAuth = QStringLiteral("/auth");
 const QString kRoutesOnboarding = QStringLiteral("/onboarding");
 
-bool lacksMajor(const UserModel& user) { return !user.hasMajor(); }
+bool lacksMajor(const UserModel& user) {
+    return !user.hasMajor();
+}
 
 } // namespace
 
@@ -64,8 +66,9 @@ QCoro::Task<void> AuthProvider::tryAutoLogin() {
         notifyListeners();
         co_return;
     }
-    qWarning().noquote() << "User data not found in storage despite token existence. Token might be "
-                            "stale or data corrupted.";
+    qWarning().noquote()
+        << "User data not found in storage despite token existence. Token might be "
+           "stale or data corrupted.";
     co_await _clearSession();
     m_user.reset();
     m_isAuthenticated = false;
@@ -102,8 +105,9 @@ QCoro::Task<void> AuthProvider::_saveAndSetToken(QString token) {
         co_await m_secureStore.write(kTokenKey, token);
     } catch (const std::exception& error) {
         // The session still works for this run; it just cannot be remembered.
-        qWarning().noquote() << "The session cannot be remembered on this machine (no secure store):"
-                             << error.what();
+        qWarning().noquote()
+            << "The session cannot be remembered on this machine (no secure store):"
+            << error.what();
     }
     ApiClient::setToken(token);
 }
@@ -259,8 +263,8 @@ QCoro::Task<void> AuthProvider::verifyOtp(QString passcode, QString phoneNumber,
                                      *m_pendingEmail;
             const bool signedIn = co_await signInWithEmail(*m_pendingEmail, *m_pendingPassword);
             if (!signedIn) {
-                throw AppException(m_errorMessage.value_or(
-                    QStringLiteral("Login otomatis setelah OTP gagal.")));
+                throw AppException(
+                    m_errorMessage.value_or(QStringLiteral("Login otomatis setelah OTP gagal.")));
             }
         } else if (m_isAuthenticated && m_user) {
             // A signed-in account (or a number change): the service now holds the verified
@@ -270,7 +274,8 @@ QCoro::Task<void> AuthProvider::verifyOtp(QString passcode, QString phoneNumber,
             co_await _saveUserData(*m_user);
             _updateUserStates();
         } else {
-            throw AppException(QStringLiteral("Tidak dapat login otomatis setelah verifikasi OTP."));
+            throw AppException(
+                QStringLiteral("Tidak dapat login otomatis setelah verifikasi OTP."));
         }
         m_pendingEmail.reset();
         m_pendingPassword.reset();
@@ -310,7 +315,8 @@ QCoro::Task<void> AuthProvider::sendForgotPasswordOtp(QString phoneNumber) {
     }
 }
 
-QCoro::Task<UserModel> AuthProvider::verifyForgotPasswordOtp(QString phoneNumber, QString passcode) {
+QCoro::Task<UserModel> AuthProvider::verifyForgotPasswordOtp(QString phoneNumber,
+                                                             QString passcode) {
     m_isLoading = true;
     m_errorMessage.reset();
     notifyListeners();
@@ -464,14 +470,17 @@ QCoro::Task<void> AuthProvider::handleUnauthorized() {
     notifyListeners();
 }
 
-QWidget* AuthProvider::mountedNavigatorContext() { return navigatorKey().currentContext(); }
+QWidget* AuthProvider::mountedNavigatorContext() {
+    return navigatorKey().currentContext();
+}
 
 bool AuthProvider::_isUserDeactivatedError(const TransportFailure& failure) {
     if (failure.statusCode() == 403) {
         return true;
     }
     const QString text = failure.textForm().toLower();
-    return text.contains(QLatin1String("not verified")) || text.contains(QLatin1String("deactivated"));
+    return text.contains(QLatin1String("not verified")) ||
+           text.contains(QLatin1String("deactivated"));
 }
 
 } // namespace velora

@@ -37,9 +37,11 @@ public:
     static inline const QString kTokenKey = QStringLiteral("auth_token");
     static inline const QString kUserKey = QStringLiteral("user_data");
     static inline const QString kReadNotificationsKey = QStringLiteral("read_notification_ids");
-    static inline const QString kDeviceLimitEmailText = QStringLiteral(
-        "Batas perangkat terlampaui. Anda hanya dapat terhubung dengan 2 perangkat secara bersamaan.");
-    static inline const QString kDeviceLimitCodeText = QStringLiteral("Batas perangkat terlampaui.");
+    static inline const QString kDeviceLimitEmailText =
+        QStringLiteral("Batas perangkat terlampaui. Anda hanya dapat terhubung dengan 2 perangkat "
+                       "secara bersamaan.");
+    static inline const QString kDeviceLimitCodeText =
+        QStringLiteral("Batas perangkat terlampaui.");
     static inline const QString kSessionEndedText =
         QStringLiteral("Sesi Anda telah berakhir. Silakan login kembali.");
     static inline const QString kAccountChangedText =
@@ -98,8 +100,7 @@ public:
 
     // Runs one request of the book state object: a rejected session or a changed account
     // signs out by force and fails with a fixed text; other failures pass unchanged.
-    template <typename T>
-    QCoro::Task<T> handleApiRequest(std::function<QCoro::Task<T>()> request);
+    template <typename T> QCoro::Task<T> handleApiRequest(std::function<QCoro::Task<T>()> request);
 
     static bool _isUserDeactivatedError(const TransportFailure& failure);
 
@@ -153,7 +154,8 @@ QCoro::Task<T> AuthProvider::handleApiRequest(std::function<QCoro::Task<T>()> re
     }
 
     if (failure->statusCode() == 401) {
-        qInfo().noquote() << QStringLiteral("🔒 Sesi tidak valid (Unauthorized). Memulai proses logout paksa...");
+        qInfo().noquote() << QStringLiteral(
+            "🔒 Sesi tidak valid (Unauthorized). Memulai proses logout paksa...");
         if (QWidget* context = mountedNavigatorContext()) {
             fireAndForget(logoutGoogle(context, true));
         }

@@ -106,11 +106,13 @@ void ThemeApplier::apply(const AppTheme& theme, QWidget* root) {
     if (root == nullptr) {
         return;
     }
+    // The style sheet first: replacing it restores the palette the old one found, so the
+    // palette must come after it.
+    root->setStyleSheet(styleSheet(theme));
     root->setPalette(themed);
     QFont font = root->font();
     font.setFamily(theme.fontFamily);
     root->setFont(font);
-    root->setStyleSheet(styleSheet(theme));
     root->update();
 }
 

@@ -106,7 +106,7 @@ QSize AlertDialogWidget::sizeHint() const {
 
 int AlertDialogWidget::windowHeight() const {
     const QWidget* top = window();
-    if (top != this && top->height() > 0) {
+    if (top != this && top->isVisible() && top->height() > 0) {
         return top->height();
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -114,7 +114,22 @@ int AlertDialogWidget::windowHeight() const {
 }
 
 void AlertDialogWidget::updateImageHeight() {
-    m_image->setImageHeight(qRound(windowHeight() * kImageShareOfWindow));
+    const int wanted = qRound(windowHeight() * kImageShareOfWindow);
+    if (m_image->height() == wanted && m_image->minimumHeight() == wanted) {
+        return;
+    }
+    m_image->setImageHeight(wanted);
+    // A dialog host that placed this body by its earlier height does not hear of the change:
+    // keep the centre and take the new height.
+    QWidget* host = parentWidget();
+    if (host != nullptr && host->layout() == nullptr && width() > 0) {
+        layout()->activate();
+        const int newHeight = qMin(heightForWidth(width()), host->height());
+        if (newHeight > 0 && newHeight != height()) {
+            const int centreY = geometry().center().y();
+            setGeometry(x(), qMax(0, centreY - newHeight / 2), width(), newHeight);
+        }
+    }
 }
 
 bool AlertDialogWidget::event(QEvent* event) {

@@ -58,14 +58,16 @@ CustomInputField::CustomInputField(const QString& label, const QString& hintText
 
     m_box = new QWidget(this);
     auto* row = new QHBoxLayout(m_box);
-    row->setContentsMargins(kInnerPadding, kInnerPadding, isPassword ? 10 : kInnerPadding,
-                            kInnerPadding);
+    // The vertical padding sits inside the editor, so the eye button does not make the box taller.
+    row->setContentsMargins(kInnerPadding, 0, isPassword ? 10 : kInnerPadding, 0);
     row->setSpacing(8);
     m_edit = new QLineEdit(m_box);
     m_edit->setFrame(false);
     // The box draws the fill and borders; the editor itself stays bare.
     m_edit->setStyleSheet(
-        QStringLiteral("QLineEdit { border: none; background: transparent; padding: 0; }"));
+        QStringLiteral("QLineEdit { border: none; background: transparent; padding: 0;"
+                       " lineedit-password-character: 8226; }"));
+    m_edit->setTextMargins(0, kInnerPadding, 0, kInnerPadding);
     m_edit->setPlaceholderText(hintText);
     m_edit->setAccessibleName(label);
     m_edit->setReadOnly(readOnly);

@@ -1,6 +1,7 @@
 #include "presentation/widgets/raised_button.h"
 
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -93,6 +94,20 @@ void RaisedButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
 }
 
+void RaisedButton::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                      reason == Qt::ShortcutFocusReason;
+    update();
+    QAbstractButton::focusInEvent(event);
+}
+
+void RaisedButton::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    update();
+    QAbstractButton::focusOutEvent(event);
+}
+
 void RaisedButton::paintEvent(QPaintEvent*) {
     const AppTheme& theme = AppTheme::current();
     const bool enabled = isEnabled();
@@ -114,9 +129,10 @@ void RaisedButton::paintEvent(QPaintEvent*) {
     outline.addRoundedRect(box, m_radius, m_radius);
     const QColor foreground = enabled ? foregroundColor(theme) : theme.disabledButtonForeground();
     painter.fillPath(outline, enabled ? backgroundColor(theme) : theme.disabledButtonBackground());
-    if (enabled && (isDown() || m_hovered || hasFocus())) {
+    const bool keyboardFocus = m_keyboardFocus && hasFocus();
+    if (enabled && (isDown() || m_hovered || keyboardFocus)) {
         QColor overlay = foreground;
-        overlay.setAlphaF(isDown() ? 0.12 : (hasFocus() ? 0.10 : 0.08));
+        overlay.setAlphaF(isDown() ? 0.12 : (keyboardFocus ? 0.10 : 0.08));
         painter.fillPath(outline, overlay);
     }
 

@@ -41,6 +41,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
@@ -53,6 +55,8 @@ private:
     qreal m_radius = 8;
     bool m_fillsWidth = false;
     bool m_hovered = false;
+    // Only focus reached by the keyboard is drawn; a window's first focus is not.
+    bool m_keyboardFocus = false;
     static constexpr int kHorizontalPadding = 24;
     static constexpr int kIconGap = 8;
 };

@@ -1,0 +1,103 @@
+#include "features/auth/sign_in/views/device_list_view.h"
+
+#include "core/async/fire_and_forget.h"
+#include "core/ui/app_scope.h"
+#include "features/auth/sign_in/widgets/device_card.h"
+#include "presentation/providers/auth_provider.h"
+#include "presentation/themes/app_theme.h"
+#include "presentation/widgets/themed_label.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace velora {
+
+DeviceListDialog::DeviceListDialog(const QList<DeviceModel>& devices, bool flag,
+                                   std::function<void(const QString&)> onSignOut,
+                                   std::function<void()> onClose, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("deviceListDialog"));
+    setAttribute(Qt::WA_StyledBackground, false);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 12);
+    column->setSpacing(16);
+
+    m_title = new ThemedLabel(flag ? kSignOutOneTitle : kConnectedTitle,
+                              [](const AppTheme& theme) {
+                                  return theme.bodyLarge.withSize(20).withWeight(QFont::Bold);
+                              },
+                              this);
+    m_title->setObjectName(QStringLiteral("dialogTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    setAccessibleName(m_title->text());
+    column->addWidget(m_title);
+
+    auto* list = new QVBoxLayout;
+    list->setSpacing(8);
+    for (const DeviceModel& device : devices) {
+        auto* card = new DeviceCard(device, onSignOut, this);
+        list->addWidget(card);
+        m_cards << card;
+    }
+    column->addLayout(list);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    m_close = new QPushButton(kCloseLabel, this);
+    m_close->setFlat(true);
+    m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setObjectName(QStringLiteral("closeButton"));
+    connect(m_close, &QPushButton::clicked, this, [onClose = std::move(onClose)]() { onClose(); });
+    actions->addWidget(m_close);
+    column->addLayout(actions);
+}
+
+QString DeviceListDialog::title() const { return m_title->text(); }
+
+QSize DeviceListDialog::sizeHint() const {
+    const int width = kMaxWidth;
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                     : layout()->sizeHint().height();
+    return {width, height};
+}
+
+void DeviceListDialog::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(AppTheme::current().cardColor);
+    painter.drawRoundedRect(QRectF(rect()), 12, 12);
+}
+
+void showDeviceListDialog(QWidget* context, bool flag) {
+    Navigator* navigator = context ? Navigator::of(context) : nullptr;
+    if (!navigator || !AppScope::of(context)) {
+        return;
+    }
+    AuthProvider* auth = &AppScope::read<AuthProvider>(context);
+    const QList<DeviceModel> devices = auth->devices();
+
+    QPointer<Navigator> guard(navigator);
+    // Filled once the body exists; the actions below close only this dialog, and only while it
+    // is the top entry.
+    auto shown = std::make_shared<QPointer<QWidget>>();
+    auto close = [guard, shown]() {
+        if (guard && *shown && guard->topEntry() == (*shown)->parentWidget()) {
+            guard->pop();
+        }
+    };
+    auto signOut = [auth, close](const QString& userSessionId) {
+        fireAndForget(auth->deleteToken(userSessionId));
+        close();
+    };
+    auto* body = new DeviceListDialog(devices, flag, signOut, close);
+    *shown = body;
+    fireAndForget(navigator->showDialog(body, true));
+}
+
+} // namespace velora

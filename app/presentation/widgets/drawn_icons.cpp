@@ -1,0 +1,72 @@
+#include "presentation/widgets/drawn_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <functional>
+
+namespace velora {
+
+namespace {
+
+constexpr qreal kGrid = 24.0;
+constexpr qreal kStroke = 2.0;
+constexpr qreal kScale = 2.0; // drawn at twice the size so it stays sharp on dense screens
+
+QIcon draw(const QColor& color, int size, const std::function<void(QPainter&)>& paint) {
+    QPixmap pixmap(QSize(size, size) * kScale);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size * kScale / kGrid, size * kScale / kGrid);
+        painter.setPen(QPen(color, kStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        paint(painter);
+    }
+    pixmap.setDevicePixelRatio(kScale);
+    return QIcon(pixmap);
+}
+
+void arrow(QPainter& painter, qreal fromX, qreal toX, qreal y) {
+    const qreal head = toX > fromX ? -6.0 : 6.0;
+    painter.drawLine(QPointF(fromX, y), QPointF(toX, y));
+    QPainterPath tip;
+    tip.moveTo(toX + head, y - 6.0);
+    tip.lineTo(toX, y);
+    tip.lineTo(toX + head, y + 6.0);
+    painter.drawPath(tip);
+}
+
+} // namespace
+
+QIcon DrawnIcons::arrowForward(const QColor& color, int size) {
+    return draw(color, size, [](QPainter& painter) { arrow(painter, 4.0, 20.0, 12.0); });
+}
+
+QIcon DrawnIcons::arrowBack(const QColor& color, int size) {
+    return draw(color, size, [](QPainter& painter) { arrow(painter, 20.0, 4.0, 12.0); });
+}
+
+QIcon DrawnIcons::devices(const QColor& color, int size) {
+    return draw(color, size, [](QPainter& painter) {
+        painter.drawRoundedRect(QRectF(2.0, 4.0, 14.0, 10.0), 1.0, 1.0);
+        painter.drawLine(QPointF(1.0, 18.0), QPointF(14.0, 18.0));
+        painter.drawLine(QPointF(9.0, 14.0), QPointF(9.0, 18.0));
+        painter.drawRoundedRect(QRectF(17.0, 8.0, 5.0, 11.0), 1.0, 1.0);
+    });
+}
+
+QIcon DrawnIcons::logout(const QColor& color, int size) {
+    return draw(color, size, [](QPainter& painter) {
+        QPainterPath frame;
+        frame.moveTo(11.0, 4.0);
+        frame.lineTo(4.0, 4.0);
+        frame.lineTo(4.0, 20.0);
+        frame.lineTo(11.0, 20.0);
+        painter.drawPath(frame);
+        arrow(painter, 9.0, 21.0, 12.0);
+    });
+}
+
+} // namespace velora
