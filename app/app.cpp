@@ -9,6 +9,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLocale>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
@@ -19,6 +20,8 @@ MyApp::MyApp(NavigatorKey& key, std::unique_ptr<StateHost> state, QWidget* paren
     , m_key(key) {
     setObjectName(QStringLiteral("myApp"));
     setWindowTitle(QStringLiteral("VELORA Apps"));
+    // The one supported locale; dates are formatted with its names.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scope = new AppScope(std::move(state), this);

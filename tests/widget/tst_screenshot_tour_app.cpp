@@ -1,4 +1,7 @@
+#include "core/error_handling/network_error_dialog.h"
+#include "presentation/themes/theme_notifier.h"
 #include "splash/splash_view.h"
+#include "support/await_task.h"
 #include "support/app_harness.h"
 #include "support/screenshot.h"
 #include "support/test_http_server.h"
@@ -42,6 +45,29 @@ private Q_SLOTS:
         const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
         const QColor corner = picture.pixelColor(2, 2);
         QVERIFY(middle != corner);
+    }
+
+    void networkErrorDialogInBothThemes() {
+        AppConfig config;
+        config.baseUrl = service.baseUrl() + "/api/";
+        config.apiKey = "key";
+        config.ipEchoUrl = service.baseUrl() + "/ip";
+        AppHarness harness(config, QSize(1280, 800));
+        harness.navigator().pushNamed("/profile/term");
+        for (const bool dark : {false, true}) {
+            auto& theme = harness.state().read<ThemeNotifier>();
+            if (theme.isDarkMode() != dark) {
+                awaitTask(theme.toggleTheme());
+            }
+            QTest::qWait(300); // past the theme's cross-fade
+            harness.navigator().showDialog(new NetworkErrorDialog([] {}), false);
+            QTRY_VERIFY(harness.navigator().topKind() == RouteKind::Dialog);
+            QTest::qWait(50);
+            QVERIFY(!saveScreenshot(harness.window(), dark ? "network_error_dialog_dark"
+                                                           : "network_error_dialog_light")
+                         .isEmpty());
+            harness.navigator().pop();
+        }
     }
 };
 
