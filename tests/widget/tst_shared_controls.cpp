@@ -27,7 +27,6 @@
 
 using namespace velora;
 
-Q_DECLARE_METATYPE(QPointF)
 
 namespace {
 
