@@ -21,6 +21,7 @@ public:
 
 private:
     QHash<QString, QString> load() const;
+    QHash<QString, QString> loadForChange() const;
     void save(const QHash<QString, QString>& values) const;
 
     QString m_filePath;

@@ -4,8 +4,10 @@
 
 namespace velora {
 
-// The desktop secret service through QtKeychain (no insecure fallback). When the service is
-// missing the store turns unavailable, says so once in the log and keeps nothing.
+// The desktop secret service through QtKeychain (no insecure fallback). Before its first
+// operation it looks on the session bus for a secret service (QtKeychain waits forever without
+// a bus); when there is none, or the service says it is missing, the store turns unavailable,
+// says so once in the log and keeps nothing.
 class KeychainSecureStore : public SecureStore {
 public:
     static constexpr const char* defaultServiceName = "com.velora.velora_apps";
@@ -20,10 +22,13 @@ public:
     const QString& serviceName() const { return m_serviceName; }
 
 private:
+    // Settles availability once, without blocking: is a secret service owned or activatable?
+    QCoro::Task<bool> ensureChecked();
     void markUnavailable(const QString& why);
 
     QString m_serviceName;
     bool m_available = true;
+    bool m_checked = false;
 };
 
 } // namespace velora

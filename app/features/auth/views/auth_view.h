@@ -1,5 +1,9 @@
 #pragma once
 
+#include "features/auth/widgets/auth_header.h"
+#include "presentation/widgets/swipe_page_view.h"
+#include "presentation/widgets/tab_strip.h"
+
 #include <QPointer>
 #include <QWidget>
 
