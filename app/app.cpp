@@ -49,7 +49,9 @@ MyApp::~MyApp() {
     }
 }
 
-void MyApp::start() { m_scope->navigator().pushNamed(AppRoutes::splash); }
+void MyApp::start() {
+    m_scope->navigator().pushNamed(AppRoutes::splash);
+}
 
 void MyApp::followTheme(bool animate) {
     const bool dark = m_scope->state().read<ThemeNotifier>().isDarkMode();

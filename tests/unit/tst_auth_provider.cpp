@@ -63,7 +63,8 @@ class AuthProviderTest : public QObject {
     QStringList resets;
 
     // A fresh root over the same stores, as after a restart.
-    void buildRoot(std::unique_ptr<FakeAuthRepository> repo, std::unique_ptr<InMemorySecureStore> secure) {
+    void buildRoot(std::unique_ptr<FakeAuthRepository> repo,
+                   std::unique_ptr<InMemorySecureStore> secure) {
         navigatorKey().attach(nullptr);
         scope.reset();
         auto host = std::make_unique<StateHost>();
@@ -94,7 +95,9 @@ class AuthProviderTest : public QObject {
     std::unique_ptr<InMemorySecureStore> keepStore;
 
     void giveIdentity() {
-        DeviceInfo::setSource([] { return DeviceInfo{QStringLiteral("PC-1"), QStringLiteral("Linux")}; });
+        DeviceInfo::setSource([] {
+            return DeviceInfo{QStringLiteral("PC-1"), QStringLiteral("Linux")};
+        });
         awaitTask(auth->getDeviceId());
         awaitTask(auth->getIPAddress());
         QCOMPARE(auth->ipAddress().value_or(QString()), QString("127.0.0.1"));
@@ -142,10 +145,11 @@ private Q_SLOTS:
         bool storedWhenVerified = false;
         bool sawVerifiedUser = false;
         connect(auth, &AuthProvider::changed, this, [&]() {
-            if (auth->user() && auth->isVerified() && !sawVerifiedUser && !auth->needsMajorSelection()) {
+            if (auth->user() && auth->isVerified() && !sawVerifiedUser &&
+                !auth->needsMajorSelection()) {
                 sawVerifiedUser = true;
-                storedWhenVerified = store->values().contains("auth_token") &&
-                                     store->values().contains("user_data");
+                storedWhenVerified =
+                    store->values().contains("auth_token") && store->values().contains("user_data");
             }
         });
         QVERIFY(awaitTask(auth->signInWithEmail("a@b.id", "x")));
@@ -160,8 +164,8 @@ private Q_SLOTS:
         giveIdentity();
         store->setAvailable(false);
         repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("The session cannot be remembered on this machine.*"));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("The session cannot be remembered on this machine.*"));
         QVERIFY(awaitTask(auth->signInWithEmail("a@b.id", "x")));
         QVERIFY(auth->isAuthenticated());
         QVERIFY(ApiClient::client().hasBearerToken());
@@ -211,9 +215,11 @@ private Q_SLOTS:
 
     void signUpThenTheRightCodeSignsIn() {
         giveIdentity();
-        repository->onRegister = [](const QString&) { return std::optional<UserModel>(makeUser(false)); };
+        repository->onRegister = [](const QString&) {
+            return std::optional<UserModel>(makeUser(false));
+        };
         QVERIFY(awaitTask(auth->signUpWithEmail("new@velora.id", "rahasia123", "rahasia123", "7",
-                                                     "Nama", "Kampus", "2000-01-02")));
+                                                "Nama", "Kampus", "2000-01-02")));
         QVERIFY(auth->user());
         QVERIFY(!auth->isVerified());
         QVERIFY(!auth->isAuthenticated());
@@ -238,12 +244,16 @@ private Q_SLOTS:
 
     void aWrongCodeReachesTheCallerAndClearsThePendingValues() {
         giveIdentity();
-        repository->onRegister = [](const QString&) { return std::optional<UserModel>(makeUser(false)); };
-        QVERIFY(awaitTask(auth->signUpWithEmail("new@velora.id", "pw1234", "pw1234", "7", "N", "K", "")));
+        repository->onRegister = [](const QString&) {
+            return std::optional<UserModel>(makeUser(false));
+        };
+        QVERIFY(awaitTask(
+            auth->signUpWithEmail("new@velora.id", "pw1234", "pw1234", "7", "N", "K", "")));
         repository->onVerifyOtp = [](const QString&) { throw InvalidOtpException(); };
         QVERIFY_THROWS_EXCEPTION(InvalidOtpException,
                                  awaitTask(auth->verifyOtp("000000", "6281", "uuid-42")));
-        QCOMPARE(auth->errorMessage().value_or(QString()), QString("Kode OTP yang Anda masukkan salah."));
+        QCOMPARE(auth->errorMessage().value_or(QString()),
+                 QString("Kode OTP yang Anda masukkan salah."));
         QVERIFY(!auth->pendingEmail());
         QVERIFY(!auth->hasPendingPassword());
         QVERIFY(!auth->isLoading());
@@ -314,9 +324,10 @@ private Q_SLOTS:
                              << AuthProvider::kSessionEndedText << true;
         QTest::newRow("403 without message") << int(TransportFailureKind::BadResponse) << 403
                                              << AuthProvider::kAccountChangedText << true;
-        QTest::newRow("connection error passes") << int(TransportFailureKind::ConnectionError) << 0
-                                                 << QString() << false;
-        QTest::newRow("500 passes") << int(TransportFailureKind::BadResponse) << 500 << QString() << false;
+        QTest::newRow("connection error passes")
+            << int(TransportFailureKind::ConnectionError) << 0 << QString() << false;
+        QTest::newRow("500 passes")
+            << int(TransportFailureKind::BadResponse) << 500 << QString() << false;
     }
     void theRequestGuardMapsRejectionsToItsTexts() {
         QFETCH(int, kind);
@@ -370,8 +381,9 @@ private Q_SLOTS:
         QFETCH(int, user);
         QFETCH(QString, route);
         if (user) {
-            UserModel stored = withToken(makeUser(user != 2, user == 3 ? std::optional<QString>(QString())
-                                                                       : std::optional<QString>("7")));
+            UserModel stored =
+                withToken(makeUser(user != 2, user == 3 ? std::optional<QString>(QString())
+                                                        : std::optional<QString>("7")));
             awaitTask(store->write("auth_token", "token-abc"));
             awaitTask(store->write("user_data", QString::fromUtf8(stored.toJson().toJson())));
         }

@@ -1,8 +1,8 @@
 #include "core/error_handling/network_error_dialog.h"
 #include "presentation/themes/theme_notifier.h"
 #include "splash/splash_view.h"
-#include "support/await_task.h"
 #include "support/app_harness.h"
+#include "support/await_task.h"
 #include "support/screenshot.h"
 #include "support/test_http_server.h"
 
@@ -24,7 +24,8 @@ class ScreenshotTourApp : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(service.listen());
-        service.on("GET", "/api/major/list", TestHttpReply::json(200, QJsonObject{{"data", QJsonArray{}}}));
+        service.on("GET", "/api/major/list",
+                   TestHttpReply::json(200, QJsonObject{{"data", QJsonArray{}}}));
         service.on("GET", "/ip", TestHttpReply::raw(200, "127.0.0.1", "text/plain"));
     }
 

@@ -27,7 +27,6 @@
 
 using namespace velora;
 
-
 namespace {
 
 QStringList buttonTexts(const QWidget* parent) {

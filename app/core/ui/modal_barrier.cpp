@@ -60,16 +60,16 @@ void ModalBarrier::placeBody() {
         return;
     }
     // Dialogs keep a readable width on wide windows unless their body asks for more.
-    const int maxWidth = std::max(0, std::min(width() - 2 * margin,
-                                              std::max(kMaxDialogWidth, m_body->minimumWidth())));
+    const int maxWidth = std::max(
+        0, std::min(width() - 2 * margin, std::max(kMaxDialogWidth, m_body->minimumWidth())));
     const int maxHeight = std::max(0, height() - 2 * margin);
     QSize hint = m_body->sizeHint().boundedTo(QSize(maxWidth, maxHeight));
     hint = hint.expandedTo(m_body->minimumSizeHint().boundedTo(QSize(maxWidth, maxHeight)));
     if (m_body->hasHeightForWidth()) {
         hint.setHeight(std::min(maxHeight, m_body->heightForWidth(hint.width())));
     }
-    m_body->setGeometry((width() - hint.width()) / 2, (height() - hint.height()) / 2,
-                        hint.width(), hint.height());
+    m_body->setGeometry((width() - hint.width()) / 2, (height() - hint.height()) / 2, hint.width(),
+                        hint.height());
 }
 
 } // namespace velora
