@@ -232,14 +232,6 @@ private slots:
         // Same keys, values and JSON types ...
         QCOMPARE(parse(request.body), parse(body));
         // ... in the given order.
-        QStringList sortedKeys = keysInTextOrder(body);
-        sortedKeys.sort();
-        if (sortedKeys != keysInTextOrder(body)) {
-            QEXPECT_FAIL("",
-                         "the shared client writes JSON bodies through QJsonObject, which "
-                         "sorts the keys",
-                         Continue);
-        }
         QCOMPARE(keysInTextOrder(request.body), keysInTextOrder(body));
     }
 
