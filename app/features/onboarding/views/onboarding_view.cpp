@@ -40,7 +40,7 @@ QList<OnboardingSlide> introductionSlides() {
     };
 }
 
-QPushButton* skipButton(QWidget* parent) {
+QPushButton* makeSkipButton(QWidget* parent) {
     auto* button = new QPushButton(QStringLiteral("Lewati"), parent);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -75,7 +75,7 @@ OnboardingView::OnboardingView(QWidget* parent)
     logo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     top->addWidget(logo, 0, Qt::AlignVCenter);
     top->addStretch(1);
-    m_skip = skipButton(this);
+    m_skip = makeSkipButton(this);
     connect(m_skip, &QPushButton::clicked, this, &OnboardingView::leaveToSignIn);
     top->addWidget(m_skip, 0, Qt::AlignVCenter);
     column->addLayout(top);
