@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/auth/widgets/auth_header.h"
 #include "presentation/widgets/swipe_page_view.h"
 #include "presentation/widgets/tab_strip.h"
 
@@ -10,7 +11,9 @@ namespace velora {
 
 class AuthHeader;
 class AuthProvider;
+class SwipePageView;
 class TabController;
+class TabStrip;
 
 // The authentication page: the blue header and under it whatever the session calls for: the
 // verification page, the major choice, the Sign In / Sign Up tabs, or, once the user is

@@ -1,0 +1,88 @@
+#include "routes/registration_routes.h"
+
+#include "accounts/account_json.h"
+#include "accounts/account_store.h"
+#include "accounts/password_hasher.h"
+#include "core/service_context.h"
+#include "http/api_error.h"
+#include "http/json_fields.h"
+#include "http/router.h"
+#include "majors/major_catalogue.h"
+
+#include <QJsonObject>
+
+namespace velora::dev {
+
+namespace {
+
+constexpr int kMinPasswordLength = 6;
+
+// The client shows every "Validation failure" of this request as "e-mail already taken", so
+// only that case may use the phrase.
+ApiError invalid(const QString& message) {
+    return ApiError(422, message);
+}
+
+std::optional<QDate> dateOfBirthFrom(const QString& text) {
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid()) {
+        throw invalid(QStringLiteral("The date of birth must be a date written yyyy-MM-dd."));
+    }
+    return date;
+}
+
+} // namespace
+
+RegistrationRoutes::RegistrationRoutes(ServiceContext& context)
+    : m_context(context) {}
+
+void RegistrationRoutes::registerRoutes(Router& router) {
+    router.addPublic(Router::Method::Post, QStringLiteral("/auth/register"),
+                     [this](const ApiRequest& request) { return registerUser(request); });
+}
+
+Reply RegistrationRoutes::registerUser(const ApiRequest& request) const {
+    const JsonFields body(request.jsonObject());
+    const QString email = body.requireString(QStringLiteral("email"));
+    const QString password = body.requireString(QStringLiteral("password"));
+    const QString confirmation = body.requireString(QStringLiteral("password_confirmation"));
+    const QString fullName = body.requireString(QStringLiteral("full_name"));
+    const QString majorId = body.requireString(QStringLiteral("major_id"));
+    const QString dateOfBirth = body.optionalString(QStringLiteral("date_of_birth"));
+    const QString institution = body.optionalString(QStringLiteral("institution_name"));
+
+    if (!email.contains(u'@')) {
+        throw invalid(QStringLiteral("The email must be a valid e-mail address."));
+    }
+    if (m_context.accounts.findByEmail(email)) {
+        throw invalid(QStringLiteral("Validation failure: the email has already been taken."));
+    }
+    if (password.size() < kMinPasswordLength) {
+        throw invalid(QStringLiteral("The password must be at least 6 characters."));
+    }
+    if (confirmation != password) {
+        throw invalid(QStringLiteral("The password confirmation does not match."));
+    }
+    if (fullName.isEmpty()) {
+        throw invalid(QStringLiteral("The full name is required."));
+    }
+    if (!m_context.majors.isActiveMajor(majorId)) {
+        throw invalid(QStringLiteral("The selected major is not available."));
+    }
+
+    AccountStore::Registration registration;
+    registration.email = email;
+    registration.passwordHash = PasswordHasher::hash(password);
+    registration.fullName = fullName;
+    registration.majorId = majorId;
+    registration.dateOfBirth = dateOfBirthFrom(dateOfBirth);
+    registration.institutionName = institution;
+    const Account account = m_context.accounts.create(registration);
+    return Reply::ok(QJsonObject{{QStringLiteral("user"), AccountJson::userRecord(account)}},
+                     QStringLiteral("Registration successful."));
+}
+
+} // namespace velora::dev
