@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDebug>
 #include <QPointF>
+#include <QScrollArea>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -39,6 +41,29 @@ inline void swipe(QWidget* widget, qreal share) {
 inline void clickThroughWindow(QWidget* widget) {
     QWindow* window = widget->window()->windowHandle();
     QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(widget, widget->rect().center()));
+}
+
+// Waits until `widget` is shown (widgets added to a shown layout appear one turn later), scrolls
+// every scroll view around it so that it is on screen, then clicks it.
+inline void press(QWidget* widget) {
+    if (!QTest::qWaitFor([widget] { return widget->isVisible(); }, 2000)) {
+        qWarning() << "Pressing a widget that is not shown:" << widget;
+    }
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            scroll->ensureWidgetVisible(widget, 0, 0);
+        }
+    }
+    clickThroughWindow(widget);
+}
+
+// Types `text` into the focused editor `editor` as keystrokes.
+inline void typeInto(QWidget* editor, const QString& text) {
+    if (!QTest::qWaitFor([editor] { return editor->isVisible(); }, 2000)) {
+        qWarning() << "Typing into an editor that is not shown:" << editor;
+    }
+    editor->setFocus();
+    QTest::keyClicks(editor, text);
 }
 
 // One wheel turn over `widget` (angle in eighths of a degree; 120 is one notch).
