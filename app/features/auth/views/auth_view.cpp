@@ -84,6 +84,7 @@ void AuthView::buildBody() {
         m_body = wanted;
         m_bodyWidget = createBody(wanted);
         m_bodyArea->layout()->addWidget(m_bodyWidget);
+        m_bodyWidget->show();
     }
     if (m_body == Body::Complete) {
         requestMainAfterFrame();

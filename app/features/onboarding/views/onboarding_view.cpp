@@ -13,6 +13,7 @@
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/secondary_button.h"
 #include "presentation/widgets/swipe_page_view.h"
+#include "presentation/widgets/text_link_button.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -40,21 +41,6 @@ QList<OnboardingSlide> introductionSlides() {
     };
 }
 
-QPushButton* makeSkipButton(QWidget* parent) {
-    auto* button = new QPushButton(QStringLiteral("Lewati"), parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(DrawnIcons::arrowForward(AppTheme::current().primary, 20));
-    button->setIconSize(QSize(20, 20));
-    // The arrow follows the word.
-    button->setLayoutDirection(Qt::RightToLeft);
-    QFont font = button->font();
-    font.setPixelSize(14);
-    font.setWeight(QFont::Medium);
-    button->setFont(font);
-    return button;
-}
-
 } // namespace
 
 OnboardingView::OnboardingView(QWidget* parent)
@@ -75,7 +61,9 @@ OnboardingView::OnboardingView(QWidget* parent)
     logo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     top->addWidget(logo, 0, Qt::AlignVCenter);
     top->addStretch(1);
-    m_skip = makeSkipButton(this);
+    auto* skip = new TextLinkButton(QStringLiteral("Lewati"), this);
+    skip->setTrailingIcon(DrawnIcons::arrowForward(AppTheme::current().primary, 20));
+    m_skip = skip;
     connect(m_skip, &QPushButton::clicked, this, &OnboardingView::leaveToSignIn);
     top->addWidget(m_skip, 0, Qt::AlignVCenter);
     column->addLayout(top);

@@ -5,6 +5,7 @@
 #include "features/auth/sign_in/widgets/device_card.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/widgets/text_link_button.h"
 #include "presentation/widgets/themed_label.h"
 
 #include <QHBoxLayout>
@@ -48,9 +49,7 @@ DeviceListDialog::DeviceListDialog(const QList<DeviceModel>& devices, bool flag,
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    m_close = new QPushButton(kCloseLabel, this);
-    m_close->setFlat(true);
-    m_close->setCursor(Qt::PointingHandCursor);
+    m_close = new TextLinkButton(kCloseLabel, this);
     m_close->setObjectName(QStringLiteral("closeButton"));
     connect(m_close, &QPushButton::clicked, this, [onClose = std::move(onClose)]() { onClose(); });
     actions->addWidget(m_close);

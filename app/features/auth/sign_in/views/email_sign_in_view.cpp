@@ -11,7 +11,10 @@
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/progress_spinner.h"
 #include "presentation/widgets/secondary_button.h"
+#include "presentation/widgets/text_link_button.h"
+#include "presentation/themes/app_theme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -102,6 +105,8 @@ void EmailSignInView::clearContent() {
 }
 
 void EmailSignInView::showSpinner() {
+    // Keyboard users get their place back when the form returns.
+    m_restoreFocus = m_content && m_content->isAncestorOf(QApplication::focusWidget());
     clearContent();
     m_content = new QWidget(this);
     m_content->setFixedHeight(kSpinnerBoxHeight);
@@ -110,6 +115,7 @@ void EmailSignInView::showSpinner() {
     m_spinner = new ProgressSpinner(m_content);
     box->addWidget(m_spinner, 0, Qt::AlignCenter);
     layout()->addWidget(m_content);
+    m_content->show();
 }
 
 void EmailSignInView::showForm() {
@@ -141,12 +147,11 @@ void EmailSignInView::showForm() {
     m_rememberBox = new QCheckBox(QStringLiteral("Ingat saya"), m_content);
     m_rememberBox->setChecked(m_rememberMe);
     m_rememberBox->setCursor(Qt::PointingHandCursor);
+    m_rememberBox->setFont(AppTheme::current().font(AppTheme::current().bodyLarge));
     connect(m_rememberBox, &QCheckBox::toggled, this, [this](bool checked) { m_rememberMe = checked; });
     options->addWidget(m_rememberBox);
     options->addStretch(1);
-    m_forgotPassword = new QPushButton(kForgotPasswordLabel, m_content);
-    m_forgotPassword->setFlat(true);
-    m_forgotPassword->setCursor(Qt::PointingHandCursor);
+    m_forgotPassword = new TextLinkButton(kForgotPasswordLabel, m_content);
     connect(m_forgotPassword, &QPushButton::clicked, this, [this]() {
         if (m_onForgotPassword) {
             const std::function<void()> action = m_onForgotPassword;
@@ -175,6 +180,11 @@ void EmailSignInView::showForm() {
                                      kFillWidth, ButtonIcon(greenWhatsAppIcon()), 8, m_content);
     form->addWidget(m_whatsApp);
     layout()->addWidget(m_content);
+    m_content->show();
+    if (m_restoreFocus) {
+        m_restoreFocus = false;
+        m_signIn->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void EmailSignInView::_handleRememberMe() {

@@ -12,7 +12,7 @@ QFrame* greyLine(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
     line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    line->setStyleSheet(QStringLiteral("background: #BDBDBD; border: none;"));
+    line->setStyleSheet(QStringLiteral("background: #9E9E9E; border: none;"));
     return line;
 }
 } // namespace
