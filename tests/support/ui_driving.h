@@ -75,14 +75,14 @@ inline void turnWheel(QWidget* widget, QPoint angle) {
 }
 
 // The visible widget of type T inside `root` whose text (buttons) or accessible name is `name`.
-template <typename T>
-T* findVisible(QWidget* root, const QString& name) {
+template <typename T> T* findVisible(QWidget* root, const QString& name) {
     const auto found = root->findChildren<T*>();
     for (T* widget : found) {
         if (!widget->isVisibleTo(root->window())) {
             continue;
         }
-        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->text() == name) {
+        if (auto* button = qobject_cast<QAbstractButton*>(widget);
+            button && button->text() == name) {
             return widget;
         }
         if (widget->accessibleName() == name) {
@@ -93,8 +93,7 @@ T* findVisible(QWidget* root, const QString& name) {
 }
 
 // The first visible widget of type T inside `root`.
-template <typename T>
-T* firstVisible(QWidget* root) {
+template <typename T> T* firstVisible(QWidget* root) {
     const auto found = root->findChildren<T*>();
     for (T* widget : found) {
         if (widget->isVisibleTo(root->window())) {

@@ -51,13 +51,17 @@ private Q_SLOTS:
         QTest::addColumn<std::any>("argument");
         QTest::addColumn<QString>("errorText"); // empty: the page is built
         const QString missing = "Error: Data user tidak ditemukan.";
-        QTest::newRow("bug report without argument") << "/profile/bugReport" << std::any() << missing;
-        QTest::newRow("bug report with a text") << "/profile/bugReport" << std::any(QString("1")) << missing;
+        QTest::newRow("bug report without argument")
+            << "/profile/bugReport" << std::any() << missing;
+        QTest::newRow("bug report with a text")
+            << "/profile/bugReport" << std::any(QString("1")) << missing;
         QTest::newRow("edit profile with a user") << "/profile/edit" << std::any(someUser()) << "";
-        QTest::newRow("edit profile with a map") << "/profile/edit"
-                                                 << std::any(QVariantMap{{"user", "1"}}) << missing;
-        QTest::newRow("password change without argument") << "/profile/changePass" << std::any() << missing;
-        QTest::newRow("password change with a user") << "/profile/changePass" << std::any(someUser()) << "";
+        QTest::newRow("edit profile with a map")
+            << "/profile/edit" << std::any(QVariantMap{{"user", "1"}}) << missing;
+        QTest::newRow("password change without argument")
+            << "/profile/changePass" << std::any() << missing;
+        QTest::newRow("password change with a user")
+            << "/profile/changePass" << std::any(someUser()) << "";
     }
 
     void recordArgumentsAreChecked() {
@@ -103,7 +107,8 @@ private Q_SLOTS:
     void authOpenedBySignOutLeavesOnePage() {
         QVERIFY(fixture.openSignInPage());
         AuthProvider& auth = fixture.harness->auth();
-        QVERIFY(QCoro::waitFor(auth.signInWithEmail(SignInFixture::kCompleteUser, SignInFixture::kPassword)));
+        QVERIFY(QCoro::waitFor(
+            auth.signInWithEmail(SignInFixture::kCompleteUser, SignInFixture::kPassword)));
         QTRY_COMPARE(navigator().routeNames(), QStringList{"/main"});
         navigator().pushNamed("/profile/term");
         navigator().pushNamed("/profile/privacy");

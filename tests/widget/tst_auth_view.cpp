@@ -89,7 +89,7 @@ private Q_SLOTS:
         QFETCH(int, body);
         // The real session object brought into each state by the real sign-ins.
         if (hasUser) {
-            const QString email = !verified ? SignInFixture::kUnverifiedUser
+            const QString email = !verified    ? SignInFixture::kUnverifiedUser
                                   : needsMajor ? SignInFixture::kUserWithoutMajor
                                                : SignInFixture::kCompleteUser;
             QVERIFY(signInDirectly(email));
@@ -135,10 +135,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("email");
         QTest::addColumn<int>("tab");
         QTest::addColumn<int>("body");
-        QTest::newRow("unverified, Sign In tab") << SignInFixture::kUnverifiedUser << 0 << int(AuthView::Body::Verification);
-        QTest::newRow("unverified, Sign Up tab") << SignInFixture::kUnverifiedUser << 1 << int(AuthView::Body::Verification);
-        QTest::newRow("no major, Sign Up tab") << SignInFixture::kUserWithoutMajor << 1 << int(AuthView::Body::MajorSelection);
-        QTest::newRow("no major, Sign In tab") << SignInFixture::kUserWithoutMajor << 0 << int(AuthView::Body::MajorSelection);
+        QTest::newRow("unverified, Sign In tab")
+            << SignInFixture::kUnverifiedUser << 0 << int(AuthView::Body::Verification);
+        QTest::newRow("unverified, Sign Up tab")
+            << SignInFixture::kUnverifiedUser << 1 << int(AuthView::Body::Verification);
+        QTest::newRow("no major, Sign Up tab")
+            << SignInFixture::kUserWithoutMajor << 1 << int(AuthView::Body::MajorSelection);
+        QTest::newRow("no major, Sign In tab")
+            << SignInFixture::kUserWithoutMajor << 0 << int(AuthView::Body::MajorSelection);
     }
 
     void anUnverifiedUserSeesTheVerificationPageWhateverTheTab() {
@@ -218,7 +222,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("showForgetPassword");
         QTest::addColumn<int>("view");
         QTest::newRow("neither") << false << false << int(SignInView::SubView::Email);
-        QTest::newRow("forgotten password") << false << true << int(SignInView::SubView::ForgetPassword);
+        QTest::newRow("forgotten password")
+            << false << true << int(SignInView::SubView::ForgetPassword);
         QTest::newRow("WhatsApp") << true << false << int(SignInView::SubView::WhatsApp);
         QTest::newRow("both") << true << true << int(SignInView::SubView::Email);
     }
@@ -227,7 +232,8 @@ private Q_SLOTS:
         QFETCH(bool, showWhatsApp);
         QFETCH(bool, showForgetPassword);
         QFETCH(int, view);
-        QCOMPARE(SignInView::subViewFor(showWhatsApp, showForgetPassword), SignInView::SubView(view));
+        QCOMPARE(SignInView::subViewFor(showWhatsApp, showForgetPassword),
+                 SignInView::SubView(view));
     }
 
     void theWhatsAppViewIsNotKeptAcrossTabs() {

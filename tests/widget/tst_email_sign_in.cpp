@@ -1,3 +1,5 @@
+#include "core/clock.h"
+#include "core/service_context.h"
 #include "core/storage/preferences.h"
 #include "core/ui/snack_bar_host.h"
 #include "features/auth/sign_in/views/device_list_view.h"
@@ -9,8 +11,6 @@
 #include "presentation/widgets/tab_controller.h"
 #include "presentation/widgets/tab_strip_button.h"
 #include "sessions/session_store.h"
-#include "core/service_context.h"
-#include "core/clock.h"
 #include "support/service_request_log.h"
 #include "support/sign_in_fixture.h"
 #include "support/ui_driving.h"
@@ -124,9 +124,11 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("savedEmail");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("ticked");
-        QTest::newRow("nothing stored") << std::optional<bool>() << std::optional<QString>() << "" << false;
-        QTest::newRow("remembered") << std::optional<bool>(true)
-                                    << std::optional<QString>("ani@velora.id") << "ani@velora.id" << true;
+        QTest::newRow("nothing stored")
+            << std::optional<bool>() << std::optional<QString>() << "" << false;
+        QTest::newRow("remembered")
+            << std::optional<bool>(true) << std::optional<QString>("ani@velora.id")
+            << "ani@velora.id" << true;
         QTest::newRow("remembered without address")
             << std::optional<bool>(true) << std::optional<QString>() << "" << true;
         QTest::newRow("not to be remembered")
@@ -165,7 +167,8 @@ private Q_SLOTS:
 
         // A form started afresh shows it, ticked, and nothing else of what was typed.
         press(form()->whatsAppButton());
-        auto* whatsApp = findVisible<SecondaryButton>(fixture.signInTab(), "Login Menggunakan Email");
+        auto* whatsApp =
+            findVisible<SecondaryButton>(fixture.signInTab(), "Login Menggunakan Email");
         QVERIFY(whatsApp);
         press(whatsApp);
         QVERIFY(form());
@@ -194,11 +197,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("signedIn");
-        QTest::newRow("both empty") << "" << "" << false;
+        QTest::newRow("both empty") << ""
+                                    << "" << false;
         QTest::newRow("empty password") << SignInFixture::kCompleteUser << "" << false;
         QTest::newRow("wrong password") << SignInFixture::kCompleteUser << "salah" << false;
-        QTest::newRow("a leading blank is kept") << " " + SignInFixture::kCompleteUser
-                                                 << SignInFixture::kPassword << false;
+        QTest::newRow("a leading blank is kept")
+            << " " + SignInFixture::kCompleteUser << SignInFixture::kPassword << false;
         QTest::newRow("right") << SignInFixture::kCompleteUser << SignInFixture::kPassword << true;
     }
 
@@ -247,10 +251,12 @@ private Q_SLOTS:
         QVERIFY(!snackBars().isShowing());
         QCOMPARE(dialog->cards().size(), 2);
         QCOMPARE(dialog->cards().at(0)->deviceName(), QString("Laptop Kantor"));
-        QCOMPARE(dialog->cards().at(0)->lastLoginText(), QString("Terakhir login: 06:30 2025 March 06 "));
+        QCOMPARE(dialog->cards().at(0)->lastLoginText(),
+                 QString("Terakhir login: 06:30 2025 March 06 "));
         // A session without a name is an unknown device.
         QCOMPARE(dialog->cards().at(1)->deviceName(), QString("Perangkat Tidak Dikenal"));
-        QCOMPARE(dialog->cards().at(1)->lastLoginText(), QString("Terakhir login: 08:05 2025 March 06 "));
+        QCOMPARE(dialog->cards().at(1)->lastLoginText(),
+                 QString("Terakhir login: 08:05 2025 March 06 "));
         for (DeviceCard* card : dialog->cards()) {
             QVERIFY(card->signOutButton());
             QCOMPARE(card->signOutButton()->accessibleName(), "Logout " + card->deviceName());
@@ -298,19 +304,24 @@ private Q_SLOTS:
     void theWhatsAppDialogAsksToSignOneOut() {
         fillTheDeviceSlots();
         AuthProvider& auth = fixture.harness->auth();
-        QCOMPARE(QCoro::waitFor(auth.signInWithEmail(SignInFixture::kCompleteUser, SignInFixture::kPassword)), false);
+        QCOMPARE(QCoro::waitFor(
+                     auth.signInWithEmail(SignInFixture::kCompleteUser, SignInFixture::kPassword)),
+                 false);
         QCOMPARE(auth.devices().size(), 2);
         showDeviceListDialog(form(), true);
         DeviceListDialog* dialog = openDialog();
         QVERIFY(dialog);
-        QCOMPARE(dialog->title(), QString::fromUtf8("Silahkan Logout dari Salah Satu Device\u00A0di\u00A0Bawah Ini"));
+        QCOMPARE(
+            dialog->title(),
+            QString::fromUtf8("Silahkan Logout dari Salah Satu Device\u00A0di\u00A0Bawah Ini"));
         QCOMPARE(dialog->cards().size(), 2);
         QVERIFY(dialog->cards().at(1)->signOutButton());
     }
 
     void aDeviceWithoutSessionsHasNoTimeAndNoButton() {
         DeviceModel device;
-        DeviceListDialog dialog({device}, false, [](const QString&) {}, [] {});
+        DeviceListDialog dialog(
+            {device}, false, [](const QString&) {}, [] {});
         QCOMPARE(dialog.cards().size(), 1);
         QCOMPARE(dialog.cards().at(0)->deviceName(), QString("Perangkat Tidak Dikenal"));
         QVERIFY(dialog.cards().at(0)->lastLoginText().isEmpty());
@@ -320,13 +331,17 @@ private Q_SLOTS:
     void theDialogTakesTheDevicesAsTheyAreWhenOpened() {
         fillTheDeviceSlots();
         AuthProvider& auth = fixture.harness->auth();
-        QCOMPARE(QCoro::waitFor(auth.signInWithEmail(SignInFixture::kCompleteUser, SignInFixture::kPassword)), false);
+        QCOMPARE(QCoro::waitFor(
+                     auth.signInWithEmail(SignInFixture::kCompleteUser, SignInFixture::kPassword)),
+                 false);
         showDeviceListDialog(form(), false);
         // A later refusal with fewer devices does not change the open dialog.
         fixture.service->context().sessions.closeAllOf("1");
         fixture.service->context().sessions.open("1", {"Ponsel", "Android", "10.0.0.4"});
         fixture.service->context().sessions.open("1", {"Ponsel 2", "Android", "10.0.0.5"});
-        QCOMPARE(QCoro::waitFor(auth.signInWithEmail(SignInFixture::kCompleteUser, SignInFixture::kPassword)), false);
+        QCOMPARE(QCoro::waitFor(
+                     auth.signInWithEmail(SignInFixture::kCompleteUser, SignInFixture::kPassword)),
+                 false);
         QCOMPARE(auth.devices().first().sessions.first().deviceName, QString("Ponsel"));
         QCOMPARE(openDialog()->cards().at(0)->deviceName(), QString("Laptop Kantor"));
     }

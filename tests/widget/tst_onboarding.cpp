@@ -62,7 +62,8 @@ class OnboardingTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(service.listen());
-        service.on("GET", "/api/major/list", TestHttpReply::json(200, QJsonObject{{"data", QJsonArray{}}}));
+        service.on("GET", "/api/major/list",
+                   TestHttpReply::json(200, QJsonObject{{"data", QJsonArray{}}}));
         service.on("GET", "/ip", TestHttpReply::raw(200, "127.0.0.1", "text/plain"));
     }
 
@@ -82,9 +83,10 @@ private Q_SLOTS:
                            << "Kamu dapat dengan mudah memilih materi\n pembelajaran yang sesuai "
                               "dengan kebutuhanmu"
                            << "assets/images/onboarding_2.png";
-        QTest::newRow("3") << 2 << "Kurikulum yang dirancang oleh Pakar di Bidangnya"
-                           << "Materi pembelajaran di VELORA App dirancang oleh dosen-dosen ternama loh.."
-                           << "assets/images/onboarding_3.png";
+        QTest::newRow("3")
+            << 2 << "Kurikulum yang dirancang oleh Pakar di Bidangnya"
+            << "Materi pembelajaran di VELORA App dirancang oleh dosen-dosen ternama loh.."
+            << "assets/images/onboarding_3.png";
     }
 
     void slidesShowTheirTexts() {
@@ -109,7 +111,8 @@ private Q_SLOTS:
             QVERIFY(lines.at(1).startsWith(' '));
         }
         QCOMPARE(slide->titleLabel()->currentStyle().size, AppTheme::current().displaySmall.size);
-        QCOMPARE(slide->descriptionLabel()->currentStyle().size, AppTheme::current().bodyLarge.size);
+        QCOMPARE(slide->descriptionLabel()->currentStyle().size,
+                 AppTheme::current().bodyLarge.size);
     }
 
     void swipingMovesTheLongBlueDot() {

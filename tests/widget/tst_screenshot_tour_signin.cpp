@@ -1,6 +1,6 @@
+#include "core/service_context.h"
 #include "features/auth/sign_in/views/device_list_view.h"
 #include "features/onboarding/views/onboarding_view.h"
-#include "core/service_context.h"
 #include "presentation/themes/app_fonts.h"
 #include "presentation/themes/theme_notifier.h"
 #include "presentation/widgets/custom_input_field.h"

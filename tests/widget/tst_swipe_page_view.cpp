@@ -33,7 +33,9 @@ struct Pages {
     }
 };
 
-bool settled(const SwipePageView& view) { return !view.isAnimating(); }
+bool settled(const SwipePageView& view) {
+    return !view.isAnimating();
+}
 
 } // namespace
 

@@ -49,7 +49,8 @@ void ProgressSpinner::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(AppTheme::current().progressIndicator, kStroke, Qt::SolidLine, Qt::SquareCap);
     painter.setPen(pen);
-    const QRectF box = QRectF(rect()).adjusted(kStroke / 2, kStroke / 2, -kStroke / 2, -kStroke / 2);
+    const QRectF box =
+        QRectF(rect()).adjusted(kStroke / 2, kStroke / 2, -kStroke / 2, -kStroke / 2);
     // The arc grows and shrinks while the whole turns: length 30..270 degrees.
     const qreal sweep = 30.0 + 240.0 * (0.5 - 0.5 * std::cos(m_phase * 2.0 * M_PI));
     const qreal start = 90.0 - m_phase * 720.0;

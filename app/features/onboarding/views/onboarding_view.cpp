@@ -36,7 +36,8 @@ QList<OnboardingSlide> introductionSlides() {
                         "kebutuhanmu"),
          QStringLiteral("assets/images/onboarding_2.png")},
         {QStringLiteral("Kurikulum yang dirancang oleh Pakar di Bidangnya"),
-         QStringLiteral("Materi pembelajaran di VELORA App dirancang oleh dosen-dosen ternama loh.."),
+         QStringLiteral(
+             "Materi pembelajaran di VELORA App dirancang oleh dosen-dosen ternama loh.."),
          QStringLiteral("assets/images/onboarding_3.png")},
     };
 }
@@ -98,12 +99,12 @@ OnboardingView::OnboardingView(QWidget* parent)
     // Two buttons spread evenly: equal room before, between and after them.
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_signUp = new SecondaryButton(QStringLiteral("Sign Up"), [this]() { leaveToSignUp(); },
-                                   kButtonWidth);
+    m_signUp = new SecondaryButton(
+        QStringLiteral("Sign Up"), [this]() { leaveToSignUp(); }, kButtonWidth);
     buttons->addWidget(m_signUp);
     buttons->addStretch(1);
-    m_signIn = new PrimaryButton(QStringLiteral("Sign In"), [this]() { leaveToSignIn(); },
-                                 kButtonWidth);
+    m_signIn = new PrimaryButton(
+        QStringLiteral("Sign In"), [this]() { leaveToSignIn(); }, kButtonWidth);
     buttons->addWidget(m_signIn);
     buttons->addStretch(1);
     column->addLayout(buttons);

@@ -27,11 +27,10 @@ DeviceListDialog::DeviceListDialog(const QList<DeviceModel>& devices, bool flag,
     column->setContentsMargins(24, 24, 24, 12);
     column->setSpacing(16);
 
-    m_title = new ThemedLabel(flag ? kSignOutOneTitle : kConnectedTitle,
-                              [](const AppTheme& theme) {
-                                  return theme.bodyLarge.withSize(20).withWeight(QFont::Bold);
-                              },
-                              this);
+    m_title = new ThemedLabel(
+        flag ? kSignOutOneTitle : kConnectedTitle,
+        [](const AppTheme& theme) { return theme.bodyLarge.withSize(20).withWeight(QFont::Bold); },
+        this);
     m_title->setObjectName(QStringLiteral("dialogTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
@@ -56,7 +55,9 @@ DeviceListDialog::DeviceListDialog(const QList<DeviceModel>& devices, bool flag,
     column->addLayout(actions);
 }
 
-QString DeviceListDialog::title() const { return m_title->text(); }
+QString DeviceListDialog::title() const {
+    return m_title->text();
+}
 
 QSize DeviceListDialog::sizeHint() const {
     const int width = kMaxWidth;
