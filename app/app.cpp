@@ -9,6 +9,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLocale>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
@@ -19,6 +20,8 @@ MyApp::MyApp(NavigatorKey& key, std::unique_ptr<StateHost> state, QWidget* paren
     , m_key(key) {
     setObjectName(QStringLiteral("myApp"));
     setWindowTitle(QStringLiteral("VELORA Apps"));
+    // The one supported locale; dates are formatted with its names.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scope = new AppScope(std::move(state), this);
@@ -46,7 +49,9 @@ MyApp::~MyApp() {
     }
 }
 
-void MyApp::start() { m_scope->navigator().pushNamed(AppRoutes::splash); }
+void MyApp::start() {
+    m_scope->navigator().pushNamed(AppRoutes::splash);
+}
 
 void MyApp::followTheme(bool animate) {
     const bool dark = m_scope->state().read<ThemeNotifier>().isDarkMode();

@@ -8,11 +8,11 @@
 extern "C" {
 
 struct VeloraAppEntryArgs {
-    int structSize;             // sizeof(VeloraAppEntryArgs), for forward compatibility
-    const char* assetsPath;     // the folder that holds "assets/..." and ".env" (UTF-8)
-    int argc;                   // entry-point arguments, without the program name
-    const char* const* argv;    // (UTF-8; the module does not read them)
-    void* rootView;             // QWidget*: the engine's view, parent of every screen
+    int structSize;          // sizeof(VeloraAppEntryArgs), for forward compatibility
+    const char* assetsPath;  // the folder that holds "assets/..." and ".env" (UTF-8)
+    int argc;                // entry-point arguments, without the program name
+    const char* const* argv; // (UTF-8; the module does not read them)
+    void* rootView;          // QWidget*: the engine's view, parent of every screen
 };
 
 // Returns 0 when the module runs, non-zero when start-up stopped (nothing is shown).

@@ -13,7 +13,8 @@ namespace velora {
 std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
     auto host = std::make_unique<StateHost>();
     // 1. the theme choice
-    host->registerObservable<ThemeNotifier>([](StateHost&) { return std::make_unique<ThemeNotifier>(); });
+    host->registerObservable<ThemeNotifier>(
+        [](StateHost&) { return std::make_unique<ThemeNotifier>(); });
     // 2. the authentication repository over the shared client
     host->registerPlain<AuthRepository>([](StateHost&) -> std::unique_ptr<AuthRepository> {
         return std::make_unique<AuthRepositoryImpl>(ApiClient::client());

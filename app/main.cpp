@@ -7,6 +7,7 @@
 #include "core/assets/asset_paths.h"
 #include "core/async/fire_and_forget.h"
 #include "core/config/app_config.h"
+#include "core/network/connectivity_service.h"
 #include "core/ui/navigator.h"
 #include "platform/video_engine.h"
 #include "platform/window_manager.h"
@@ -63,6 +64,7 @@ int runEntry(QWidget* rootView, const QString& assetsPath) {
 
     VideoEngine::initialize();
     AppFonts::load();
+    ConnectivityService::instance().initialize();
 
     WindowManager::instance().ensureInitialized(rootView);
     fireAndForget(applyWindowOptions());

@@ -3,6 +3,10 @@ function(velora_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
   if(VELORA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # GCC 12 reports these inside Qt's container headers at -O2 where no fault exists.
+      target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized -Wno-error=dangling-pointer)
+    endif()
   endif()
 endfunction()
 

@@ -1,5 +1,6 @@
 #include "platform/secure_store_keychain.h"
 
+#include <QCoroFuture>
 #include <QCoroSignal>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -8,6 +9,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDebug>
+#include <QPromise>
 #include <QStringList>
 #include <memory>
 #include <qt6keychain/keychain.h>
@@ -76,10 +78,20 @@ KeychainSecureStore::KeychainSecureStore(QString serviceName)
     : m_serviceName(std::move(serviceName)) {}
 
 QCoro::Task<bool> KeychainSecureStore::ensureChecked() {
-    if (m_checked) {
-        co_return m_available;
+    // Operations that start while the check runs wait for its answer.
+    if (m_check) {
+        co_return co_await *m_check;
     }
-    m_checked = true;
+    QPromise<bool> answer;
+    m_check = answer.future();
+    answer.start();
+    const bool available = co_await checkService();
+    answer.addResult(available);
+    answer.finish();
+    co_return available;
+}
+
+QCoro::Task<bool> KeychainSecureStore::checkService() {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         markUnavailable(QStringLiteral("no D-Bus session bus (") + bus.lastError().message() +

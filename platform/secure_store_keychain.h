@@ -2,6 +2,9 @@
 
 #include "platform/secure_store.h"
 
+#include <QFuture>
+#include <optional>
+
 namespace velora {
 
 // The desktop secret service through QtKeychain (no insecure fallback). Before its first
@@ -24,11 +27,12 @@ public:
 private:
     // Settles availability once, without blocking: is a secret service owned or activatable?
     QCoro::Task<bool> ensureChecked();
+    QCoro::Task<bool> checkService();
     void markUnavailable(const QString& why);
 
     QString m_serviceName;
     bool m_available = true;
-    bool m_checked = false;
+    std::optional<QFuture<bool>> m_check;
 };
 
 } // namespace velora

@@ -12,7 +12,9 @@ UrlLauncher*& installed() {
 }
 } // namespace
 
-UrlLauncher& UrlLauncher::instance() { return *installed(); }
+UrlLauncher& UrlLauncher::instance() {
+    return *installed();
+}
 
 void UrlLauncher::install(UrlLauncher* launcher) {
     static UrlLauncher defaultLauncher;

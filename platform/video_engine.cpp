@@ -18,8 +18,12 @@ void VideoEngine::initialize() {
     initialized() = true;
 }
 
-bool VideoEngine::isInitialized() { return initialized(); }
+bool VideoEngine::isInitialized() {
+    return initialized();
+}
 
-bool VideoEngine::hasAudioOutput() { return !QMediaDevices::audioOutputs().isEmpty(); }
+bool VideoEngine::hasAudioOutput() {
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
 
 } // namespace velora

@@ -13,9 +13,13 @@ WindowManager& WindowManager::instance() {
     return manager;
 }
 
-void WindowManager::ensureInitialized(QWidget* view) { m_view = view; }
+void WindowManager::ensureInitialized(QWidget* view) {
+    m_view = view;
+}
 
-QWidget* WindowManager::window() const { return m_view ? m_view->window() : nullptr; }
+QWidget* WindowManager::window() const {
+    return m_view ? m_view->window() : nullptr;
+}
 
 QCoro::Task<void> WindowManager::waitUntilReadyToShow(const WindowOptions& options) {
     // The host creates its window before the module starts; give it one turn of the event loop

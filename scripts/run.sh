@@ -13,7 +13,7 @@ port="${VELORA_DEV_PORT:-8787}"
 workdir="$(mktemp -d)"
 trap 'kill "${service_pid:-}" 2>/dev/null || true; rm -rf "$workdir"' EXIT
 
-"$build/velora_devservice" --port "$port" --data devservice/data &
+"$build/velora_devservice" --port "$port" --data devservice/data --state "$build/devservice-state.json" &
 service_pid=$!
 for _ in $(seq 50); do
   (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break

@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core
 )
 if [[ "${VELORA_WITH_WIN32:-1}" == "1" ]]; then
-  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64)
+  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 googletest)
 fi
 
 missing=()

@@ -1,11 +1,11 @@
 #include "splash/splash_view.h"
 
+#include "core/assets/asset_images.h"
 #include "core/async/fire_and_forget.h"
 #include "core/diagnostics/startup_probe.h"
 #include "core/storage/preferences.h"
 #include "core/ui/app_scope.h"
 #include "presentation/providers/auth_provider.h"
-#include "core/assets/asset_images.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -33,14 +33,20 @@ SplashView::SplashView(QWidget* parent)
     m_fade->setEasingCurve(QEasingCurve::InQuad);
 }
 
-void SplashView::setWaitDuration(std::chrono::milliseconds wait) { configuredWait() = wait; }
+void SplashView::setWaitDuration(std::chrono::milliseconds wait) {
+    configuredWait() = wait;
+}
 
-std::chrono::milliseconds SplashView::waitDuration() { return configuredWait(); }
+std::chrono::milliseconds SplashView::waitDuration() {
+    return configuredWait();
+}
 
 const QStringList& SplashView::precachedImages() {
     static const QStringList images{
-        QStringLiteral("assets/icons/google.png"),   QStringLiteral("assets/icons/whatsapp.png"),
-        QStringLiteral("assets/icons/email.png"),    QStringLiteral("assets/patterns/Star.png"),
+        QStringLiteral("assets/icons/google.png"),
+        QStringLiteral("assets/icons/whatsapp.png"),
+        QStringLiteral("assets/icons/email.png"),
+        QStringLiteral("assets/patterns/Star.png"),
         QStringLiteral("assets/logos/logo-veloraapps.png"),
     };
     return images;
@@ -99,7 +105,8 @@ QCoro::Task<void> SplashView::_initializeAndNavigate() {
     if (!navigator || !navigator->contains(self)) {
         co_return; // the splash is gone: nothing is opened
     }
-    const bool onboarded = Preferences::instance().getBool(QStringLiteral("isOnboarding")).value_or(false);
+    const bool onboarded =
+        Preferences::instance().getBool(QStringLiteral("isOnboarding")).value_or(false);
     auth.navigateAutoLogin(onboarded, self);
 }
 
@@ -117,7 +124,8 @@ void SplashView::paintEvent(QPaintEvent*) {
     }
     const qreal width = 250.0;
     const qreal height = width * logo.height() / std::max(1, logo.width());
-    const QRectF target((this->width() - width) / 2.0, (this->height() - height) / 2.0, width, height);
+    const QRectF target((this->width() - width) / 2.0, (this->height() - height) / 2.0, width,
+                        height);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(m_shownLogoOpacity);
     painter.drawPixmap(target, logo, QRectF(logo.rect()));

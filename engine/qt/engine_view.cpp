@@ -2,6 +2,7 @@
 
 #include "engine_log.h"
 
+#include <QFocusEvent>
 #include <QPixmap>
 #include <QTimer>
 
@@ -31,6 +32,18 @@ void EngineView::drawRequestedFrame() {
     QPixmap offscreen(size() * devicePixelRatioF());
     offscreen.setDevicePixelRatio(devicePixelRatioF());
     render(&offscreen);
+}
+
+void EngineView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    QWidget* next = nextInFocusChain();
+    while (next != this && isAncestorOf(next)) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(this)) {
+            next->setFocus(event->reason());
+            return;
+        }
+        next = next->nextInFocusChain();
+    }
 }
 
 void EngineView::paintEvent(QPaintEvent* event) {

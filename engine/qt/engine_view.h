@@ -21,6 +21,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The host focuses the view; the keyboard belongs to the module's screens inside it.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void drawRequestedFrame();

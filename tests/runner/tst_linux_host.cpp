@@ -59,6 +59,7 @@ private slots:
     void shownOnlyAfterTheFirstFrame();
     void engineViewFillsTheClientArea();
     void argumentsReachTheModule();
+    void keyboardGoesToTheModulesScreen();
     void failingModuleMakesCreateFail();
     void closingReleasesTheEngineAndQuitsWithZero();
     void pluginsAreRegisteredInTheEngine();
@@ -117,6 +118,18 @@ void LinuxHostTest::argumentsReachTheModule() {
     QVERIFY(window.Create(QStringLiteral("velora_apps"), QPoint(10, 10), QSize(1280, 720)));
     QCOMPARE(engineView(window)->property("fakeArguments").toStringList(),
              (QStringList{QStringLiteral("first"), QStringLiteral("sëcond one")}));
+}
+
+void LinuxHostTest::keyboardGoesToTheModulesScreen() {
+    velora::EngineWindow window(fixtureProject());
+    QVERIFY(window.Create(QStringLiteral("velora_apps"), QPoint(10, 10), QSize(1280, 720)));
+    QVERIFY(QTest::qWaitFor([&] { return window.GetHandle()->isVisible(); }));
+    window.GetHandle()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.GetHandle()));
+    QWidget* input = window.GetHandle()->findChild<QWidget*>(QStringLiteral("fake_input"));
+    QTRY_COMPARE(QApplication::focusWidget(), input);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+    QCOMPARE(input->property("text").toString(), QStringLiteral("typed"));
 }
 
 void LinuxHostTest::failingModuleMakesCreateFail() {

@@ -5,6 +5,7 @@
 #include "core/storage/data_folder.h"
 #include "core/storage/preferences.h"
 #include "core/ui/navigator.h"
+#include "presentation/themes/app_fonts.h"
 #include "splash/splash_view.h"
 
 namespace velora::test {
@@ -15,6 +16,7 @@ AppHarness::AppHarness(AppConfig config, QSize windowSize)
     DataFolder::setOverride(m_dataDir.path());
     Preferences::reset();
     AppConfig::install(m_config);
+    AppFonts::load();
     build();
 }
 

@@ -13,9 +13,9 @@ namespace velora::test {
 // The application root as a test drives it: the real state objects over an in-memory secure
 // store, a data folder of its own and the shared client pointed at the given service.
 //
-//   AppHarness app({service.baseUrl(), service.apiKey(), service.storageUrl(), service.ipEchoUrl()});
-//   app.start();                       // opens "/", the splash (its wait is shortened)
-//   QTRY_COMPARE(app.navigator().routeNames(), QStringList{"/onboarding"});
+//   AppHarness app({service.baseUrl(), service.apiKey(), service.storageUrl(),
+//   service.ipEchoUrl()}); app.start();                       // opens "/", the splash (its wait is
+//   shortened) QTRY_COMPARE(app.navigator().routeNames(), QStringList{"/onboarding"});
 //   app.restart();                     // a new root over the same stores, as after a restart
 class AppHarness {
 public:

@@ -69,8 +69,7 @@ public:
     }
 
 private:
-    template <typename F>
-    static const F& require(const F& f) {
+    template <typename F> static const F& require(const F& f) {
         if (!f) {
             throw std::logic_error("unexpected request in this test");
         }

@@ -105,6 +105,7 @@ private Q_SLOTS:
 
     void sendsDefaultHeadersOnEveryRequest_data();
     void sendsDefaultHeadersOnEveryRequest();
+    void jsonTextKeepsKeyOrder();
     void bearerTokenFollowsSetAndClear();
     void extraHeadersJoinTheDefaults();
     void multipartKeepsFieldOrder();
@@ -195,6 +196,20 @@ void ApiClientTest::sendsDefaultHeadersOnEveryRequest() {
     QCOMPARE(request.header("Content-Type"), "application/json");
     QVERIFY(!request.hasHeader("Authorization"));
     QCOMPARE(request.body, sentBody);
+}
+
+void ApiClientTest::jsonTextKeepsKeyOrder() {
+    const QByteArray ordered = R"({"email":"a@b.c","password":"pw","device_name":"PC"})";
+    TaskProbe post(m_client->post("/auth/login/email", JsonText(ordered)));
+    QVERIFY(post.waitDone());
+    TaskProbe put(m_client->put("/x", JsonText(ordered)));
+    QVERIFY(put.waitDone());
+    QVERIFY(post.succeeded() && put.succeeded());
+    for (const RecordedRequest& request : m_server->requests()) {
+        QCOMPARE(request.body, ordered);
+        QCOMPARE(request.header("Content-Type"), "application/json");
+    }
+    QCOMPARE(m_server->requests().at(1).method, "PUT");
 }
 
 void ApiClientTest::bearerTokenFollowsSetAndClear() {

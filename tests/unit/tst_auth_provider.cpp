@@ -6,6 +6,7 @@
 #include "data/models/auth_exceptions.h"
 #include "platform/secure_store_in_memory.h"
 #include "presentation/providers/auth_provider.h"
+#include "support/await_task.h"
 #include "support/fake_auth_repository.h"
 #include "support/test_http_server.h"
 
@@ -62,7 +63,8 @@ class AuthProviderTest : public QObject {
     QStringList resets;
 
     // A fresh root over the same stores, as after a restart.
-    void buildRoot(std::unique_ptr<FakeAuthRepository> repo, std::unique_ptr<InMemorySecureStore> secure) {
+    void buildRoot(std::unique_ptr<FakeAuthRepository> repo,
+                   std::unique_ptr<InMemorySecureStore> secure) {
         navigatorKey().attach(nullptr);
         scope.reset();
         auto host = std::make_unique<StateHost>();
@@ -93,9 +95,11 @@ class AuthProviderTest : public QObject {
     std::unique_ptr<InMemorySecureStore> keepStore;
 
     void giveIdentity() {
-        DeviceInfo::setSource([] { return DeviceInfo{QStringLiteral("PC-1"), QStringLiteral("Linux")}; });
-        QCoro::waitFor(auth->getDeviceId());
-        QCoro::waitFor(auth->getIPAddress());
+        DeviceInfo::setSource([] {
+            return DeviceInfo{QStringLiteral("PC-1"), QStringLiteral("Linux")};
+        });
+        awaitTask(auth->getDeviceId());
+        awaitTask(auth->getIPAddress());
         QCOMPARE(auth->ipAddress().value_or(QString()), QString("127.0.0.1"));
     }
 
@@ -127,7 +131,7 @@ private Q_SLOTS:
         repository->onLogin = [](const QString&, const QString&) -> UserModel {
             throw DeviceLimitExceededException({makeDevice("1"), makeDevice("2")});
         };
-        QVERIFY(!QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        QVERIFY(!awaitTask(auth->signInWithEmail("a@b.id", "x")));
         QCOMPARE(auth->devices().size(), 2);
         QCOMPARE(auth->errorMessage().value_or(QString()), AuthProvider::kDeviceLimitEmailText);
         QVERIFY(store->values().isEmpty());
@@ -141,13 +145,14 @@ private Q_SLOTS:
         bool storedWhenVerified = false;
         bool sawVerifiedUser = false;
         connect(auth, &AuthProvider::changed, this, [&]() {
-            if (auth->user() && auth->isVerified() && !sawVerifiedUser && !auth->needsMajorSelection()) {
+            if (auth->user() && auth->isVerified() && !sawVerifiedUser &&
+                !auth->needsMajorSelection()) {
                 sawVerifiedUser = true;
-                storedWhenVerified = store->values().contains("auth_token") &&
-                                     store->values().contains("user_data");
+                storedWhenVerified =
+                    store->values().contains("auth_token") && store->values().contains("user_data");
             }
         });
-        QVERIFY(QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        QVERIFY(awaitTask(auth->signInWithEmail("a@b.id", "x")));
         QVERIFY(sawVerifiedUser);
         QVERIFY(storedWhenVerified);
         QCOMPARE(store->values().value("auth_token"), QString("token-abc"));
@@ -159,27 +164,27 @@ private Q_SLOTS:
         giveIdentity();
         store->setAvailable(false);
         repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("The session cannot be remembered on this machine.*"));
-        QVERIFY(QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("The session cannot be remembered on this machine.*"));
+        QVERIFY(awaitTask(auth->signInWithEmail("a@b.id", "x")));
         QVERIFY(auth->isAuthenticated());
         QVERIFY(ApiClient::client().hasBearerToken());
         QVERIFY(store->values().isEmpty());
 
         buildRoot(std::make_unique<FakeAuthRepository>(), std::move(keepStore));
-        QCoro::waitFor(auth->tryAutoLogin());
+        awaitTask(auth->tryAutoLogin());
         QVERIFY(!auth->user());
     }
 
     void restartRestoresTheSessionWithoutARequest() {
         giveIdentity();
         repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
-        QVERIFY(QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        QVERIFY(awaitTask(auth->signInWithEmail("a@b.id", "x")));
         const UserModel before = *auth->user();
 
         ApiClient::clearToken();
         buildRoot(std::make_unique<FakeAuthRepository>(), std::move(keepStore));
-        QCoro::waitFor(auth->tryAutoLogin());
+        awaitTask(auth->tryAutoLogin());
         QVERIFY(repository->calls.isEmpty());
         QVERIFY(auth->isAuthenticated());
         QVERIFY(auth->user().has_value());
@@ -196,11 +201,11 @@ private Q_SLOTS:
     }
     void unreadableStoredUserClearsTheSession() {
         QFETCH(std::optional<QString>, userData);
-        QCoro::waitFor(store->write("auth_token", "stale"));
+        awaitTask(store->write("auth_token", "stale"));
         if (userData) {
-            QCoro::waitFor(store->write("user_data", *userData));
+            awaitTask(store->write("user_data", *userData));
         }
-        QCoro::waitFor(auth->tryAutoLogin());
+        awaitTask(auth->tryAutoLogin());
         QVERIFY(!auth->user());
         QVERIFY(!auth->isAuthenticated());
         QVERIFY(!auth->isLoading());
@@ -210,9 +215,11 @@ private Q_SLOTS:
 
     void signUpThenTheRightCodeSignsIn() {
         giveIdentity();
-        repository->onRegister = [](const QString&) { return std::optional<UserModel>(makeUser(false)); };
-        QVERIFY(QCoro::waitFor(auth->signUpWithEmail("new@velora.id", "rahasia123", "rahasia123", "7",
-                                                     "Nama", "Kampus", "2000-01-02")));
+        repository->onRegister = [](const QString&) {
+            return std::optional<UserModel>(makeUser(false));
+        };
+        QVERIFY(awaitTask(auth->signUpWithEmail("new@velora.id", "rahasia123", "rahasia123", "7",
+                                                "Nama", "Kampus", "2000-01-02")));
         QVERIFY(auth->user());
         QVERIFY(!auth->isVerified());
         QVERIFY(!auth->isAuthenticated());
@@ -225,7 +232,7 @@ private Q_SLOTS:
             loginPassword = password;
             return withToken(makeUser(true));
         };
-        QCoro::waitFor(auth->verifyOtp("123456", "6281", "uuid-42"));
+        awaitTask(auth->verifyOtp("123456", "6281", "uuid-42"));
         QCOMPARE(loginPassword, QString("rahasia123"));
         QVERIFY(auth->isAuthenticated());
         QVERIFY(auth->isVerified());
@@ -237,19 +244,23 @@ private Q_SLOTS:
 
     void aWrongCodeReachesTheCallerAndClearsThePendingValues() {
         giveIdentity();
-        repository->onRegister = [](const QString&) { return std::optional<UserModel>(makeUser(false)); };
-        QVERIFY(QCoro::waitFor(auth->signUpWithEmail("new@velora.id", "pw1234", "pw1234", "7", "N", "K", "")));
+        repository->onRegister = [](const QString&) {
+            return std::optional<UserModel>(makeUser(false));
+        };
+        QVERIFY(awaitTask(
+            auth->signUpWithEmail("new@velora.id", "pw1234", "pw1234", "7", "N", "K", "")));
         repository->onVerifyOtp = [](const QString&) { throw InvalidOtpException(); };
         QVERIFY_THROWS_EXCEPTION(InvalidOtpException,
-                                 QCoro::waitFor(auth->verifyOtp("000000", "6281", "uuid-42")));
-        QCOMPARE(auth->errorMessage().value_or(QString()), QString("Kode OTP yang Anda masukkan salah."));
+                                 awaitTask(auth->verifyOtp("000000", "6281", "uuid-42")));
+        QCOMPARE(auth->errorMessage().value_or(QString()),
+                 QString("Kode OTP yang Anda masukkan salah."));
         QVERIFY(!auth->pendingEmail());
         QVERIFY(!auth->hasPendingPassword());
         QVERIFY(!auth->isLoading());
     }
 
     void signInFailsBeforeARequestWhileTheIdentityIsUnknown() {
-        QVERIFY(!QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        QVERIFY(!awaitTask(auth->signInWithEmail("a@b.id", "x")));
         QVERIFY(repository->calls.isEmpty());
         QCOMPARE(auth->errorMessage().value_or(QString()), AuthProvider::kIdentityUnknownText);
     }
@@ -266,7 +277,7 @@ private Q_SLOTS:
         QFETCH(bool, serviceFails);
         giveIdentity();
         repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
-        QVERIFY(QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        QVERIFY(awaitTask(auth->signInWithEmail("a@b.id", "x")));
         Preferences::instance().setStringList("read_notification_ids", {"1", "2"});
         repository->onLogout = [serviceFails]() {
             if (serviceFails) {
@@ -275,7 +286,7 @@ private Q_SLOTS:
         };
         scope->navigator().pushNamed("/main");
         scope->navigator().pushNamed("/profile/term");
-        QCoro::waitFor(auth->logoutGoogle(scope->navigator().topEntry(), forced));
+        awaitTask(auth->logoutGoogle(scope->navigator().topEntry(), forced));
         QTRY_VERIFY(store->values().isEmpty()); // the stored session is cleared without waiting
 
         QCOMPARE(scope->navigator().routeNames(), QStringList({"/auth"}));
@@ -291,16 +302,16 @@ private Q_SLOTS:
     void aRejectedSessionKeepsTheStoredUserButNotTheToken() {
         giveIdentity();
         repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
-        QVERIFY(QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        QVERIFY(awaitTask(auth->signInWithEmail("a@b.id", "x")));
         scope->navigator().pushNamed("/main");
-        QCoro::waitFor(auth->handleUnauthorized());
+        awaitTask(auth->handleUnauthorized());
         QVERIFY(!store->values().contains("auth_token"));
         QVERIFY(store->values().contains("user_data"));
         QCOMPARE(scope->navigator().routeNames(), QStringList({"/auth"}));
         QVERIFY(!auth->isAuthenticated());
 
         buildRoot(std::make_unique<FakeAuthRepository>(), std::move(keepStore));
-        QCoro::waitFor(auth->tryAutoLogin());
+        awaitTask(auth->tryAutoLogin());
         QVERIFY(!auth->user());
     }
 
@@ -313,9 +324,10 @@ private Q_SLOTS:
                              << AuthProvider::kSessionEndedText << true;
         QTest::newRow("403 without message") << int(TransportFailureKind::BadResponse) << 403
                                              << AuthProvider::kAccountChangedText << true;
-        QTest::newRow("connection error passes") << int(TransportFailureKind::ConnectionError) << 0
-                                                 << QString() << false;
-        QTest::newRow("500 passes") << int(TransportFailureKind::BadResponse) << 500 << QString() << false;
+        QTest::newRow("connection error passes")
+            << int(TransportFailureKind::ConnectionError) << 0 << QString() << false;
+        QTest::newRow("500 passes")
+            << int(TransportFailureKind::BadResponse) << 500 << QString() << false;
     }
     void theRequestGuardMapsRejectionsToItsTexts() {
         QFETCH(int, kind);
@@ -324,7 +336,7 @@ private Q_SLOTS:
         QFETCH(bool, signsOut);
         giveIdentity();
         repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
-        QVERIFY(QCoro::waitFor(auth->signInWithEmail("a@b.id", "x")));
+        QVERIFY(awaitTask(auth->signInWithEmail("a@b.id", "x")));
         scope->navigator().pushNamed("/main");
 
         std::optional<ApiReply> reply;
@@ -339,7 +351,7 @@ private Q_SLOTS:
         QString text;
         bool passedUnchanged = false;
         try {
-            QCoro::waitFor(auth->handleApiRequest<int>(request));
+            awaitTask(auth->handleApiRequest<int>(request));
         } catch (const TransportFailure& passed) {
             passedUnchanged = passed.kind() == failure.kind() && passed.statusCode() == status;
         } catch (const AppException& error) {
@@ -369,12 +381,13 @@ private Q_SLOTS:
         QFETCH(int, user);
         QFETCH(QString, route);
         if (user) {
-            UserModel stored = withToken(makeUser(user != 2, user == 3 ? std::optional<QString>(QString())
-                                                                       : std::optional<QString>("7")));
-            QCoro::waitFor(store->write("auth_token", "token-abc"));
-            QCoro::waitFor(store->write("user_data", QString::fromUtf8(stored.toJson().toJson())));
+            UserModel stored =
+                withToken(makeUser(user != 2, user == 3 ? std::optional<QString>(QString())
+                                                        : std::optional<QString>("7")));
+            awaitTask(store->write("auth_token", "token-abc"));
+            awaitTask(store->write("user_data", QString::fromUtf8(stored.toJson().toJson())));
         }
-        QCoro::waitFor(auth->tryAutoLogin());
+        awaitTask(auth->tryAutoLogin());
         scope->navigator().pushNamed("/");
         auth->navigateAutoLogin(onboarded, scope->navigator().topEntry());
         QCOMPARE(scope->navigator().routeNames(), QStringList({route}));

@@ -71,8 +71,7 @@ private Q_SLOTS:
         StateHost host;
         host.registerObservable<Session>([](StateHost&) { return std::make_unique<Session>(); });
         host.registerDependent<Follower, Session>(
-            [](StateHost&) { return std::make_unique<Follower>(); },
-            [](Follower&, StateHost&) {});
+            [](StateHost&) { return std::make_unique<Follower>(); }, [](Follower&, StateHost&) {});
         host.read<Follower>();
         QVERIFY(host.isCreated<Session>());
     }
@@ -81,9 +80,9 @@ private Q_SLOTS:
         StateHost host;
         QVERIFY_THROWS_EXCEPTION(std::logic_error, host.read<Repository>());
         host.registerPlain<Repository>([](StateHost&) { return std::make_unique<Repository>(); });
-        QVERIFY_THROWS_EXCEPTION(
-            std::logic_error,
-            host.registerPlain<Repository>([](StateHost&) { return std::make_unique<Repository>(); }));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, host.registerPlain<Repository>([](StateHost&) {
+            return std::make_unique<Repository>();
+        }));
     }
 };
 

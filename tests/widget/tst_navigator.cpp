@@ -2,8 +2,8 @@
 #include "core/ui/navigator.h"
 
 #include <QLabel>
-#include <QTest>
 #include <QPointer>
+#include <QTest>
 #include <qcorotask.h>
 
 using namespace velora;
@@ -16,7 +16,9 @@ public:
         : QLabel(name) {}
 };
 
-QWidget* buildPage(const RouteSettings& settings) { return new NamedPage(settings.name); }
+QWidget* buildPage(const RouteSettings& settings) {
+    return new NamedPage(settings.name);
+}
 
 QCoro::Task<void> awaitDialog(Navigator* navigator, QWidget* body, bool dismissible,
                               std::shared_ptr<std::optional<std::any>> out) {

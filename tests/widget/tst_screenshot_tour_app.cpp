@@ -1,5 +1,8 @@
+#include "core/error_handling/network_error_dialog.h"
+#include "presentation/themes/theme_notifier.h"
 #include "splash/splash_view.h"
 #include "support/app_harness.h"
+#include "support/await_task.h"
 #include "support/screenshot.h"
 #include "support/test_http_server.h"
 
@@ -21,7 +24,8 @@ class ScreenshotTourApp : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(service.listen());
-        service.on("GET", "/api/major/list", TestHttpReply::json(200, QJsonObject{{"data", QJsonArray{}}}));
+        service.on("GET", "/api/major/list",
+                   TestHttpReply::json(200, QJsonObject{{"data", QJsonArray{}}}));
         service.on("GET", "/ip", TestHttpReply::raw(200, "127.0.0.1", "text/plain"));
     }
 
@@ -42,6 +46,29 @@ private Q_SLOTS:
         const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
         const QColor corner = picture.pixelColor(2, 2);
         QVERIFY(middle != corner);
+    }
+
+    void networkErrorDialogInBothThemes() {
+        AppConfig config;
+        config.baseUrl = service.baseUrl() + "/api/";
+        config.apiKey = "key";
+        config.ipEchoUrl = service.baseUrl() + "/ip";
+        AppHarness harness(config, QSize(1280, 800));
+        harness.navigator().pushNamed("/profile/term");
+        for (const bool dark : {false, true}) {
+            auto& theme = harness.state().read<ThemeNotifier>();
+            if (theme.isDarkMode() != dark) {
+                awaitTask(theme.toggleTheme());
+            }
+            QTest::qWait(300); // past the theme's cross-fade
+            harness.navigator().showDialog(new NetworkErrorDialog([] {}), false);
+            QTRY_VERIFY(harness.navigator().topKind() == RouteKind::Dialog);
+            QTest::qWait(50);
+            QVERIFY(!saveScreenshot(harness.window(), dark ? "network_error_dialog_dark"
+                                                           : "network_error_dialog_light")
+                         .isEmpty());
+            harness.navigator().pop();
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 #include "presentation/themes/theme_applier.h"
 #include "presentation/widgets/alert_dialog_widget.h"
 #include "presentation/widgets/asset_image_view.h"
+#include "presentation/widgets/cursor_line_edit.h"
 #include "presentation/widgets/custom_input_field.h"
 #include "presentation/widgets/dialog_action_button.h"
 #include "presentation/widgets/eye_toggle_button.h"
@@ -25,8 +26,6 @@
 #include <memory>
 
 using namespace velora;
-
-Q_DECLARE_METATYPE(QPointF)
 
 namespace {
 
@@ -308,6 +307,65 @@ private Q_SLOTS:
         QCOMPARE(field.text(), QString());
         QTest::mouseClick(field.lineEdit(), Qt::LeftButton);
         QCOMPARE(taps, 1);
+    }
+
+    void fieldBorder_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("withError");
+        QTest::addColumn<QColor>("border");
+        const QColor grey(0xFFBDBDBD);
+        const QColor blue(0xFF366CF6);
+        const QColor red(0xFFB71C1C);
+        const QColor darkCard(0xFF2A2A2A);
+        QTest::newRow("light, at rest") << false << false << false << grey;
+        QTest::newRow("dark, at rest: no border") << true << false << false << darkCard;
+        QTest::newRow("light, focused") << false << true << false << blue;
+        QTest::newRow("dark, focused") << true << true << false << blue;
+        QTest::newRow("light, error") << false << false << true << red;
+        QTest::newRow("dark, error, focused") << true << true << true << red;
+    }
+
+    void fieldBorder() {
+        QFETCH(bool, dark);
+        QFETCH(bool, focused);
+        QFETCH(bool, withError);
+        QFETCH(QColor, border);
+        QWidget root;
+        auto* column = new QVBoxLayout(&root);
+        auto* other = new QLineEdit();
+        column->addWidget(other);
+        auto* field = new CustomInputField(QStringLiteral("Nama"), QStringLiteral("Nama"));
+        column->addWidget(field);
+        applyTheme(dark ? darkTheme() : lightTheme(), &root);
+        root.resize(300, 150);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        root.activateWindow();
+        QWidget* target = focused ? static_cast<QWidget*>(field->lineEdit()) : other;
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        if (withError) {
+            field->setErrorText(QStringLiteral("Nama wajib diisi"));
+        }
+        const QRect box = field->lineEdit()->parentWidget()->geometry();
+        const QImage image = field->grab().toImage();
+        QCOMPARE(image.pixelColor(box.center().x(), box.top()).rgb(), border.rgb());
+        applyTheme(lightTheme(), &root);
+    }
+
+    void focusedFieldHasABlueCursor() {
+        CustomInputField field(QStringLiteral("Nama"), QString());
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        field.activateWindow();
+        field.lineEdit()->setFocus();
+        QTRY_VERIFY(field.lineEdit()->hasFocus());
+        auto* edit = qobject_cast<CursorLineEdit*>(field.lineEdit());
+        QVERIFY(edit);
+        QVERIFY(edit->isCursorShown());
+        const QImage image = edit->grab().toImage();
+        QCOMPARE(image.pixelColor(edit->cursorArea().center()).rgb(), QColor(0xFF366CF6).rgb());
     }
 
     // Buttons

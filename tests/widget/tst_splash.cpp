@@ -1,8 +1,9 @@
 #include "core/assets/asset_images.h"
-#include "data/models/user_model.h"
 #include "core/storage/preferences.h"
+#include "data/models/user_model.h"
 #include "splash/splash_view.h"
 #include "support/app_harness.h"
+#include "support/await_task.h"
 #include "support/test_http_server.h"
 
 #include <QElapsedTimer>
@@ -17,8 +18,9 @@ using velora::test::AppHarness;
 namespace {
 
 QJsonObject major() {
-    return {{"major_id", "7"},          {"major_uuid", "m-7"},   {"department_id", "1"},
-            {"major_name", "Informatika"}, {"is_active", true}, {"department_name", "Teknik"}};
+    return {{"major_id", "7"},      {"major_uuid", "m-7"},
+            {"department_id", "1"}, {"major_name", "Informatika"},
+            {"is_active", true},    {"department_name", "Teknik"}};
 }
 
 UserModel storedUser(bool verified, std::optional<QString> majorId) {
@@ -51,8 +53,9 @@ class SplashTest : public QObject {
     }
 
     void storeSession(const UserModel& user) {
-        QCoro::waitFor(harness->secureStore().write("auth_token", "token-abc"));
-        QCoro::waitFor(harness->secureStore().write("user_data", QString::fromUtf8(user.toJson().toJson())));
+        awaitTask(harness->secureStore().write("auth_token", "token-abc"));
+        awaitTask(
+            harness->secureStore().write("user_data", QString::fromUtf8(user.toJson().toJson())));
     }
 
     QStringList pathsRequested() const {
@@ -66,7 +69,8 @@ class SplashTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(service.listen());
-        service.on("GET", "/api/major/list", TestHttpReply::json(200, QJsonObject{{"data", QJsonArray{major()}}}));
+        service.on("GET", "/api/major/list",
+                   TestHttpReply::json(200, QJsonObject{{"data", QJsonArray{major()}}}));
         service.on("GET", "/ip", TestHttpReply::raw(200, "127.0.0.1", "text/plain"));
     }
 
@@ -91,7 +95,8 @@ private Q_SLOTS:
                 majorsWithKey = request.header("x-api-key") == "velora-test-key";
             }
             if (request.path == "/ip") {
-                echoWithoutKey = !request.hasHeader("x-api-key") && !request.hasHeader("authorization");
+                echoWithoutKey =
+                    !request.hasHeader("x-api-key") && !request.hasHeader("authorization");
             }
         }
         QVERIFY(majorsWithKey);
@@ -104,7 +109,8 @@ private Q_SLOTS:
 
     void routesOnceLoadsAndStoredSessionAreDone_data() {
         QTest::addColumn<bool>("onboarded");
-        QTest::addColumn<int>("session"); // 0 none, 1 complete, 2 unverified, 3 no major, 4 token only
+        QTest::addColumn<int>(
+            "session"); // 0 none, 1 complete, 2 unverified, 3 no major, 4 token only
         QTest::addColumn<QString>("route");
         QTest::newRow("first start with a stored session") << false << 1 << "/onboarding";
         QTest::newRow("signed out") << true << 0 << "/auth";
@@ -121,9 +127,10 @@ private Q_SLOTS:
             Preferences::instance().setBool("isOnboarding", true);
         }
         if (session == 4) {
-            QCoro::waitFor(harness->secureStore().write("auth_token", "token-abc"));
+            awaitTask(harness->secureStore().write("auth_token", "token-abc"));
         } else if (session) {
-            storeSession(storedUser(session != 2, session == 3 ? std::nullopt : std::optional<QString>("7")));
+            storeSession(storedUser(session != 2,
+                                    session == 3 ? std::nullopt : std::optional<QString>("7")));
         }
         harness->start();
         QTRY_COMPARE(harness->navigator().routeNames(), QStringList({route}));

@@ -7,7 +7,9 @@
 namespace velora {
 
 namespace {
-QString cacheKey(const QString& assetName) { return QStringLiteral("asset:") + assetName; }
+QString cacheKey(const QString& assetName) {
+    return QStringLiteral("asset:") + assetName;
+}
 } // namespace
 
 QPixmap AssetImages::pixmap(const QString& assetName) {
@@ -22,7 +24,9 @@ QPixmap AssetImages::pixmap(const QString& assetName) {
     return picture;
 }
 
-void AssetImages::precache(const QString& assetName) { pixmap(assetName); }
+void AssetImages::precache(const QString& assetName) {
+    pixmap(assetName);
+}
 
 bool AssetImages::isCached(const QString& assetName) {
     QPixmap picture;

@@ -11,7 +11,9 @@ QString& configuredRoot() {
 }
 } // namespace
 
-void AssetPaths::setRoot(const QString& folder) { configuredRoot() = folder; }
+void AssetPaths::setRoot(const QString& folder) {
+    configuredRoot() = folder;
+}
 
 QString AssetPaths::root() {
     const QString fromEnvironment = qEnvironmentVariable("VELORA_ASSET_DIR");

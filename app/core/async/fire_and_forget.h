@@ -11,8 +11,7 @@ namespace velora {
 // Starts a task that nobody awaits. Every failure is caught here, so none can escape into the
 // event loop; `onError` decides what the failure becomes (an error text, a log line).
 template <typename T>
-void fireAndForget(QCoro::Task<T> task,
-                   std::function<void(const std::exception&)> onError = {}) {
+void fireAndForget(QCoro::Task<T> task, std::function<void(const std::exception&)> onError = {}) {
     [](QCoro::Task<T> inner, std::function<void(const std::exception&)> handler) -> QCoro::Task<> {
         try {
             co_await std::move(inner);

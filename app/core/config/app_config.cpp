@@ -14,7 +14,9 @@ AppConfig& installed() {
 }
 } // namespace
 
-QString AppConfig::defaultIpEchoUrl() { return QStringLiteral("https://api.ipify.org"); }
+QString AppConfig::defaultIpEchoUrl() {
+    return QStringLiteral("https://api.ipify.org");
+}
 
 QString AppConfig::envFilePath() {
     const QString fromEnvironment = qEnvironmentVariable("VELORA_ENV_FILE");
@@ -33,14 +35,16 @@ std::optional<AppConfig> AppConfig::loadFromFile(const QString& path, QString* e
         return std::optional<AppConfig>{};
     };
     if (!file) {
-        return fail(QStringLiteral("The configuration file %1 is missing or cannot be read.").arg(path));
+        return fail(
+            QStringLiteral("The configuration file %1 is missing or cannot be read.").arg(path));
     }
     if (file->isEmpty()) {
         return fail(QStringLiteral("The configuration file %1 is empty.").arg(path));
     }
     for (const char* key : {"BASE_URL", "X_API_KEY"}) {
         if (file->value(QLatin1String(key)).isEmpty()) {
-            return fail(QStringLiteral("The configuration file %1 has no %2.").arg(path, QLatin1String(key)));
+            return fail(QStringLiteral("The configuration file %1 has no %2.")
+                            .arg(path, QLatin1String(key)));
         }
     }
     AppConfig config;
@@ -54,8 +58,12 @@ std::optional<AppConfig> AppConfig::loadFromFile(const QString& path, QString* e
     return config;
 }
 
-const AppConfig& AppConfig::current() { return installed(); }
+const AppConfig& AppConfig::current() {
+    return installed();
+}
 
-void AppConfig::install(const AppConfig& config) { installed() = config; }
+void AppConfig::install(const AppConfig& config) {
+    installed() = config;
+}
 
 } // namespace velora

@@ -22,7 +22,8 @@ EnvFile EnvFile::parse(const QString& text) {
         }
         const QString key = line.left(eq).trimmed();
         QString value = line.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+        if (value.size() >= 2 &&
+            (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
             value.back() == value.front()) {
             value = value.mid(1, value.size() - 2);
         } else {

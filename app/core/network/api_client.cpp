@@ -159,12 +159,20 @@ QCoro::Task<ApiReply> ApiClient::post(const QString& path, QJsonValue body, Http
     return send(ApiRequest{"POST", path, std::move(body), std::move(headers)});
 }
 
+QCoro::Task<ApiReply> ApiClient::post(const QString& path, JsonText body, HttpHeaders headers) {
+    return send(ApiRequest{"POST", path, std::move(body), std::move(headers)});
+}
+
 QCoro::Task<ApiReply> ApiClient::postForm(const QString& path, FormFields fields,
                                           HttpHeaders headers) {
     return send(ApiRequest{"POST", path, std::move(fields), std::move(headers)});
 }
 
 QCoro::Task<ApiReply> ApiClient::put(const QString& path, QJsonValue body, HttpHeaders headers) {
+    return send(ApiRequest{"PUT", path, std::move(body), std::move(headers)});
+}
+
+QCoro::Task<ApiReply> ApiClient::put(const QString& path, JsonText body, HttpHeaders headers) {
     return send(ApiRequest{"PUT", path, std::move(body), std::move(headers)});
 }
 
@@ -232,6 +240,9 @@ QNetworkReply* ApiClient::dispatch(const QNetworkRequest& networkRequest,
             m_network.sendCustomRequest(networkRequest, request.method, multipart);
         multipart->setParent(reply);
         return reply;
+    }
+    if (const auto* text = std::get_if<JsonText>(&request.body)) {
+        return m_network.sendCustomRequest(networkRequest, request.method, text->text());
     }
     const auto* json = std::get_if<QJsonValue>(&request.body);
     const bool hasBody = json && !json->isUndefined();

@@ -27,10 +27,25 @@ using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
 // Multipart form fields in the order they are sent.
 using FormFields = QList<std::pair<QString, QString>>;
 
+// A JSON body already written as text, for bodies whose key order matters (QJsonObject sorts
+// its keys). A class rather than an aggregate: GCC 12 destroys aggregate temporaries in a
+// co_await operand twice.
+class JsonText {
+public:
+    explicit JsonText(QByteArray text)
+        : m_text(std::move(text)) {}
+    const QByteArray& text() const { return m_text; }
+
+private:
+    QByteArray m_text;
+};
+
+// Keep ApiRequest out of co_await operands as a braced temporary (see JsonText): build it in a
+// named variable, or use the method helpers of ApiClient.
 struct ApiRequest {
     QByteArray method; // "GET", "POST", "PUT", "DELETE"
     QString path;
-    std::variant<std::monostate, QJsonValue, FormFields> body;
+    std::variant<std::monostate, QJsonValue, FormFields, JsonText> body;
     HttpHeaders headers; // extra headers of this request
 };
 
@@ -69,8 +84,10 @@ public:
                                HttpHeaders headers = {});
     QCoro::Task<ApiReply> postForm(const QString& path, FormFields fields,
                                    HttpHeaders headers = {});
+    QCoro::Task<ApiReply> post(const QString& path, JsonText body, HttpHeaders headers = {});
     QCoro::Task<ApiReply> put(const QString& path, QJsonValue body = QJsonValue::Undefined,
                               HttpHeaders headers = {});
+    QCoro::Task<ApiReply> put(const QString& path, JsonText body, HttpHeaders headers = {});
     QCoro::Task<ApiReply> putForm(const QString& path, FormFields fields, HttpHeaders headers = {});
     QCoro::Task<ApiReply> deleteResource(const QString& path, HttpHeaders headers = {});
 

@@ -25,6 +25,8 @@ QString DataFolder::path() {
     return folder;
 }
 
-void DataFolder::setOverride(const QString& folder) { overrideFolder() = folder; }
+void DataFolder::setOverride(const QString& folder) {
+    overrideFolder() = folder;
+}
 
 } // namespace velora

@@ -21,7 +21,9 @@ Preferences& Preferences::instance() {
     return *shared();
 }
 
-void Preferences::reset() { shared().reset(); }
+void Preferences::reset() {
+    shared().reset();
+}
 
 Preferences::Preferences(const QString& filePath)
     : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}

@@ -24,8 +24,7 @@ public:
     static AppScope* of(const QWidget* widget);
 
     // The state object of type T, read by a screen (created at its first read).
-    template <typename T>
-    static T& read(const QWidget* context) {
+    template <typename T> static T& read(const QWidget* context) {
         return of(context)->state().template read<T>();
     }
 

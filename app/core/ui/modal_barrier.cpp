@@ -12,8 +12,17 @@ ModalBarrier::ModalBarrier(QWidget* body, Placement placement, QWidget* parent)
     , m_placement(placement) {
     setAttribute(Qt::WA_NoSystemBackground);
     body->setParent(this);
+    body->installEventFilter(this);
     body->show();
     placeBody();
+}
+
+bool ModalBarrier::eventFilter(QObject* watched, QEvent* event) {
+    // A body whose size depends on the window (a picture a fifth of its height) asks again.
+    if (watched == m_body && event->type() == QEvent::LayoutRequest) {
+        placeBody();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ModalBarrier::paintEvent(QPaintEvent*) {
@@ -44,21 +53,23 @@ void ModalBarrier::placeBody() {
     if (!m_body) {
         return;
     }
-    const int margin = 24;
+    const int margin = 40;
     if (m_placement == Placement::Bottom) {
         const int height = std::min(m_body->sizeHint().height(), this->height() * 9 / 10);
         m_body->setGeometry(0, this->height() - height, width(), height);
         return;
     }
-    const int maxWidth = std::max(0, width() - 2 * margin);
+    // Dialogs keep a readable width on wide windows unless their body asks for more.
+    const int maxWidth = std::max(
+        0, std::min(width() - 2 * margin, std::max(kMaxDialogWidth, m_body->minimumWidth())));
     const int maxHeight = std::max(0, height() - 2 * margin);
     QSize hint = m_body->sizeHint().boundedTo(QSize(maxWidth, maxHeight));
     hint = hint.expandedTo(m_body->minimumSizeHint().boundedTo(QSize(maxWidth, maxHeight)));
     if (m_body->hasHeightForWidth()) {
         hint.setHeight(std::min(maxHeight, m_body->heightForWidth(hint.width())));
     }
-    m_body->setGeometry((width() - hint.width()) / 2, (height() - hint.height()) / 2,
-                        hint.width(), hint.height());
+    m_body->setGeometry((width() - hint.width()) / 2, (height() - hint.height()) / 2, hint.width(),
+                        hint.height());
 }
 
 } // namespace velora

@@ -10,6 +10,7 @@ class ModalBarrier : public QWidget {
     Q_OBJECT
 public:
     enum class Placement { Centre, Bottom };
+    static constexpr int kMaxDialogWidth = 480;
 
     ModalBarrier(QWidget* body, Placement placement, QWidget* parent = nullptr);
 
@@ -23,6 +24,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeBody();

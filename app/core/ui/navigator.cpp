@@ -145,9 +145,9 @@ QCoro::Task<std::any> Navigator::showBottomSheet(QWidget* body, bool barrierDism
 
 QCoro::Task<std::any> Navigator::showModal(QWidget* body, bool barrierDismissible, RouteKind kind) {
     auto completion = std::make_shared<ModalCompletion>();
-    auto* barrier = new ModalBarrier(body, kind == RouteKind::BottomSheet
-                                               ? ModalBarrier::Placement::Bottom
-                                               : ModalBarrier::Placement::Centre);
+    auto* barrier =
+        new ModalBarrier(body, kind == RouteKind::BottomSheet ? ModalBarrier::Placement::Bottom
+                                                              : ModalBarrier::Placement::Centre);
     QPointer<Navigator> self(this);
     QPointer<ModalBarrier> guard(barrier);
     if (barrierDismissible) {

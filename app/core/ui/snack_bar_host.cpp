@@ -27,9 +27,10 @@ SnackBarHost::SnackBarHost(QWidget* overlayParent)
 void SnackBarHost::show(const QString& text, QColor background, int durationMs) {
     m_background = background.isValid() ? background : kDefaultBackground;
     m_label->setText(text);
-    m_label->setStyleSheet(QStringLiteral("QLabel#snackBar { background: %1; color: white; padding: 14px 16px;"
-                                          " border-radius: 6px; font-size: 14px; }")
-                               .arg(m_background.name(QColor::HexArgb)));
+    m_label->setStyleSheet(
+        QStringLiteral("QLabel#snackBar { background: %1; color: white; padding: 14px 16px;"
+                       " border-radius: 6px; font-size: 14px; }")
+            .arg(m_background.name(QColor::HexArgb)));
     place();
     m_label->show();
     m_label->raise();
@@ -42,9 +43,13 @@ void SnackBarHost::hide() {
     m_label->hide();
 }
 
-bool SnackBarHost::isShowing() const { return m_label->isVisible(); }
+bool SnackBarHost::isShowing() const {
+    return m_label->isVisible();
+}
 
-QString SnackBarHost::currentText() const { return isShowing() ? m_label->text() : QString(); }
+QString SnackBarHost::currentText() const {
+    return isShowing() ? m_label->text() : QString();
+}
 
 void SnackBarHost::place() {
     if (!m_parent) {
@@ -54,7 +59,7 @@ void SnackBarHost::place() {
     const int width = std::max(0, m_parent->width() - 2 * margin);
     m_label->setFixedWidth(width);
     const int height = m_label->heightForWidth(width) > 0 ? m_label->heightForWidth(width)
-                                                            : m_label->sizeHint().height();
+                                                          : m_label->sizeHint().height();
     m_label->setGeometry(margin, m_parent->height() - height - margin, width, height);
 }
 

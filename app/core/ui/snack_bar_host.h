@@ -18,7 +18,8 @@ public:
     explicit SnackBarHost(QWidget* overlayParent);
 
     // An invalid colour means the theme's default snack-bar colour.
-    void show(const QString& text, QColor background = QColor(), int durationMs = kDefaultDurationMs);
+    void show(const QString& text, QColor background = QColor(),
+              int durationMs = kDefaultDurationMs);
     void hide();
 
     bool isShowing() const;

@@ -32,7 +32,8 @@ void* StateHost::objectFor(std::type_index type) {
         return entry.object.get();
     }
     if (entry.creating) {
-        throw std::logic_error(std::string("state entry reads itself while created: ") + type.name());
+        throw std::logic_error(std::string("state entry reads itself while created: ") +
+                               type.name());
     }
     entry.creating = true;
     std::shared_ptr<void> object = entry.create(*this);
@@ -50,11 +51,10 @@ void* StateHost::objectFor(std::type_index type) {
             if (!observable) {
                 continue; // plain dependencies never notify
             }
-            connect(observable, &ChangeNotifier::changed, this,
-                    [this, type]() {
-                        Entry& self = m_entries.at(type);
-                        self.update(self.object.get(), *this);
-                    });
+            connect(observable, &ChangeNotifier::changed, this, [this, type]() {
+                Entry& self = m_entries.at(type);
+                self.update(self.object.get(), *this);
+            });
         }
         entry.update(raw, *this);
     }

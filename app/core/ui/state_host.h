@@ -21,8 +21,7 @@ public:
     using QObject::QObject;
     ~StateHost() override;
 
-    template <typename T>
-    void registerPlain(std::function<std::unique_ptr<T>(StateHost&)> create) {
+    template <typename T> void registerPlain(std::function<std::unique_ptr<T>(StateHost&)> create) {
         add<T>([create](StateHost& host) { return std::shared_ptr<void>(create(host)); }, {}, {},
                false);
     }
@@ -44,18 +43,15 @@ public:
     }
 
     // The entry's object, created now if this is its first read.
-    template <typename T>
-    T& read() {
+    template <typename T> T& read() {
         return *static_cast<T*>(objectFor(std::type_index(typeid(T))));
     }
 
-    template <typename T>
-    bool isRegistered() const {
+    template <typename T> bool isRegistered() const {
         return m_entries.count(std::type_index(typeid(T))) != 0;
     }
 
-    template <typename T>
-    bool isCreated() const {
+    template <typename T> bool isCreated() const {
         auto it = m_entries.find(std::type_index(typeid(T)));
         return it != m_entries.end() && it->second.object != nullptr;
     }

@@ -1,5 +1,6 @@
 #include "data/models/json_reader.h"
 
+#include "core/network/response_envelope.h"
 #include "data/models/record_read_error.h"
 
 #include <QJsonDocument>
@@ -197,32 +198,7 @@ QStringList JsonReader::stringListOr(const JsonKeys& keys) const {
     return texts;
 }
 
-QString JsonReader::textOf(const QJsonValue& value) {
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        // Whole numbers that a double holds exactly print as plain decimals ("42", never
-        // "4.2e+01").
-        if (std::trunc(number) == number && std::abs(number) <= 9007199254740992.0) {
-            return QString::number(static_cast<qint64>(number));
-        }
-        return QString::number(number, 'g', QLocale::FloatingPointShortest);
-    }
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Null:
-        return QStringLiteral("null");
-    case QJsonValue::Undefined:
-        break;
-    }
-    return QString();
-}
+QString JsonReader::textOf(const QJsonValue& value) { return ResponseEnvelope::textOf(value); }
 
 std::optional<QDateTime> JsonReader::parseDateTime(const QString& text) {
     const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);

@@ -24,8 +24,9 @@ bool isPresent(const QJsonValue& value) {
     return !value.isUndefined() && !value.isNull();
 }
 
-QJsonValue jsonBody(const OrderedJsonObject& body) {
-    return body.toObject();
+// Written as text so the keys go out in the order the service documents.
+JsonText jsonBody(const OrderedJsonObject& body) {
+    return JsonText(body.toJson());
 }
 
 // "message" of the failure's reply body, as text; none without a reply, body or message.

@@ -1,6 +1,7 @@
 #include "presentation/widgets/custom_input_field.h"
 
 #include "presentation/themes/app_theme.h"
+#include "presentation/widgets/cursor_line_edit.h"
 #include "presentation/widgets/eye_toggle_button.h"
 
 #include <QEvent>
@@ -61,7 +62,7 @@ CustomInputField::CustomInputField(const QString& label, const QString& hintText
     // The vertical padding sits inside the editor, so the eye button does not make the box taller.
     row->setContentsMargins(kInnerPadding, 0, isPassword ? 10 : kInnerPadding, 0);
     row->setSpacing(8);
-    m_edit = new QLineEdit(m_box);
+    m_edit = new CursorLineEdit(kFocusBorder, m_box);
     m_edit->setFrame(false);
     // The box draws the fill and borders; the editor itself stays bare.
     m_edit->setStyleSheet(

@@ -78,6 +78,8 @@ void RaisedButton::refreshFromTheme() {
 void RaisedButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
         refreshFromTheme();
+    } else if (event->type() == QEvent::EnabledChange) {
+        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
     QAbstractButton::changeEvent(event);
 }

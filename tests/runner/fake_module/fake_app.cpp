@@ -5,6 +5,7 @@
 #include "app_entry.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -50,6 +51,9 @@ int start(const VeloraAppEntryArgs* args, const char* entryName) {
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new FakeScreen(view));
+    auto* input = new QLineEdit(view);
+    input->setObjectName(QStringLiteral("fake_input"));
+    layout->addWidget(input);
     return 0;
 }
 

@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Draws the program's icon (app_icon.ico): an open book on a teal rounded square, 48 x 48.
+
+Run it again after changing the drawing; the .ico beside it is what the build uses.
+"""
+import struct
+import sys
+from pathlib import Path
+
+SIZE = 48
+SAMPLES = 4  # per axis, for smooth edges
+
+
+def inside_rounded_square(x, y, margin=1.5, radius=10.0):
+    lo, hi = margin, SIZE - margin
+    if x < lo or x > hi or y < lo or y > hi:
+        return False
+    cx = min(max(x, lo + radius), hi - radius)
+    cy = min(max(y, lo + radius), hi - radius)
+    return (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
+
+
+def inside_polygon(x, y, points):
+    inside = False
+    j = len(points) - 1
+    for i, (xi, yi) in enumerate(points):
+        xj, yj = points[j]
+        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+            inside = not inside
+        j = i
+    return inside
+
+
+# Two pages rising from a spine, slightly fanned.
+LEFT_PAGE = [(8, 15), (22.5, 17), (22.5, 37), (8, 34)]
+RIGHT_PAGE = [(25.5, 17), (40, 15), (40, 34), (25.5, 37)]
+# Lines of text on the pages.
+LINES = [[(11, 21 + 4 * k), (20, 22 + 4 * k), (20, 23.2 + 4 * k), (11, 22.2 + 4 * k)]
+         for k in range(3)] + \
+        [[(28, 22 + 4 * k), (37, 21 + 4 * k), (37, 22.2 + 4 * k), (28, 23.2 + 4 * k)]
+         for k in range(3)]
+
+TOP = (20, 184, 166)     # teal, light
+BOTTOM = (15, 118, 110)  # teal, deep
+PAGE = (255, 255, 255)
+INK = (15, 118, 110)
+
+
+def colour_at(x, y):
+    if not inside_rounded_square(x, y):
+        return None
+    if any(inside_polygon(x, y, line) for line in LINES):
+        return INK
+    if inside_polygon(x, y, LEFT_PAGE) or inside_polygon(x, y, RIGHT_PAGE):
+        return PAGE
+    t = y / SIZE
+    return tuple(round(a + (b - a) * t) for a, b in zip(TOP, BOTTOM))
+
+
+def pixel(px, py):
+    r = g = b = a = 0
+    for sy in range(SAMPLES):
+        for sx in range(SAMPLES):
+            c = colour_at(px + (sx + 0.5) / SAMPLES, py + (sy + 0.5) / SAMPLES)
+            if c is not None:
+                r, g, b, a = r + c[0], g + c[1], b + c[2], a + 1
+    if a == 0:
+        return (0, 0, 0, 0)
+    return (r // a, g // a, b // a, round(255 * a / SAMPLES ** 2))
+
+
+def ico_bytes():
+    rows = []
+    for py in reversed(range(SIZE)):  # bitmaps run bottom-up
+        rows.append(b"".join(struct.pack("BBBB", b, g, r, a)
+                             for r, g, b, a in (pixel(px, py) for px in range(SIZE))))
+    xor = b"".join(rows)
+    and_mask = b"\x00" * (((SIZE + 31) // 32) * 4 * SIZE)
+    header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 32, 0, len(xor) + len(and_mask),
+                         0, 0, 0, 0)
+    image = header + xor + and_mask
+    directory = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, 1, 32, len(image), 6 + 16)
+    return directory + entry + image
+
+
+if __name__ == "__main__":
+    target = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).with_name("app_icon.ico")
+    target.write_bytes(ico_bytes())

@@ -1,0 +1,105 @@
+#include "data/repositories/ip_address_lookup.h"
+#include "platform/device_info.h"
+#include "support/await_task.h"
+#include "support/test_http_server.h"
+
+#include <QSysInfo>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace velora;
+
+namespace {
+
+QStringList& capturedLog() {
+    static QStringList lines;
+    return lines;
+}
+
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+    capturedLog().append(message);
+}
+
+// A loopback port with nobody listening.
+quint16 closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class MachineIdentityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        qInstallMessageHandler(nullptr);
+        DeviceInfo::setSource({});
+    }
+
+    void ipAddressLookUp_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("address"); // "<none>" for unknown
+        QTest::newRow("200 gives the body unchanged")
+            << 200 << QByteArray(" 203.0.113.7\n") << " 203.0.113.7\n";
+        QTest::newRow("200 with an empty body") << 200 << QByteArray() << "";
+        QTest::newRow("201 leaves it unknown") << 201 << QByteArray("203.0.113.7") << "<none>";
+        QTest::newRow("404 leaves it unknown") << 404 << QByteArray("not found") << "<none>";
+        QTest::newRow("500 leaves it unknown") << 500 << QByteArray("203.0.113.7") << "<none>";
+    }
+    void ipAddressLookUp() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, address);
+        TestHttpServer server;
+        QVERIFY(server.listen());
+        server.on("GET", "/ip", TestHttpReply::raw(status, body, "text/plain"));
+        capturedLog().clear();
+        qInstallMessageHandler(captureLog);
+
+        IpAddressLookup lookup(server.baseUrl() + "/ip");
+        const std::optional<QString> found = awaitTask(lookup.lookUp());
+
+        QCOMPARE(found.value_or(QStringLiteral("<none>")), address);
+        QCOMPARE(server.requests().size(), 1);
+        const RecordedRequest& request = server.requests().first();
+        QCOMPARE(request.method, QByteArray("GET"));
+        // A plain GET: none of the learning service's headers.
+        QVERIFY(!request.hasHeader("x-api-key"));
+        QVERIFY(!request.hasHeader("Authorization"));
+        QVERIFY(request.body.isEmpty());
+        // A reply with a status is no failure, whatever the status.
+        QVERIFY2(capturedLog().filter("Error saat mendapatkan alamat IP: ").isEmpty(),
+                 qPrintable(capturedLog().join('\n')));
+    }
+
+    void ipAddressLookUpFailureIsLogged() {
+        capturedLog().clear();
+        qInstallMessageHandler(captureLog);
+        IpAddressLookup lookup(QStringLiteral("http://127.0.0.1:%1/ip").arg(closedPort()));
+        QCOMPARE(awaitTask(lookup.lookUp()), std::nullopt);
+        const QStringList errors = capturedLog().filter("Error saat mendapatkan alamat IP: ");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().size() >
+                QStringLiteral("Error saat mendapatkan alamat IP: ").size());
+    }
+
+    void deviceInfoFromSystem() {
+        const DeviceInfo info = DeviceInfo::current();
+        QCOMPARE(info.computerName, QSysInfo::machineHostName());
+        QCOMPARE(info.productName, QSysInfo::prettyProductName());
+    }
+
+    void deviceInfoSourceCanBeReplaced() {
+        DeviceInfo::setSource([] { return DeviceInfo{"DESKTOP-AB12", "Windows 11 Pro"}; });
+        QCOMPARE(DeviceInfo::current(), (DeviceInfo{"DESKTOP-AB12", "Windows 11 Pro"}));
+        DeviceInfo::setSource([]() -> DeviceInfo { throw std::runtime_error("no registry"); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, DeviceInfo::current());
+        DeviceInfo::setSource({});
+        QCOMPARE(DeviceInfo::current(), DeviceInfo::fromSystem());
+    }
+};
+
+QTEST_GUILESS_MAIN(MachineIdentityTest)
+#include "tst_machine_identity.moc"
