@@ -47,7 +47,9 @@ TabStrip::TabStrip(TabController* controller, const QStringList& labels, QWidget
     }
 }
 
-QColor TabStrip::trackColor() { return QColor(0xFFEEEEEE); }
+QColor TabStrip::trackColor() {
+    return QColor(0xFFEEEEEE);
+}
 
 void TabStrip::select(int index) {
     if (TabStripButton* chosen = tab(index)) {
@@ -75,7 +77,8 @@ void TabStrip::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(trackColor());
-    painter.drawRoundedRect(QRectF(rect()), theme.tabIndicatorRadius + 2, theme.tabIndicatorRadius + 2);
+    painter.drawRoundedRect(QRectF(rect()), theme.tabIndicatorRadius + 2,
+                            theme.tabIndicatorRadius + 2);
     painter.setBrush(theme.tabSelectedBackground);
     painter.drawRoundedRect(cardRect(m_cardPosition), theme.tabIndicatorRadius,
                             theme.tabIndicatorRadius);

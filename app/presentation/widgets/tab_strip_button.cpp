@@ -2,6 +2,7 @@
 
 #include "presentation/themes/app_theme.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 namespace velora {
@@ -35,10 +36,25 @@ void TabStripButton::paintEvent(QPaintEvent*) {
     painter.setFont(label);
     painter.setPen(labelColor());
     painter.drawText(rect(), Qt::AlignCenter, text());
-    if (hasFocus()) {
+    if (hasFocus() && m_keyboardFocus) {
         painter.setPen(QPen(AppTheme::current().primary, 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(4, 4, -5, -5));
     }
+}
+
+} // namespace velora
+
+namespace velora {
+
+void TabStripButton::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void TabStripButton::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
 }
 
 } // namespace velora

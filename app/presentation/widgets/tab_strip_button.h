@@ -16,6 +16,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The focus frame is drawn only for focus that came from the keyboard.
+    bool m_keyboardFocus = false;
 };
 
 } // namespace velora

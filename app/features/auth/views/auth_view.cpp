@@ -79,9 +79,12 @@ void AuthView::buildBody() {
             m_bodyWidget->setParent(nullptr);
             m_bodyWidget->deleteLater();
         }
+        m_tabStrip = nullptr;
+        m_tabView = nullptr;
         m_body = wanted;
         m_bodyWidget = createBody(wanted);
         m_bodyArea->layout()->addWidget(m_bodyWidget);
+        m_bodyWidget->show();
     }
     if (m_body == Body::Complete) {
         requestMainAfterFrame();

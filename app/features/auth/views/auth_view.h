@@ -22,7 +22,8 @@ class AuthView : public QWidget {
     Q_OBJECT
 public:
     enum class Body { None, Verification, MajorSelection, Tabs, Complete };
-    static inline const QStringList kTabLabels{QStringLiteral("Sign In"), QStringLiteral("Sign Up")};
+    static inline const QStringList kTabLabels{QStringLiteral("Sign In"),
+                                               QStringLiteral("Sign Up")};
 
     explicit AuthView(int initialTabIndex, QWidget* parent = nullptr);
 

@@ -20,14 +20,19 @@ AuthHeader::AuthHeader(QWidget* parent)
 
     auto* logo = new AssetImageView(kLogo, this);
     const QPixmap picture = AssetImages::pixmap(kLogo);
-    const int logoHeight =
-        picture.isNull() || picture.width() == 0 ? 0 : kLogoWidth * picture.height() / picture.width();
+    const int logoHeight = picture.isNull() || picture.width() == 0
+                               ? 0
+                               : kLogoWidth * picture.height() / picture.width();
     logo->setImageHeight(logoHeight);
     logo->setFixedWidth(kLogoWidth);
     column->addWidget(logo, 0, Qt::AlignHCenter);
 
     m_title = new ThemedLabel(
-        kTitle, [](const AppTheme&) { return TextStyle{Qt::white, 32, QFont::Bold}; }, this);
+        kTitle,
+        [](const AppTheme&) {
+            return TextStyle{Qt::white, 32, QFont::Bold};
+        },
+        this);
     m_title->setObjectName(QStringLiteral("authTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     column->addWidget(m_title);

@@ -19,13 +19,13 @@ PendingFeatureView::PendingFeatureView(const QString& title, std::function<void(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* heading = new ThemedLabel(title, [](const AppTheme& theme) { return theme.displaySmall; },
-                                    this);
+    auto* heading = new ThemedLabel(
+        title, [](const AppTheme& theme) { return theme.displaySmall; }, this);
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
     column->addWidget(heading);
-    auto* text = new ThemedLabel(kNotAvailableText,
-                                 [](const AppTheme& theme) { return theme.bodyLarge; }, this);
+    auto* text = new ThemedLabel(
+        kNotAvailableText, [](const AppTheme& theme) { return theme.bodyLarge; }, this);
     text->setObjectName(QStringLiteral("pendingText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);

@@ -15,8 +15,7 @@ class SecondaryButton;
 class PendingFeatureView : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString kNotAvailableText =
-        QStringLiteral("Halaman ini belum tersedia.");
+    static inline const QString kNotAvailableText = QStringLiteral("Halaman ini belum tersedia.");
 
     // `title` names the step; `onBack`, when given, puts a back control at the top.
     PendingFeatureView(const QString& title, std::function<void()> onBack,

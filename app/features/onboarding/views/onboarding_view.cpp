@@ -13,6 +13,7 @@
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/secondary_button.h"
 #include "presentation/widgets/swipe_page_view.h"
+#include "presentation/widgets/text_link_button.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -35,24 +36,10 @@ QList<OnboardingSlide> introductionSlides() {
                         "kebutuhanmu"),
          QStringLiteral("assets/images/onboarding_2.png")},
         {QStringLiteral("Kurikulum yang dirancang oleh Pakar di Bidangnya"),
-         QStringLiteral("Materi pembelajaran di VELORA App dirancang oleh dosen-dosen ternama loh.."),
+         QStringLiteral(
+             "Materi pembelajaran di VELORA App dirancang oleh dosen-dosen ternama loh.."),
          QStringLiteral("assets/images/onboarding_3.png")},
     };
-}
-
-QPushButton* makeSkipButton(QWidget* parent) {
-    auto* button = new QPushButton(QStringLiteral("Lewati"), parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(DrawnIcons::arrowForward(AppTheme::current().primary, 20));
-    button->setIconSize(QSize(20, 20));
-    // The arrow follows the word.
-    button->setLayoutDirection(Qt::RightToLeft);
-    QFont font = button->font();
-    font.setPixelSize(14);
-    font.setWeight(QFont::Medium);
-    button->setFont(font);
-    return button;
 }
 
 } // namespace
@@ -75,7 +62,9 @@ OnboardingView::OnboardingView(QWidget* parent)
     logo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     top->addWidget(logo, 0, Qt::AlignVCenter);
     top->addStretch(1);
-    m_skip = makeSkipButton(this);
+    auto* skip = new TextLinkButton(QStringLiteral("Lewati"), this);
+    skip->setTrailingIcon(DrawnIcons::arrowForward(AppTheme::current().primary, 20));
+    m_skip = skip;
     connect(m_skip, &QPushButton::clicked, this, &OnboardingView::leaveToSignIn);
     top->addWidget(m_skip, 0, Qt::AlignVCenter);
     column->addLayout(top);
@@ -110,12 +99,12 @@ OnboardingView::OnboardingView(QWidget* parent)
     // Two buttons spread evenly: equal room before, between and after them.
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_signUp = new SecondaryButton(QStringLiteral("Sign Up"), [this]() { leaveToSignUp(); },
-                                   kButtonWidth);
+    m_signUp = new SecondaryButton(
+        QStringLiteral("Sign Up"), [this]() { leaveToSignUp(); }, kButtonWidth);
     buttons->addWidget(m_signUp);
     buttons->addStretch(1);
-    m_signIn = new PrimaryButton(QStringLiteral("Sign In"), [this]() { leaveToSignIn(); },
-                                 kButtonWidth);
+    m_signIn = new PrimaryButton(
+        QStringLiteral("Sign In"), [this]() { leaveToSignIn(); }, kButtonWidth);
     buttons->addWidget(m_signIn);
     buttons->addStretch(1);
     column->addLayout(buttons);

@@ -29,9 +29,13 @@ DotIndicator::DotIndicator(int currentIndex, int index, QWidget* parent)
     applyAmount(isActive() ? 1.0 : 0.0);
 }
 
-QColor DotIndicator::activeColor() { return AppTheme::current().primary; }
+QColor DotIndicator::activeColor() {
+    return AppTheme::current().primary;
+}
 
-QColor DotIndicator::inactiveColor() { return QColor(0xFF9E9E9E); }
+QColor DotIndicator::inactiveColor() {
+    return QColor(0xFF9E9E9E);
+}
 
 void DotIndicator::setCurrentIndex(int currentIndex) {
     const bool wasActive = isActive();
@@ -49,7 +53,9 @@ qreal DotIndicator::barWidth() const {
     return kInactiveWidth + (kActiveWidth - kInactiveWidth) * m_activeAmount;
 }
 
-QColor DotIndicator::barColor() const { return mix(inactiveColor(), activeColor(), m_activeAmount); }
+QColor DotIndicator::barColor() const {
+    return mix(inactiveColor(), activeColor(), m_activeAmount);
+}
 
 void DotIndicator::applyAmount(qreal activeAmount) {
     m_activeAmount = activeAmount;

@@ -25,15 +25,15 @@ OnboardingSlideView::OnboardingSlideView(const OnboardingSlide& slide, QWidget* 
     m_image->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_image);
 
-    m_title = new ThemedLabel(slide.title, [](const AppTheme& theme) { return theme.displaySmall; },
-                              this);
+    m_title = new ThemedLabel(
+        slide.title, [](const AppTheme& theme) { return theme.displaySmall; }, this);
     m_title->setObjectName(QStringLiteral("slideTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
     column->addWidget(m_title);
 
-    m_description = new ThemedLabel(slide.description,
-                                    [](const AppTheme& theme) { return theme.bodyLarge; }, this);
+    m_description = new ThemedLabel(
+        slide.description, [](const AppTheme& theme) { return theme.bodyLarge; }, this);
     m_description->setObjectName(QStringLiteral("slideDescription"));
     m_description->setAlignment(Qt::AlignCenter);
     m_description->setWordWrap(true);

@@ -5,6 +5,7 @@
 #include "features/auth/sign_in/widgets/device_card.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/widgets/text_link_button.h"
 #include "presentation/widgets/themed_label.h"
 
 #include <QHBoxLayout>
@@ -26,11 +27,10 @@ DeviceListDialog::DeviceListDialog(const QList<DeviceModel>& devices, bool flag,
     column->setContentsMargins(24, 24, 24, 12);
     column->setSpacing(16);
 
-    m_title = new ThemedLabel(flag ? kSignOutOneTitle : kConnectedTitle,
-                              [](const AppTheme& theme) {
-                                  return theme.bodyLarge.withSize(20).withWeight(QFont::Bold);
-                              },
-                              this);
+    m_title = new ThemedLabel(
+        flag ? kSignOutOneTitle : kConnectedTitle,
+        [](const AppTheme& theme) { return theme.bodyLarge.withSize(20).withWeight(QFont::Bold); },
+        this);
     m_title->setObjectName(QStringLiteral("dialogTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
@@ -48,16 +48,16 @@ DeviceListDialog::DeviceListDialog(const QList<DeviceModel>& devices, bool flag,
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    m_close = new QPushButton(kCloseLabel, this);
-    m_close->setFlat(true);
-    m_close->setCursor(Qt::PointingHandCursor);
+    m_close = new TextLinkButton(kCloseLabel, this);
     m_close->setObjectName(QStringLiteral("closeButton"));
     connect(m_close, &QPushButton::clicked, this, [onClose = std::move(onClose)]() { onClose(); });
     actions->addWidget(m_close);
     column->addLayout(actions);
 }
 
-QString DeviceListDialog::title() const { return m_title->text(); }
+QString DeviceListDialog::title() const {
+    return m_title->text();
+}
 
 QSize DeviceListDialog::sizeHint() const {
     const int width = kMaxWidth;

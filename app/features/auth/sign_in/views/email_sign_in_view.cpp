@@ -7,11 +7,14 @@
 #include "features/auth/sign_in/views/device_list_view.h"
 #include "features/auth/sign_in/widgets/or_separator.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/themes/app_theme.h"
 #include "presentation/widgets/custom_input_field.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/progress_spinner.h"
 #include "presentation/widgets/secondary_button.h"
+#include "presentation/widgets/text_link_button.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -102,6 +105,8 @@ void EmailSignInView::clearContent() {
 }
 
 void EmailSignInView::showSpinner() {
+    // Keyboard users get their place back when the form returns.
+    m_restoreFocus = m_content && m_content->isAncestorOf(QApplication::focusWidget());
     clearContent();
     m_content = new QWidget(this);
     m_content->setFixedHeight(kSpinnerBoxHeight);
@@ -110,6 +115,7 @@ void EmailSignInView::showSpinner() {
     m_spinner = new ProgressSpinner(m_content);
     box->addWidget(m_spinner, 0, Qt::AlignCenter);
     layout()->addWidget(m_content);
+    m_content->show();
 }
 
 void EmailSignInView::showForm() {
@@ -119,17 +125,18 @@ void EmailSignInView::showForm() {
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(0);
 
-    m_emailField = new CustomInputField(QStringLiteral("Email"), kEmailHint, false, {},
-                                        CustomInputField::KeyboardType::Email, false, {}, m_content);
+    m_emailField =
+        new CustomInputField(QStringLiteral("Email"), kEmailHint, false, {},
+                             CustomInputField::KeyboardType::Email, false, {}, m_content);
     m_emailField->setText(m_email);
     connect(m_emailField, &CustomInputField::textChanged, this,
             [this](const QString& text) { m_email = text; });
     form->addWidget(m_emailField);
     form->addSpacing(16);
 
-    m_passwordField = new CustomInputField(QStringLiteral("Password"), QStringLiteral("Password"),
-                                           true, {}, CustomInputField::KeyboardType::Text, false,
-                                           {}, m_content);
+    m_passwordField =
+        new CustomInputField(QStringLiteral("Password"), QStringLiteral("Password"), true, {},
+                             CustomInputField::KeyboardType::Text, false, {}, m_content);
     m_passwordField->setText(m_password);
     connect(m_passwordField, &CustomInputField::textChanged, this,
             [this](const QString& text) { m_password = text; });
@@ -141,12 +148,12 @@ void EmailSignInView::showForm() {
     m_rememberBox = new QCheckBox(QStringLiteral("Ingat saya"), m_content);
     m_rememberBox->setChecked(m_rememberMe);
     m_rememberBox->setCursor(Qt::PointingHandCursor);
-    connect(m_rememberBox, &QCheckBox::toggled, this, [this](bool checked) { m_rememberMe = checked; });
+    m_rememberBox->setFont(AppTheme::current().font(AppTheme::current().bodyLarge));
+    connect(m_rememberBox, &QCheckBox::toggled, this,
+            [this](bool checked) { m_rememberMe = checked; });
     options->addWidget(m_rememberBox);
     options->addStretch(1);
-    m_forgotPassword = new QPushButton(kForgotPasswordLabel, m_content);
-    m_forgotPassword->setFlat(true);
-    m_forgotPassword->setCursor(Qt::PointingHandCursor);
+    m_forgotPassword = new TextLinkButton(kForgotPasswordLabel, m_content);
     connect(m_forgotPassword, &QPushButton::clicked, this, [this]() {
         if (m_onForgotPassword) {
             const std::function<void()> action = m_onForgotPassword;
@@ -157,24 +164,30 @@ void EmailSignInView::showForm() {
     form->addLayout(options);
     form->addSpacing(16);
 
-    m_signIn = new PrimaryButton(QStringLiteral("Sign In"), [this]() { fireAndForget(_submitSignIn()); },
-                                 kFillWidth, 8, m_content);
+    m_signIn = new PrimaryButton(
+        QStringLiteral("Sign In"), [this]() { fireAndForget(_submitSignIn()); }, kFillWidth, 8,
+        m_content);
     form->addWidget(m_signIn);
     form->addSpacing(16);
     form->addWidget(new OrSeparator(m_content));
     form->addSpacing(16);
 
-    m_whatsApp = new SecondaryButton(QStringLiteral("Login Menggunakan WhatsApp"),
-                                     [this]() {
-                                         if (m_onSwitchToWhatsApp) {
-                                             const std::function<void()> action =
-                                                 m_onSwitchToWhatsApp;
-                                             action();
-                                         }
-                                     },
-                                     kFillWidth, ButtonIcon(greenWhatsAppIcon()), 8, m_content);
+    m_whatsApp = new SecondaryButton(
+        QStringLiteral("Login Menggunakan WhatsApp"),
+        [this]() {
+            if (m_onSwitchToWhatsApp) {
+                const std::function<void()> action = m_onSwitchToWhatsApp;
+                action();
+            }
+        },
+        kFillWidth, ButtonIcon(greenWhatsAppIcon()), 8, m_content);
     form->addWidget(m_whatsApp);
     layout()->addWidget(m_content);
+    m_content->show();
+    if (m_restoreFocus) {
+        m_restoreFocus = false;
+        m_signIn->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void EmailSignInView::_handleRememberMe() {

@@ -66,6 +66,7 @@ private:
     QString m_email;
     QString m_password;
     bool m_rememberMe = false;
+    bool m_restoreFocus = false;
 
     QWidget* m_content = nullptr;
     CustomInputField* m_emailField = nullptr;

@@ -99,6 +99,7 @@ void SignInView::_buildCurrentView() {
     }
     column->addWidget(m_view);
     column->addStretch(1);
+    m_scroll->show();
     // The tab keeps itself alive in the tab view while the e-mail form is shown.
     setProperty(SwipePageView::kKeepAliveProperty, m_subView == SubView::Email);
 }

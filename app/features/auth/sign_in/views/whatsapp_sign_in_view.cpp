@@ -4,7 +4,8 @@ namespace velora {
 
 WhatsAppSignInView::WhatsAppSignInView(std::function<void()> onSwitchToEmail, QWidget* parent)
     : PendingFeatureView(QStringLiteral("Login Menggunakan WhatsApp"), {}, parent) {
-    m_switchToEmail = addAction(QStringLiteral("Login Menggunakan Email"), std::move(onSwitchToEmail));
+    m_switchToEmail =
+        addAction(QStringLiteral("Login Menggunakan Email"), std::move(onSwitchToEmail));
 }
 
 } // namespace velora

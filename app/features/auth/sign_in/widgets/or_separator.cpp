@@ -12,7 +12,7 @@ QFrame* greyLine(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
     line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    line->setStyleSheet(QStringLiteral("background: #BDBDBD; border: none;"));
+    line->setStyleSheet(QStringLiteral("background: #9E9E9E; border: none;"));
     return line;
 }
 } // namespace
@@ -24,7 +24,10 @@ OrSeparator::OrSeparator(QWidget* parent)
     row->setSpacing(10);
     row->addWidget(greyLine(this), 1, Qt::AlignVCenter);
     auto* word = new ThemedLabel(
-        kText, [](const AppTheme&) { return TextStyle{QColor(0xFF9E9E9E), 14, QFont::Normal}; },
+        kText,
+        [](const AppTheme&) {
+            return TextStyle{QColor(0xFF9E9E9E), 14, QFont::Normal};
+        },
         this);
     row->addWidget(word, 0, Qt::AlignVCenter);
     row->addWidget(greyLine(this), 1, Qt::AlignVCenter);
