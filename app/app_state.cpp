@@ -1,8 +1,8 @@
 #include "app_state.h"
 
+#include "core/async/fire_and_forget.h"
 #include "core/network/api_client.h"
 #include "core/storage/data_folder.h"
-#include "core/async/fire_and_forget.h"
 #include "data/repositories/auth_repository_impl.h"
 #include "data/repositories/contributor_repository_impl.h"
 #include "data/repositories/ip_address_lookup.h"

@@ -13,7 +13,8 @@ inline const QString kContributorPictureFolder =
 
 // Setting: the address of the cloud storage that uploaded pictures live in. An image name that
 // contains it is already a full address.
-inline const QString kCloudStorageAddress = QStringLiteral("https://firebasestorage.googleapis.com/");
+inline const QString kCloudStorageAddress =
+    QStringLiteral("https://firebasestorage.googleapis.com/");
 
 // The address of a stored picture: the name unchanged when it contains the cloud-storage
 // address, else `storageUrl` + `folder` + name, joined as they stand. None for an empty name

@@ -25,9 +25,7 @@ public:
 
     bool isLoading() const { return m_isLoading; }
     const QList<ContributorModel>& contributors() const { return m_contributors; }
-    const QList<ContributorDetailModel>& contributorDetails() const {
-        return m_contributorDetails;
-    }
+    const QList<ContributorDetailModel>& contributorDetails() const { return m_contributorDetails; }
     const QString& searchQuery() const { return m_searchQuery; }
     // The failure text of the last list load; none after a successful one.
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }

@@ -103,9 +103,9 @@ bool MediaContributorRoutes::loadMedia(QString* error) {
 
 bool MediaContributorRoutes::loadContributors(QString* error) {
     auto valid = [this](const QJsonObject& record) {
-        if (!allStrings(record, {"book_contributor_id", "major_id", "book_id",
-                                 "book_contributor_type", "book_contributor_role", "full_name",
-                                 "biography", "profile_picture"})) {
+        if (!allStrings(record,
+                        {"book_contributor_id", "major_id", "book_id", "book_contributor_type",
+                         "book_contributor_role", "full_name", "biography", "profile_picture"})) {
             return false;
         }
         const QString picture = text(record, "profile_picture");
@@ -119,8 +119,8 @@ bool MediaContributorRoutes::loadContributors(QString* error) {
 
 bool MediaContributorRoutes::loadContributorDetails(QString* error) {
     auto valid = [this](const QJsonObject& record) {
-        if (!allStrings(record, {"book_contributor_detail_id", "book_contributor_id",
-                                 "detail_type", "detail_title", "detail_description"})) {
+        if (!allStrings(record, {"book_contributor_detail_id", "book_contributor_id", "detail_type",
+                                 "detail_title", "detail_description"})) {
             return false;
         }
         bool contributorKnown = false;
@@ -150,17 +150,13 @@ void MediaContributorRoutes::registerRoutes(Router& router) {
         Router::Method::Get,
         QStringLiteral("/book-contributor-detail/findByBookContributorId/{bookContributorId}"),
         [this](const ApiRequest& request) { return contributorDetails(request); });
-    router.addOutsideApi(Router::Method::Get,
-                         QLatin1Char('/') + kBannerFolder + QStringLiteral("/{fileName}"),
-                         [this](const ApiRequest& request) {
-                             return servePicture(m_bannerPictures, request);
-                         });
-    router.addOutsideApi(Router::Method::Get,
-                         QLatin1Char('/') + kContributorPictureFolder +
-                             QStringLiteral("/{fileName}"),
-                         [this](const ApiRequest& request) {
-                             return servePicture(m_contributorPictures, request);
-                         });
+    router.addOutsideApi(
+        Router::Method::Get, QLatin1Char('/') + kBannerFolder + QStringLiteral("/{fileName}"),
+        [this](const ApiRequest& request) { return servePicture(m_bannerPictures, request); });
+    router.addOutsideApi(
+        Router::Method::Get,
+        QLatin1Char('/') + kContributorPictureFolder + QStringLiteral("/{fileName}"),
+        [this](const ApiRequest& request) { return servePicture(m_contributorPictures, request); });
 }
 
 Reply MediaContributorRoutes::mediaOfType(const ApiRequest& request) const {
@@ -185,8 +181,7 @@ Reply MediaContributorRoutes::contributorDetails(const ApiRequest& request) cons
     return Reply::ok(found);
 }
 
-Reply MediaContributorRoutes::servePicture(const PictureFolder& folder,
-                                           const ApiRequest& request) {
+Reply MediaContributorRoutes::servePicture(const PictureFolder& folder, const ApiRequest& request) {
     const std::optional<QByteArray> picture =
         folder.picture(request.parameter(QStringLiteral("fileName")));
     if (!picture) {
