@@ -211,7 +211,8 @@ private slots:
                                    "phone_number",    "role_id",    "major_id",
                                    "deleted_at",      "token",      "firebase_custom_token"};
         QStringList keys;
-        for (const auto& entry : user.toJson().entries()) {
+        const OrderedJsonObject json = user.toJson();
+        for (const auto& entry : json.entries()) {
             keys.append(entry.first);
         }
         QCOMPARE(keys, expected);
