@@ -5,15 +5,29 @@
 #include "core/storage/data_folder.h"
 #include "data/repositories/auth_repository_impl.h"
 #include "data/repositories/contributor_repository_impl.h"
+#include "data/repositories/exam_repository_impl.h"
 #include "data/repositories/ip_address_lookup.h"
 #include "data/repositories/media_repository_impl.h"
 #include "platform/secure_store_factory.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/contributor_provider.h"
 #include "presentation/providers/media_provider.h"
+#include "presentation/providers/exam_provider.h"
 #include "presentation/themes/theme_notifier.h"
 
 namespace velora {
+
+namespace {
+
+// A state object that was never read holds nothing of the signed-out user; reading it here
+// would create it and start its loads for the user who is leaving.
+void resetExamState(StateHost& state) {
+    if (state.isCreated<ExamProvider>()) {
+        state.read<ExamProvider>().resetDataExam();
+    }
+}
+
+} // namespace
 
 std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
     auto host = std::make_unique<StateHost>();
@@ -31,6 +45,7 @@ std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
         // Sign-out resets, started in this order: book, exam, media. An object nobody has read
         // yet holds nothing to reset, and reading it here would start its loads.
         auth->setStateResets({
+            resetExamState,
             [](StateHost& state) {
                 if (state.isCreated<MediaProvider>()) {
                     fireAndForget(state.read<MediaProvider>().resetMedia());
@@ -49,6 +64,17 @@ std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
             return std::make_unique<MediaProvider>(state.read<MediaRepository>());
         },
         [](MediaProvider& media, StateHost& state) { media.update(state.read<AuthProvider>()); });
+    // 8. the exam repository over the shared client
+    host->registerPlain<ExamRepository>([](StateHost&) -> std::unique_ptr<ExamRepository> {
+        return std::make_unique<ExamRepositoryImpl>(ApiClient::client());
+    });
+    // 9. the exams, following the session
+    host->registerDependent<ExamProvider, AuthProvider>(
+        [](StateHost& state) {
+            return std::make_unique<ExamProvider>(state.read<ExamRepository>(),
+                                                  state.read<AuthProvider>());
+        },
+        [](ExamProvider& exams, StateHost& state) { exams.update(state.read<AuthProvider>()); });
     // 10. the contributor repository
     host->registerPlain<ContributorRepository>(
         [](StateHost&) -> std::unique_ptr<ContributorRepository> {
