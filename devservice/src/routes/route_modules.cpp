@@ -3,6 +3,7 @@
 #include "routes/exam_routes.h"
 #include "routes/ip_echo_routes.h"
 #include "routes/major_routes.h"
+#include "routes/media_contributor_routes.h"
 #include "routes/registration_routes.h"
 #include "routes/session_routes.h"
 #include "routes/sign_in_routes.h"
@@ -20,6 +21,7 @@ std::vector<std::unique_ptr<RouteModule>> createRouteModules(ServiceContext& con
     modules.push_back(std::make_unique<MajorRoutes>(context));
     modules.push_back(std::make_unique<UserUpdateRoutes>(context));
     modules.push_back(std::make_unique<ExamRoutes>(context));
+    modules.push_back(std::make_unique<MediaContributorRoutes>(context));
     modules.push_back(std::make_unique<IpEchoRoutes>());
     return modules;
 }
