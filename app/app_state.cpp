@@ -17,18 +17,6 @@
 
 namespace velora {
 
-namespace {
-
-// A state object that was never read holds nothing of the signed-out user; reading it here
-// would create it and start its loads for the user who is leaving.
-void resetExamState(StateHost& state) {
-    if (state.isCreated<ExamProvider>()) {
-        state.read<ExamProvider>().resetDataExam();
-    }
-}
-
-} // namespace
-
 std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
     auto host = std::make_unique<StateHost>();
     // 1. the theme choice
