@@ -4,8 +4,10 @@
 #include "core/storage/data_folder.h"
 #include "data/repositories/auth_repository_impl.h"
 #include "data/repositories/ip_address_lookup.h"
+#include "data/repositories/user_repository_impl.h"
 #include "platform/secure_store_factory.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/providers/user_provider.h"
 #include "presentation/themes/theme_notifier.h"
 
 namespace velora {
@@ -27,6 +29,18 @@ std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
         auth->setStateResets({});
         return auth;
     });
+    // 12. the user repository over the shared client
+    host->registerPlain<UserRepository>([](StateHost&) -> std::unique_ptr<UserRepository> {
+        return std::make_unique<UserRepositoryImpl>(ApiClient::client());
+    });
+    // 13. the account state: a change of session only hands it the current repository
+    host->registerDependent<UserProvider, UserRepository, AuthProvider>(
+        [](StateHost& state) {
+            return std::make_unique<UserProvider>(state.read<UserRepository>());
+        },
+        [](UserProvider& provider, StateHost& state) {
+            provider.setRepository(state.read<UserRepository>());
+        });
     return host;
 }
 
