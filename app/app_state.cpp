@@ -8,11 +8,13 @@
 #include "data/repositories/exam_repository_impl.h"
 #include "data/repositories/ip_address_lookup.h"
 #include "data/repositories/media_repository_impl.h"
+#include "data/repositories/user_repository_impl.h"
 #include "platform/secure_store_factory.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/contributor_provider.h"
-#include "presentation/providers/media_provider.h"
 #include "presentation/providers/exam_provider.h"
+#include "presentation/providers/media_provider.h"
+#include "presentation/providers/user_provider.h"
 #include "presentation/themes/theme_notifier.h"
 
 namespace velora {
@@ -33,7 +35,11 @@ std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
         // Sign-out resets, started in this order: book, exam, media. An object nobody has read
         // yet holds nothing to reset, and reading it here would start its loads.
         auth->setStateResets({
-            resetExamState,
+            [](StateHost& state) {
+                if (state.isCreated<ExamProvider>()) {
+                    state.read<ExamProvider>().resetDataExam();
+                }
+            },
             [](StateHost& state) {
                 if (state.isCreated<MediaProvider>()) {
                     fireAndForget(state.read<MediaProvider>().resetMedia());
@@ -74,6 +80,18 @@ std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
             return std::make_unique<ContributorProvider>(state.read<ContributorRepository>());
         },
         [](ContributorProvider&, StateHost&) {});
+    // 12. the user repository over the shared client
+    host->registerPlain<UserRepository>([](StateHost&) -> std::unique_ptr<UserRepository> {
+        return std::make_unique<UserRepositoryImpl>(ApiClient::client());
+    });
+    // 13. the account state: a change of session only hands it the current repository
+    host->registerDependent<UserProvider, UserRepository, AuthProvider>(
+        [](StateHost& state) {
+            return std::make_unique<UserProvider>(state.read<UserRepository>());
+        },
+        [](UserProvider& provider, StateHost& state) {
+            provider.setRepository(state.read<UserRepository>());
+        });
     return host;
 }
 

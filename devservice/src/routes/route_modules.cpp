@@ -7,6 +7,7 @@
 #include "routes/registration_routes.h"
 #include "routes/session_routes.h"
 #include "routes/sign_in_routes.h"
+#include "routes/user_routes.h"
 #include "routes/user_update_routes.h"
 #include "routes/whatsapp_gateway_routes.h"
 
@@ -22,6 +23,7 @@ std::vector<std::unique_ptr<RouteModule>> createRouteModules(ServiceContext& con
     modules.push_back(std::make_unique<UserUpdateRoutes>(context));
     modules.push_back(std::make_unique<MediaContributorRoutes>(context));
     modules.push_back(std::make_unique<ExamRoutes>(context));
+    modules.push_back(std::make_unique<UserRoutes>(context));
     modules.push_back(std::make_unique<IpEchoRoutes>());
     return modules;
 }
