@@ -4,6 +4,7 @@
 #include "data/models/record_read_error.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace velora {
@@ -145,6 +146,21 @@ std::optional<qint64> JsonReader::optionalInteger(const JsonKeys& keys) const {
     return found.toInteger();
 }
 
+qint64 JsonReader::requireIntegerText(const JsonKeys& keys) const {
+    const QJsonValue found = value(keys);
+    if (found.isUndefined()) {
+        failKey(keys, QStringLiteral("whole number"));
+    }
+    const QString text = textOf(found);
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    bool ok = false;
+    const qint64 number = wholeNumber.match(text).hasMatch() ? text.toLongLong(&ok) : 0;
+    if (!ok) {
+        fail(QStringLiteral("%1 bukan bilangan bulat: %2").arg(keys.describe(), text));
+    }
+    return number;
+}
+
 QDateTime JsonReader::strictDateTime(const JsonKeys& keys) const {
     const QJsonValue found = value(keys);
     if (!found.isString()) {
@@ -179,6 +195,17 @@ QJsonArray JsonReader::requireArray(const JsonKeys& keys) const {
     return found.toArray();
 }
 
+std::optional<QJsonArray> JsonReader::optionalArray(const JsonKeys& keys) const {
+    const QJsonValue found = value(keys);
+    if (found.isUndefined()) {
+        return std::nullopt;
+    }
+    if (!found.isArray()) {
+        failKey(keys, QStringLiteral("array"));
+    }
+    return found.toArray();
+}
+
 QStringList JsonReader::stringListOr(const JsonKeys& keys) const {
     const QJsonValue found = value(keys);
     if (found.isUndefined()) {
@@ -198,7 +225,9 @@ QStringList JsonReader::stringListOr(const JsonKeys& keys) const {
     return texts;
 }
 
-QString JsonReader::textOf(const QJsonValue& value) { return ResponseEnvelope::textOf(value); }
+QString JsonReader::textOf(const QJsonValue& value) {
+    return ResponseEnvelope::textOf(value);
+}
 
 std::optional<QDateTime> JsonReader::parseDateTime(const QString& text) {
     const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);

@@ -1,5 +1,6 @@
 #include "routes/route_modules.h"
 
+#include "routes/book_routes.h"
 #include "routes/ip_echo_routes.h"
 #include "routes/major_routes.h"
 #include "routes/registration_routes.h"
@@ -18,6 +19,7 @@ std::vector<std::unique_ptr<RouteModule>> createRouteModules(ServiceContext& con
     modules.push_back(std::make_unique<WhatsappGatewayRoutes>(context));
     modules.push_back(std::make_unique<MajorRoutes>(context));
     modules.push_back(std::make_unique<UserUpdateRoutes>(context));
+    modules.push_back(std::make_unique<BookRoutes>(context));
     modules.push_back(std::make_unique<IpEchoRoutes>());
     return modules;
 }
