@@ -4,6 +4,7 @@
 #include "core/network/api_client.h"
 #include "core/storage/data_folder.h"
 #include "data/repositories/auth_repository_impl.h"
+#include "data/repositories/book_repository_impl.h"
 #include "data/repositories/contributor_repository_impl.h"
 #include "data/repositories/exam_repository_impl.h"
 #include "data/repositories/ip_address_lookup.h"
@@ -11,6 +12,7 @@
 #include "data/repositories/user_repository_impl.h"
 #include "platform/secure_store_factory.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/providers/book_provider.h"
 #include "presentation/providers/contributor_provider.h"
 #include "presentation/providers/exam_provider.h"
 #include "presentation/providers/media_provider.h"
@@ -32,9 +34,14 @@ std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
     host->registerObservable<AuthProvider>([&secureStore](StateHost& state) {
         auto auth = std::make_unique<AuthProvider>(state.read<AuthRepository>(), secureStore,
                                                    std::make_unique<IpAddressLookup>());
-        // Sign-out resets, started in this order: book, exam, media. An object nobody has read
-        // yet holds nothing to reset, and reading it here would start its loads.
+        // Sign-out resets, started in this order: book, exam, media. Only objects that exist are
+        // reset: creating one here would load the data of the user who is signing out.
         auth->setStateResets({
+            [](StateHost& state) {
+                if (state.isCreated<BookProvider>()) {
+                    fireAndForget(state.read<BookProvider>().resetBookData());
+                }
+            },
             [](StateHost& state) {
                 if (state.isCreated<ExamProvider>()) {
                     state.read<ExamProvider>().resetDataExam();
@@ -58,6 +65,17 @@ std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
             return std::make_unique<MediaProvider>(state.read<MediaRepository>());
         },
         [](MediaProvider& media, StateHost& state) { media.update(state.read<AuthProvider>()); });
+    // 6. the book repository over the shared client
+    host->registerPlain<BookRepository>([](StateHost&) -> std::unique_ptr<BookRepository> {
+        return std::make_unique<BookRepositoryImpl>(ApiClient::client());
+    });
+    // 7. the book catalogue, reading sessions and progress, following the session
+    host->registerDependent<BookProvider, AuthProvider>(
+        [](StateHost& state) {
+            return std::make_unique<BookProvider>(state.read<BookRepository>(),
+                                                  state.read<AuthProvider>());
+        },
+        [](BookProvider& books, StateHost& state) { books.update(state.read<AuthProvider>()); });
     // 8. the exam repository over the shared client
     host->registerPlain<ExamRepository>([](StateHost&) -> std::unique_ptr<ExamRepository> {
         return std::make_unique<ExamRepositoryImpl>(ApiClient::client());

@@ -163,6 +163,21 @@ qint64 JsonReader::decimalTextOrZero(const JsonKeys& keys) const {
     return parseDecimal(textOr(keys, QString())).value_or(0);
 }
 
+qint64 JsonReader::requireIntegerText(const JsonKeys& keys) const {
+    const QJsonValue found = value(keys);
+    if (found.isUndefined()) {
+        failKey(keys, QStringLiteral("whole number"));
+    }
+    const QString text = textOf(found);
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    bool ok = false;
+    const qint64 number = wholeNumber.match(text).hasMatch() ? text.toLongLong(&ok) : 0;
+    if (!ok) {
+        fail(QStringLiteral("%1 bukan bilangan bulat: %2").arg(keys.describe(), text));
+    }
+    return number;
+}
+
 QDateTime JsonReader::strictDateTime(const JsonKeys& keys) const {
     const QJsonValue found = value(keys);
     if (!found.isString()) {
@@ -191,6 +206,17 @@ QJsonObject JsonReader::requireObject(const JsonKeys& keys) const {
 
 QJsonArray JsonReader::requireArray(const JsonKeys& keys) const {
     const QJsonValue found = value(keys);
+    if (!found.isArray()) {
+        failKey(keys, QStringLiteral("array"));
+    }
+    return found.toArray();
+}
+
+std::optional<QJsonArray> JsonReader::optionalArray(const JsonKeys& keys) const {
+    const QJsonValue found = value(keys);
+    if (found.isUndefined()) {
+        return std::nullopt;
+    }
     if (!found.isArray()) {
         failKey(keys, QStringLiteral("array"));
     }

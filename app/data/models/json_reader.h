@@ -60,6 +60,9 @@ public:
     // A JSON number that is a whole number.
     qint64 requireInteger(const JsonKeys& keys) const;
     std::optional<qint64> optionalInteger(const JsonKeys& keys) const;
+    // Any JSON value whose text form is a decimal whole number (17 or "17"); a missing key,
+    // null or another text fails.
+    qint64 requireIntegerText(const JsonKeys& keys) const;
 
     // A JSON string holding a decimal whole number; anything else fails.
     qint64 requireDecimalString(const JsonKeys& keys) const;
@@ -77,6 +80,8 @@ public:
 
     QJsonObject requireObject(const JsonKeys& keys) const;
     QJsonArray requireArray(const JsonKeys& keys) const;
+    // A JSON list; none when absent or null, another type fails.
+    std::optional<QJsonArray> optionalArray(const JsonKeys& keys) const;
     // A JSON list of strings; empty when absent or null.
     QStringList stringListOr(const JsonKeys& keys) const;
 

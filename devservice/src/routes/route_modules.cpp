@@ -1,5 +1,6 @@
 #include "routes/route_modules.h"
 
+#include "routes/book_routes.h"
 #include "routes/exam_routes.h"
 #include "routes/ip_echo_routes.h"
 #include "routes/major_routes.h"
@@ -24,6 +25,7 @@ std::vector<std::unique_ptr<RouteModule>> createRouteModules(ServiceContext& con
     modules.push_back(std::make_unique<MediaContributorRoutes>(context));
     modules.push_back(std::make_unique<ExamRoutes>(context));
     modules.push_back(std::make_unique<UserRoutes>(context));
+    modules.push_back(std::make_unique<BookRoutes>(context));
     modules.push_back(std::make_unique<IpEchoRoutes>());
     return modules;
 }
