@@ -178,10 +178,11 @@ private slots:
                                                        << "created_at" << kAbsent << kFails;
         QTest::newRow("detail: null updated time fails") << "detail"
                                                          << "updated_at" << kNull << kFails;
+        // A time with an offset is held as the same instant in UTC (the shared reading rule).
         QTest::newRow("detail: deleted time with offset")
             << "detail"
             << "deleted_at" << QJsonValue("2025-02-01T10:00:00+07:00")
-            << QJsonValue("2025-02-01T10:00:00.000+07:00");
+            << QJsonValue("2025-02-01T03:00:00.000Z");
         QTest::newRow("detail: unreadable deleted time fails")
             << "detail"
             << "deleted_at" << QJsonValue("kemarin") << kFails;

@@ -4,6 +4,7 @@
 #include "data/models/record_read_error.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace velora {
@@ -145,6 +146,23 @@ std::optional<qint64> JsonReader::optionalInteger(const JsonKeys& keys) const {
     return found.toInteger();
 }
 
+qint64 JsonReader::requireDecimalString(const JsonKeys& keys) const {
+    const QString text = requireString(keys);
+    const std::optional<qint64> number = parseDecimal(text);
+    if (!number) {
+        fail(QStringLiteral("%1 bukan bilangan bulat: %2").arg(keys.describe(), text));
+    }
+    return *number;
+}
+
+qint64 JsonReader::decimalStringOrZero(const JsonKeys& keys) const {
+    return parseDecimal(stringOr(keys, QString())).value_or(0);
+}
+
+qint64 JsonReader::decimalTextOrZero(const JsonKeys& keys) const {
+    return parseDecimal(textOr(keys, QString())).value_or(0);
+}
+
 QDateTime JsonReader::strictDateTime(const JsonKeys& keys) const {
     const QJsonValue found = value(keys);
     if (!found.isString()) {
@@ -198,14 +216,27 @@ QStringList JsonReader::stringListOr(const JsonKeys& keys) const {
     return texts;
 }
 
-QString JsonReader::textOf(const QJsonValue& value) { return ResponseEnvelope::textOf(value); }
+QString JsonReader::textOf(const QJsonValue& value) {
+    return ResponseEnvelope::textOf(value);
+}
 
 std::optional<QDateTime> JsonReader::parseDateTime(const QString& text) {
     const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!parsed.isValid()) {
         return std::nullopt;
     }
-    return parsed;
+    // "+07:00" and "Z" alike mean the instant is known: hold it as UTC.
+    return parsed.timeSpec() == Qt::OffsetFromUTC ? parsed.toUTC() : parsed;
+}
+
+std::optional<qint64> JsonReader::parseDecimal(const QString& text) {
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!decimal.match(text).hasMatch()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
 }
 
 QList<QJsonObject> JsonReader::objectsOf(const QJsonArray& list, const QString& recordName) {

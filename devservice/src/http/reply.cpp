@@ -29,6 +29,10 @@ Reply Reply::plainText(const QByteArray& text) {
     return Reply(200, QByteArrayLiteral("text/plain; charset=utf-8"), text);
 }
 
+Reply Reply::content(const QByteArray& contentType, const QByteArray& body) {
+    return Reply(200, contentType, body);
+}
+
 QHttpServerResponse Reply::toResponse() const {
     return QHttpServerResponse(m_contentType, m_body,
                                static_cast<QHttpServerResponse::StatusCode>(m_status));
