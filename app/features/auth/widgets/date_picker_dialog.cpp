@@ -2,6 +2,7 @@
 
 #include "core/ui/navigator.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/widgets/drawn_icons.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <any>
 
@@ -37,8 +39,9 @@ QPushButton* textButton(const QString& label, const QColor& colour, QWidget* par
     auto* button = new QPushButton(label, parent);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
+    button->setFont(AppTheme::current().font(TextStyle{colour, 14, QFont::Medium}));
     button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1;"
-                                         " border: none; padding: 8px 16px; font-weight: 500; }")
+                                         " border: none; padding: 8px 16px; }")
                               .arg(colour.name()));
     return button;
 }
@@ -53,7 +56,8 @@ DatePickerDialog::DatePickerDialog(QDate initialDate, QDate firstDate, QDate las
     const QColor primary = AppTheme::current().primary;
     setPalette(lightPickerPalette(primary));
     // The page's style sheet is not meant for the picker.
-    setStyleSheet(QStringLiteral("QCalendarWidget QToolButton { color: black; background: white;"
+    setStyleSheet(QStringLiteral("#qt_calendar_navigationbar { background: white; }"
+                                 "QCalendarWidget QToolButton { color: black; background: white;"
                                  " border: none; padding: 4px; }"
                                  "QCalendarWidget QAbstractItemView { background: white;"
                                  " color: black; selection-background-color: %1;"
@@ -71,6 +75,17 @@ DatePickerDialog::DatePickerDialog(QDate initialDate, QDate firstDate, QDate las
     m_calendar->setGridVisible(false);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setPalette(palette());
+    m_calendar->setFont(AppTheme::current().font(TextStyle{Qt::black, 14, QFont::Normal}));
+    // The month arrows in the picker's primary colour.
+    if (auto* previous =
+            m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))) {
+        previous->setIcon(DrawnIcons::arrowBack(primary, 20));
+        previous->setAccessibleName(QStringLiteral("Previous month"));
+    }
+    if (auto* next = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"))) {
+        next->setIcon(DrawnIcons::arrowForward(primary, 20));
+        next->setAccessibleName(QStringLiteral("Next month"));
+    }
     QTextCharFormat header;
     header.setForeground(QColor(0xFF616161));
     m_calendar->setHeaderTextFormat(header);

@@ -1,5 +1,6 @@
 #include "features/auth/widgets/major_dropdown.h"
 
+#include "features/auth/widgets/drop_down_box.h"
 #include "presentation/themes/app_theme.h"
 
 #include <QAbstractItemView>
@@ -16,6 +17,15 @@ const QColor kLabelGrey(0xFF9E9E9E);
 const QColor kLightBorder(0xFFBDBDBD);
 const QColor kFocusBorder(0xFF366CF6);
 const QColor kErrorRed(0xFFB71C1C);
+
+// A colour as a style-sheet value, its opacity included.
+QString css(const QColor& color) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
 } // namespace
 
 MajorDropdown::MajorDropdown(const QList<MajorModel>& majors, QWidget* parent)
@@ -29,7 +39,7 @@ MajorDropdown::MajorDropdown(const QList<MajorModel>& majors, QWidget* parent)
     column->addWidget(m_label);
     column->addSpacing(8);
 
-    m_combo = new QComboBox(this);
+    m_combo = new DropDownBox(this);
     m_combo->setObjectName(QStringLiteral("majorDropdown"));
     m_combo->setAccessibleName(kLabel);
     m_combo->setPlaceholderText(kHint);
@@ -43,6 +53,7 @@ MajorDropdown::MajorDropdown(const QList<MajorModel>& majors, QWidget* parent)
     }
     m_combo->setCurrentIndex(-1);
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        refreshFromTheme();
         if (index >= 0) {
             Q_EMIT majorSelected(m_combo->itemData(index).toString());
         }
@@ -99,16 +110,19 @@ void MajorDropdown::refreshFromTheme() {
     if (!m_errorText.isEmpty()) {
         border = kErrorRed.name();
     }
-    // Drawn like the text fields: card fill, rounded box, the same borders.
+    // Drawn like the text fields: card fill, rounded box, the same borders; the hint in the
+    // hint colour, a chosen name in the text colour.
+    const QColor text = m_combo->currentIndex() < 0 ? theme.inputHint : theme.bodyLarge.color;
     m_combo->setStyleSheet(
-        QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3;"
-                       " border-radius: 10px; padding: 16px; }"
-                       "QComboBox:focus { border-color: %4; }"
-                       "QComboBox::drop-down { border: none; width: 32px; }"
-                       "QComboBox QAbstractItemView { background: %1; color: %2;"
+        QStringLiteral("QComboBox { background: %1; color: %6; border: 1px solid %2;"
+                       " border-radius: 10px; padding: 16px 40px 16px 16px; }"
+                       "QComboBox:focus { border-color: %3; }"
+                       "QComboBox::drop-down { border: none; width: 0px; }"
+                       "QComboBox::down-arrow { image: none; width: 0px; }"
+                       "QComboBox QAbstractItemView { background: %1; color: %4;"
                        " selection-background-color: %5; selection-color: white; }")
-            .arg(theme.cardColor.name(), theme.bodyLarge.color.name(), border, kFocusBorder.name(),
-                 theme.primary.name()));
+            .arg(css(theme.cardColor), border, css(kFocusBorder), css(theme.bodyLarge.color),
+                 css(theme.primary), css(text)));
 }
 
 } // namespace velora

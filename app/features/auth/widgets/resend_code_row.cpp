@@ -18,9 +18,10 @@ ResendCodeRow::ResendCodeRow(std::function<void()> onResend, QWidget* parent)
     row->addStretch(1);
     m_resend = new TextLinkButton(QString(), this);
     m_resend->setObjectName(QStringLiteral("resendButton"));
-    // Blue once it can be pressed; the theme's disabled grey while it counts down.
-    m_resend->setStyleSheet(QStringLiteral("QPushButton:enabled { color: %1; }")
-                                .arg(resendColor().name(QColor::HexRgb)));
+    // Blue once it can be pressed; grey while it counts down.
+    m_resend->setStyleSheet(QStringLiteral("QPushButton:enabled { color: %1; }"
+                                           "QPushButton:disabled { color: %2; }")
+                                .arg(resendColor().name(), QColor(0xFF9E9E9E).name()));
     connect(m_resend, &QPushButton::clicked, this, [action = std::move(onResend)]() {
         if (action) {
             const std::function<void()> copy = action;
