@@ -17,6 +17,7 @@
 #include "support/ui_driving.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -162,7 +163,10 @@ private Q_SLOTS:
         QCOMPARE(navigator().routeNames(), QStringList{"/auth"});
 
         // Its back control brings the tabs back, on the tab selected before.
-        auto* back = qobject_cast<PendingFeatureView*>(shown)->backButton();
+        auto* verification = qobject_cast<OtpByGoogleView*>(shown);
+        QAbstractButton* back = verification
+                                    ? verification->backButton()
+                                    : qobject_cast<PendingFeatureView*>(shown)->backButton();
         QVERIFY(back);
         QCOMPARE(back->accessibleName(), QString("Kembali"));
         press(back);
@@ -258,7 +262,13 @@ private Q_SLOTS:
         QVERIFY(page()->tabStrip()->tab(1)->isChecked());
         QWidget* signUp = page()->tabView()->page(1);
         QTRY_VERIFY(signUp->isVisible());
-        swipe(signUp, 0.5);
+        // Dragged over a field's label, which takes no presses either.
+        QLabel* label = nullptr;
+        for (QLabel* candidate : signUp->findChildren<QLabel*>()) {
+            label = candidate->text() == SignUpView::kFullNameLabel ? candidate : label;
+        }
+        QVERIFY(label);
+        dragBy(label, label->rect().center(), QPoint(page()->tabView()->width() / 2, 0));
         QTRY_VERIFY(!page()->tabView()->isAnimating());
         QCOMPARE(page()->tabController().index(), 0);
     }

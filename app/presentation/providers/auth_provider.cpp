@@ -375,6 +375,9 @@ void AuthProvider::navigateToSignInScreen() {
     m_isVerified = true;
     m_needsMajorSelection = false;
     m_user.reset();
+    // A sign-up left before its code: its credentials must not sign in the next account verified.
+    m_pendingEmail.reset();
+    m_pendingPassword.reset();
     notifyListeners();
 }
 

@@ -1,12 +1,207 @@
 #include "features/auth/otp/views/otp_by_google_view.h"
 
-#include "features/auth/widgets/back_to_sign_in.h"
+#include "core/async/fire_and_forget.h"
+#include "core/ui/app_scope.h"
+#include "core/ui/snack_bar_host.h"
+#include "data/models/auth_exceptions.h"
+#include "features/auth/widgets/auth_message_colors.h"
+#include "features/auth/widgets/back_arrow_button.h"
+#include "features/auth/widgets/otp_steps_form.h"
+#include "features/auth/widgets/phone_number_field.h"
+#include "features/auth/widgets/platform_back_action.h"
+#include "presentation/providers/auth_provider.h"
+#include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/themed_label.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace velora {
 
 OtpByGoogleView::OtpByGoogleView(QWidget* parent)
-    : PendingFeatureView(QStringLiteral("Verifikasi Akun"), {}, parent) {
-    setOnBack(backToSignIn(this));
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("otpVerification"));
+    setAccessibleName(kNumberTitle);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+
+    m_back = new BackArrowButton(content);
+    column->addWidget(m_back, 0, Qt::AlignLeft);
+    column->addStretch(1);
+
+    m_title = new ThemedLabel(
+        kNumberTitle, [](const AppTheme& theme) { return theme.displayLarge; }, content);
+    m_title->setObjectName(QStringLiteral("otpTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    column->addWidget(m_title);
+    m_line = new ThemedLabel(
+        kNumberLine, [](const AppTheme& theme) { return theme.bodyLarge; }, content);
+    m_line->setObjectName(QStringLiteral("otpLine"));
+    m_line->setAlignment(Qt::AlignCenter);
+    m_line->setWordWrap(true);
+    column->addWidget(m_line);
+    column->addSpacing(8);
+
+    QPointer<OtpByGoogleView> self(this);
+    m_steps = new OtpStepsForm(
+        {kNumberLabel, kEmptyNumberText, true}, kEmptyCodeText,
+        [self]() { return self && self->isMounted(); },
+        [self]() {
+            if (self) {
+                fireAndForget(self->_sendOtp(false));
+            }
+        },
+        content);
+    column->addWidget(m_steps);
+    column->addStretch(2);
+    connect(m_steps, &OtpStepsForm::changed, this, &OtpByGoogleView::refresh);
+
+    connect(m_back, &QToolButton::clicked, this, &OtpByGoogleView::goBack);
+    installPlatformBackAction(this, [self]() {
+        if (self) {
+            self->goBack();
+        }
+    });
+    if (AppScope::of(this)) {
+        m_auth = &AppScope::read<AuthProvider>(this);
+    }
+    refresh();
+}
+
+bool OtpByGoogleView::isMounted() const {
+    const Navigator* navigator = Navigator::of(this);
+    return navigator && navigator->contains(this);
+}
+
+void OtpByGoogleView::refresh() {
+    const bool codeStep = m_steps->otpSent();
+    m_title->setText(codeStep ? kCodeTitle : kNumberTitle);
+    setAccessibleName(m_title->text());
+    m_line->setText(codeStep ? kCodeLinePrefix + m_steps->displayNumber() : kNumberLine);
+    if (m_isBusy) {
+        OtpStepsForm::setButton(m_steps->numberButton(), kSendingLabel, {});
+        OtpStepsForm::setButton(m_steps->codeButton(), kVerifyingLabel, {});
+        return;
+    }
+    OtpStepsForm::setButton(m_steps->numberButton(), kSendLabel,
+                            [this]() { fireAndForget(_sendOtp(true)); });
+    OtpStepsForm::setButton(m_steps->codeButton(), kVerifyLabel,
+                            [this]() { fireAndForget(_verifyOtp()); });
+}
+
+void OtpByGoogleView::setBusy(bool busy) {
+    m_isBusy = busy;
+    refresh();
+}
+
+QCoro::Task<void> OtpByGoogleView::_sendOtp(bool checkNumber) {
+    if (checkNumber && !m_steps->validateNumber()) {
+        co_return;
+    }
+    setBusy(true);
+    QPointer<OtpByGoogleView> self(this);
+    QPointer<AuthProvider> auth = m_auth;
+    // Messages still reach the window after the page has gone.
+    QPointer<QWidget> scope = AppScope::of(this);
+    const QString userUuid = auth && auth->user() ? auth->user()->userUuid : QString();
+    if (userUuid.isEmpty()) {
+        showSnackBar(this, kNoUserText);
+        setBusy(false);
+        co_return;
+    }
+    const QString phoneNumber = m_steps->phoneNumber();
+    const QString shownNumber = m_steps->displayNumber();
+    enum class Outcome { Sent, NumberTaken, Failed } outcome = Outcome::Sent;
+    try {
+        co_await auth->sendOtp(phoneNumber, userUuid);
+    } catch (const PhoneNumberAlreadyExistsException&) {
+        outcome = Outcome::NumberTaken;
+    } catch (...) {
+        outcome = Outcome::Failed;
+    }
+    switch (outcome) {
+    case Outcome::Sent:
+        if (self) {
+            self->m_steps->flow().codeSent();
+            if (self->isMounted()) {
+                showSnackBar(self, kSentPrefix + shownNumber);
+            }
+        }
+        break;
+    case Outcome::NumberTaken:
+        showSnackBar(scope, kNumberTakenText, authErrorColor());
+        break;
+    case Outcome::Failed:
+        showSnackBar(scope, kSendFailedText);
+        break;
+    }
+    if (self && self->isMounted()) {
+        self->setBusy(false);
+    }
+}
+
+QCoro::Task<void> OtpByGoogleView::_verifyOtp() {
+    if (!m_steps->validateCode()) {
+        co_return;
+    }
+    setBusy(true);
+    QPointer<OtpByGoogleView> self(this);
+    QPointer<AuthProvider> auth = m_auth;
+    QPointer<QWidget> scope = AppScope::of(this);
+    const QString userUuid = auth && auth->user() ? auth->user()->userUuid : QString();
+    if (userUuid.isEmpty()) {
+        showSnackBar(this, kInvalidSessionText);
+        setBusy(false);
+        co_return;
+    }
+    const QString code = m_steps->codeText();
+    const QString phoneNumber = m_steps->phoneNumber();
+    enum class Outcome { Verified, WrongCode, Failed } outcome = Outcome::Verified;
+    try {
+        co_await auth->verifyOtp(code, phoneNumber, userUuid);
+    } catch (const InvalidOtpException&) {
+        outcome = Outcome::WrongCode;
+    } catch (...) {
+        outcome = Outcome::Failed;
+    }
+    if (outcome == Outcome::WrongCode) {
+        showSnackBar(scope, kWrongCodeText, authErrorColor());
+    } else if (outcome == Outcome::Failed) {
+        const QString error = auth ? auth->errorMessage().value_or(QString()) : QString();
+        showSnackBar(scope, error.isEmpty() ? kVerifyFailedText : error, authErrorColor());
+    }
+    // On success the session holds the signed-in user and the authentication page moves on.
+    if (self && self->isMounted()) {
+        self->setBusy(false);
+    }
+}
+
+void OtpByGoogleView::_changeNumber() {
+    m_steps->changeNumber();
+}
+
+void OtpByGoogleView::goBack() {
+    if (m_steps->otpSent()) {
+        _changeNumber();
+        return;
+    }
+    // The authentication page then shows its tabs and this page goes.
+    if (m_auth) {
+        m_auth->navigateToSignInScreen();
+    }
 }
 
 } // namespace velora

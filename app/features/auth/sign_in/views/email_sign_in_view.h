@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/auth/widgets/auth_message_colors.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -30,7 +32,7 @@ public:
     static inline const QString kForgotPasswordLabel = QStringLiteral("Lupa Password?");
     static constexpr int kSpinnerBoxHeight = 500;
     // Red of failure messages on the sign-in pages.
-    static QColor errorColor() { return QColor(0xFFF44336); }
+    static QColor errorColor() { return authErrorColor(); }
 
     EmailSignInView(std::function<void()> onSwitchToWhatsApp,
                     std::function<void()> onForgotPassword, QWidget* parent);

@@ -1,11 +1,148 @@
 #include "features/auth/sign_in/views/whatsapp_sign_in_view.h"
 
+#include "core/async/fire_and_forget.h"
+#include "core/ui/app_scope.h"
+#include "core/ui/snack_bar_host.h"
+#include "features/auth/sign_in/views/device_list_view.h"
+#include "features/auth/sign_in/widgets/or_separator.h"
+#include "features/auth/widgets/auth_message_colors.h"
+#include "features/auth/widgets/otp_steps_form.h"
+#include "features/auth/widgets/platform_back_action.h"
+#include "presentation/providers/auth_provider.h"
+#include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/secondary_button.h"
+
+#include <QVBoxLayout>
+#include <limits>
+
 namespace velora {
 
 WhatsAppSignInView::WhatsAppSignInView(std::function<void()> onSwitchToEmail, QWidget* parent)
-    : PendingFeatureView(QStringLiteral("Login Menggunakan WhatsApp"), {}, parent) {
-    m_switchToEmail =
-        addAction(QStringLiteral("Login Menggunakan Email"), std::move(onSwitchToEmail));
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("whatsAppSignIn"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    QPointer<WhatsAppSignInView> self(this);
+    m_steps = new OtpStepsForm(
+        {kNumberLabel, kEmptyNumberText, false}, std::nullopt,
+        [self]() { return self && self->isMounted(); },
+        [self]() {
+            if (self) {
+                fireAndForget(self->_sendOtp(false));
+            }
+        },
+        this);
+    column->addWidget(m_steps);
+    OtpStepsForm::setButton(m_steps->numberButton(), kSendLabel,
+                            [this]() { fireAndForget(_sendOtp(true)); });
+    column->addWidget(new OrSeparator(this));
+    m_switchToEmail = new SecondaryButton(
+        kSwitchLabel,
+        [action = std::move(onSwitchToEmail)]() {
+            if (action) {
+                // Switching discards this view: run a copy.
+                const std::function<void()> copy = action;
+                copy();
+            }
+        },
+        std::numeric_limits<qreal>::infinity(), ButtonIcon(kEmailIcon), 8, this);
+    column->addWidget(m_switchToEmail);
+
+    installPlatformBackAction(this, [self]() {
+        if (self) {
+            self->goBack();
+        }
+    });
+    if (AppScope::of(this)) {
+        m_auth = &AppScope::read<AuthProvider>(this);
+        connect(m_auth, &AuthProvider::changed, this, &WhatsAppSignInView::followSession);
+    }
+    followSession();
+}
+
+bool WhatsAppSignInView::isMounted() const {
+    const Navigator* navigator = Navigator::of(this);
+    return navigator && navigator->contains(this);
+}
+
+void WhatsAppSignInView::followSession() {
+    if (m_auth && m_auth->isLoading()) {
+        OtpStepsForm::setButton(m_steps->codeButton(), kVerifyingLabel, {});
+        return;
+    }
+    OtpStepsForm::setButton(m_steps->codeButton(), kSignInLabel,
+                            [this]() { fireAndForget(_verifyOtpAndLogin()); });
+}
+
+QCoro::Task<void> WhatsAppSignInView::_sendOtp(bool checkNumber) {
+    if (checkNumber && !m_steps->validateNumber()) {
+        co_return;
+    }
+    QPointer<WhatsAppSignInView> self(this);
+    QPointer<AuthProvider> auth = m_auth;
+    if (!auth) {
+        co_return;
+    }
+    const QString phoneNumber = m_steps->phoneNumber();
+    bool sent = true;
+    try {
+        co_await auth->sendWhatsAppLoginOtp(phoneNumber);
+    } catch (...) {
+        // Whatever the reason, the person is told the number is unknown.
+        sent = false;
+    }
+    if (!self || !self->isMounted()) {
+        co_return;
+    }
+    if (!sent) {
+        showSnackBar(self, kNotRegisteredText, authErrorColor());
+        co_return;
+    }
+    showSnackBar(self, kSentPrefix + QStringLiteral("+") + phoneNumber);
+    self->m_steps->flow().codeSent();
+}
+
+QCoro::Task<void> WhatsAppSignInView::_verifyOtpAndLogin() {
+    if (!m_steps->validateCode()) {
+        co_return;
+    }
+    QPointer<WhatsAppSignInView> self(this);
+    QPointer<AuthProvider> auth = m_auth;
+    if (!auth) {
+        co_return;
+    }
+    const QString phoneNumber = m_steps->phoneNumber();
+    const QString code = m_steps->codeText();
+    co_await auth->verifyWhatsAppLoginOtp(phoneNumber, code);
+    if (!self || !auth || !self->isMounted()) {
+        co_return;
+    }
+    const QString error = auth->errorMessage().value_or(QString());
+    if (error.isEmpty()) {
+        co_return;
+    }
+    if (error.contains(kDeviceLimitMark)) {
+        showDeviceListDialog(self, true);
+        co_return;
+    }
+    showSnackBar(self, error, authErrorColor());
+}
+
+void WhatsAppSignInView::_changeNumber() {
+    m_steps->changeNumber();
+}
+
+void WhatsAppSignInView::goBack() {
+    if (m_steps->otpSent()) {
+        _changeNumber();
+        return;
+    }
+    // The page stays on its tabs and this view stays shown.
+    if (m_auth) {
+        m_auth->navigateToSignInScreen();
+    }
 }
 
 } // namespace velora

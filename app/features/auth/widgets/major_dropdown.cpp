@@ -1,0 +1,128 @@
+#include "features/auth/widgets/major_dropdown.h"
+
+#include "features/auth/widgets/drop_down_box.h"
+#include "presentation/themes/app_theme.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace velora {
+
+namespace {
+const QColor kLabelGrey(0xFF9E9E9E);
+const QColor kLightBorder(0xFFBDBDBD);
+const QColor kFocusBorder(0xFF366CF6);
+const QColor kErrorRed(0xFFB71C1C);
+
+// A colour as a style-sheet value, its opacity included.
+QString css(const QColor& color) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+} // namespace
+
+MajorDropdown::MajorDropdown(const QList<MajorModel>& majors, QWidget* parent)
+    : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(5, 0, 5, 0);
+    column->setSpacing(0);
+    m_label = new QLabel(kLabel, this);
+    m_label->setTextFormat(Qt::PlainText);
+    column->addWidget(m_label);
+    column->addSpacing(8);
+
+    m_combo = new DropDownBox(this);
+    m_combo->setObjectName(QStringLiteral("majorDropdown"));
+    m_combo->setAccessibleName(kLabel);
+    m_combo->setPlaceholderText(kHint);
+    m_combo->setCursor(Qt::PointingHandCursor);
+    // Long names are cut with an ellipsis instead of widening the form.
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_combo->setMinimumContentsLength(10);
+    m_combo->view()->setTextElideMode(Qt::ElideRight);
+    for (const MajorModel& major : sortedByName(majors)) {
+        m_combo->addItem(major.majorName, major.majorId);
+    }
+    m_combo->setCurrentIndex(-1);
+    connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        refreshFromTheme();
+        if (index >= 0) {
+            Q_EMIT majorSelected(m_combo->itemData(index).toString());
+        }
+    });
+    column->addWidget(m_combo);
+
+    m_error = new QLabel(this);
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setContentsMargins(16, 6, 0, 0);
+    m_error->hide();
+    column->addWidget(m_error);
+    refreshFromTheme();
+}
+
+QList<MajorModel> MajorDropdown::sortedByName(QList<MajorModel> majors) {
+    std::stable_sort(majors.begin(), majors.end(), [](const MajorModel& a, const MajorModel& b) {
+        return QString::compare(a.majorName, b.majorName, Qt::CaseSensitive) < 0;
+    });
+    return majors;
+}
+
+std::optional<QString> MajorDropdown::selectedMajorId() const {
+    if (m_combo->currentIndex() < 0) {
+        return std::nullopt;
+    }
+    return m_combo->currentData().toString();
+}
+
+bool MajorDropdown::validate() {
+    m_errorText = selectedMajorId() ? QString() : kEmptyText;
+    m_error->setText(m_errorText);
+    m_error->setAccessibleName(m_errorText);
+    m_error->setVisible(!m_errorText.isEmpty());
+    refreshFromTheme();
+    return m_errorText.isEmpty();
+}
+
+void MajorDropdown::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        refreshFromTheme();
+    }
+}
+
+void MajorDropdown::refreshFromTheme() {
+    const AppTheme& theme = AppTheme::current();
+    m_label->setFont(theme.font(TextStyle{kLabelGrey, 12, QFont::Normal}));
+    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(kLabelGrey.name()));
+    m_error->setFont(theme.font(TextStyle{kErrorRed, 12, QFont::Normal}));
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(kErrorRed.name()));
+    m_combo->setFont(theme.font(theme.bodyLarge));
+
+    QString border = theme.isDark ? QStringLiteral("transparent") : kLightBorder.name();
+    if (!m_errorText.isEmpty()) {
+        border = kErrorRed.name();
+    }
+    // Drawn like the text fields: card fill, rounded box, the same borders; the hint in the
+    // hint colour, a chosen name in the text colour.
+    const QColor text = m_combo->currentIndex() < 0 ? theme.inputHint : theme.bodyLarge.color;
+    m_combo->setStyleSheet(
+        QStringLiteral("QComboBox { background: %1; color: %6; border: 1px solid %2;"
+                       " border-radius: 10px; padding: 16px 40px 16px 16px; }"
+                       "QComboBox:focus { border-color: %3; }"
+                       "QComboBox::drop-down { border: none; width: 0px; }"
+                       "QComboBox::down-arrow { image: none; width: 0px; }"
+                       "QComboBox QAbstractItemView { background: %1; color: %4;"
+                       " selection-background-color: %5; selection-color: white; }")
+            .arg(css(theme.cardColor), border, css(kFocusBorder), css(theme.bodyLarge.color),
+                 css(theme.primary), css(text)));
+}
+
+} // namespace velora
