@@ -17,7 +17,7 @@ std::optional<QDateTime> optionalStrictDate(const JsonReader& reader, const Json
 // true, false for anything else (absence included); never fails.
 bool activeFlag(const JsonReader& reader, const JsonKeys& keys);
 
-// A date as ISO-8601 text in its own time spec ("Z" for UTC, an offset, or none for local
+// A date as ISO-8601 text in its own time-zone form ("Z" for UTC, an offset, or none for local
 // time), so reading it back gives the same date and time.
 QString isoText(const QDateTime& moment);
 // The same, or null for an absent date.

@@ -11,8 +11,8 @@
 
 using namespace velora;
 
-// The pieces the one-time-code screens and the sign-up form share, on their own.
-class OneTimeCodePiecesTest : public QObject {
+// The controls the one-time-code screens and the sign-up form share, on their own.
+class OneTimeCodeControlsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -152,5 +152,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(OneTimeCodePiecesTest)
-#include "tst_one_time_code_pieces.moc"
+QTEST_MAIN(OneTimeCodeControlsTest)
+#include "tst_one_time_code_controls.moc"
