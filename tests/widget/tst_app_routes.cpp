@@ -1,5 +1,6 @@
 #include "core/routes/app_routes.h"
 #include "core/routes/route_pages.h"
+#include "data/models/book_model.h"
 #include "data/models/user_model.h"
 #include "features/auth/views/auth_view.h"
 #include "features/onboarding/views/onboarding_view.h"
@@ -62,6 +63,27 @@ private Q_SLOTS:
             << "/profile/changePass" << std::any() << missing;
         QTest::newRow("password change with a user")
             << "/profile/changePass" << std::any(someUser()) << "";
+
+        const QString noBook = "Error: Material tidak ditemukan.";
+        const AppRoutes::ArgumentMap withBook{{"book", std::any(BookModel{})}};
+        const AppRoutes::ArgumentMap bibliographyOnly{{"bibliography", std::any(QString("x"))}};
+        QTest::newRow("reader with the bare book")
+            << "/book/content" << std::any(BookModel{}) << "";
+        QTest::newRow("reader with a map holding the book")
+            << "/book/content" << std::any(withBook) << "";
+        QTest::newRow("reader with only a bibliography")
+            << "/book/content" << std::any(bibliographyOnly) << noBook;
+        QTest::newRow("reader without argument") << "/book/content" << std::any() << noBook;
+        QTest::newRow("table of contents with a map")
+            << "/book/table" << std::any(withBook) << noBook;
+        QTest::newRow("table of contents with a book")
+            << "/book/table" << std::any(BookModel{}) << "";
+        QTest::newRow("notification detail without argument")
+            << "/notification/detail" << std::any() << "Error: Notifikasi tidak ditemukan.";
+        QTest::newRow("contributor details without argument")
+            << "/contributor/details" << std::any() << "Error: Kontributor tidak ditemukan.";
+        QTest::newRow("exam history without argument")
+            << "/exam/cbt/history" << std::any() << "Error: Riwayat ujian tidak ditemukan.";
     }
 
     void recordArgumentsAreChecked() {

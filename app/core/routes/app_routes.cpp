@@ -1,6 +1,10 @@
 #include "core/routes/app_routes.h"
 
 #include "core/routes/route_pages.h"
+#include "data/models/book_model.h"
+#include "data/models/contributor_model.h"
+#include "data/models/exam_submission_model.h"
+#include "data/models/notification_model.h"
 #include "data/models/user_model.h"
 #include "features/auth/views/auth_view.h"
 #include "features/onboarding/views/onboarding_view.h"
@@ -12,8 +16,7 @@ namespace velora {
 
 namespace {
 
-template <typename Page>
-AppRoutes::Builder page() {
+template <typename Page> AppRoutes::Builder page() {
     return [](const RouteSettings&) -> QWidget* { return new Page; };
 }
 
@@ -33,6 +36,23 @@ AppRoutes::Builder withRecord(QString errorText, std::function<QWidget*(const Ar
 }
 
 const QString kUserMissing = QStringLiteral("Error: Data user tidak ditemukan.");
+const QString kBookMissing = QStringLiteral("Error: Material tidak ditemukan.");
+
+// A route that checks its record now; its page comes later.
+template <typename Arg> AppRoutes::Builder recordPageNotBuiltYet(QString errorText) {
+    return withRecord<Arg>(std::move(errorText),
+                           [](const Arg&) -> QWidget* { return new PageNotAvailableView; });
+}
+
+// The reader takes a book, or a map whose "book" holds one; anything else counts as missing.
+AppRoutes::Builder readerNotBuiltYet() {
+    return [](const RouteSettings& settings) -> QWidget* {
+        if (AppRoutes::bookArgument(settings.argument)) {
+            return new PageNotAvailableView;
+        }
+        return new RouteErrorPage(kBookMissing);
+    };
+}
 
 QList<AppRoutes::Route> buildTable() {
     return {
@@ -41,28 +61,34 @@ QList<AppRoutes::Route> buildTable() {
         {AppRoutes::onboarding, page<OnboardingView>()},
         {AppRoutes::auth, [](const RouteSettings&) -> QWidget* { return new AuthView(0); }},
         {AppRoutes::notification, notBuiltYet()},
-        {AppRoutes::notificationDetail, notBuiltYet()},
+        {AppRoutes::notificationDetail, recordPageNotBuiltYet<NotificationModel>(
+                                            QStringLiteral("Error: Notifikasi tidak ditemukan."))},
         {AppRoutes::search, notBuiltYet()},
         {AppRoutes::book, notBuiltYet()},
         {AppRoutes::bookCategory, notBuiltYet()},
         {AppRoutes::bookCategorySearch, notBuiltYet()},
         {AppRoutes::bookCategoryDetail, notBuiltYet()},
-        {AppRoutes::bookTable, notBuiltYet()},
-        {AppRoutes::bookContent, notBuiltYet()},
+        {AppRoutes::bookTable, recordPageNotBuiltYet<BookModel>(kBookMissing)},
+        {AppRoutes::bookContent, readerNotBuiltYet()},
         {AppRoutes::exam, notBuiltYet()},
         {AppRoutes::examCbt, notBuiltYet()},
-        {AppRoutes::contributorDetails, notBuiltYet()},
+        {AppRoutes::contributorDetails, recordPageNotBuiltYet<ContributorModel>(
+                                            QStringLiteral("Error: Kontributor tidak ditemukan."))},
         {AppRoutes::contributorSearch, notBuiltYet()},
         {AppRoutes::contributorAll, notBuiltYet()},
-        {AppRoutes::examCbtHistory, notBuiltYet()},
+        {AppRoutes::examCbtHistory, recordPageNotBuiltYet<ExamSubmissionModel>(
+                                        QStringLiteral("Error: Riwayat ujian tidak ditemukan."))},
         {AppRoutes::profileEdit,
-         withRecord<UserModel>(kUserMissing, [](const UserModel&) -> QWidget* { return new PageNotAvailableView; })},
+         withRecord<UserModel>(
+             kUserMissing, [](const UserModel&) -> QWidget* { return new PageNotAvailableView; })},
         {AppRoutes::profileTerm, notBuiltYet()},
         {AppRoutes::profilePrivacy, notBuiltYet()},
         {AppRoutes::profileChangePass,
-         withRecord<UserModel>(kUserMissing, [](const UserModel&) -> QWidget* { return new PageNotAvailableView; })},
+         withRecord<UserModel>(
+             kUserMissing, [](const UserModel&) -> QWidget* { return new PageNotAvailableView; })},
         {AppRoutes::profileBugReport,
-         withRecord<UserModel>(kUserMissing, [](const UserModel&) -> QWidget* { return new PageNotAvailableView; })},
+         withRecord<UserModel>(
+             kUserMissing, [](const UserModel&) -> QWidget* { return new PageNotAvailableView; })},
         {AppRoutes::profileChangeNoWA, notBuiltYet()},
     };
 }
@@ -72,6 +98,19 @@ QList<AppRoutes::Route> buildTable() {
 const QList<AppRoutes::Route>& AppRoutes::routes() {
     static const QList<Route> table = buildTable();
     return table;
+}
+
+const BookModel* AppRoutes::bookArgument(const std::any& argument) {
+    if (const BookModel* book = argumentAs<BookModel>(argument)) {
+        return book;
+    }
+    if (const ArgumentMap* map = argumentAs<ArgumentMap>(argument)) {
+        const auto found = map->find(QStringLiteral("book"));
+        if (found != map->end()) {
+            return argumentAs<BookModel>(found.value());
+        }
+    }
+    return nullptr;
 }
 
 QWidget* AppRoutes::build(const RouteSettings& settings) {

@@ -3,6 +3,7 @@
 #include "core/ui/navigator.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QWidget>
 #include <any>
@@ -10,6 +11,8 @@
 #include <optional>
 
 namespace velora {
+
+struct BookModel;
 
 // The one table from route name to page. A page that needs a record gets it as the route's
 // argument; a missing or wrong argument shows an error page with the route's text.
@@ -42,6 +45,8 @@ public:
     static inline const QString profileChangeNoWA = QStringLiteral("/profile/changeNoWA");
 
     using Builder = std::function<QWidget*(const RouteSettings&)>;
+    // A route argument made of named values ({"book": BookModel}, {"exam": ExamModel}).
+    using ArgumentMap = QMap<QString, std::any>;
     struct Route {
         QString name;
         Builder build;
@@ -53,9 +58,11 @@ public:
     // The page for a route; a name not in the table gets the not-available page (and a log line).
     static QWidget* build(const RouteSettings& settings);
 
+    // The book of the reader's argument: a book, or a map whose "book" holds one.
+    static const BookModel* bookArgument(const std::any& argument);
+
     // The argument as a T, when it is one.
-    template <typename T>
-    static const T* argumentAs(const std::any& argument) {
+    template <typename T> static const T* argumentAs(const std::any& argument) {
         return std::any_cast<T>(&argument);
     }
 };
