@@ -5,10 +5,18 @@
 #include "core/storage/data_folder.h"
 #include "data/repositories/auth_repository_impl.h"
 #include "data/repositories/book_repository_impl.h"
+#include "data/repositories/contributor_repository_impl.h"
+#include "data/repositories/exam_repository_impl.h"
 #include "data/repositories/ip_address_lookup.h"
+#include "data/repositories/media_repository_impl.h"
+#include "data/repositories/user_repository_impl.h"
 #include "platform/secure_store_factory.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/book_provider.h"
+#include "presentation/providers/contributor_provider.h"
+#include "presentation/providers/exam_provider.h"
+#include "presentation/providers/media_provider.h"
+#include "presentation/providers/user_provider.h"
 #include "presentation/themes/theme_notifier.h"
 
 namespace velora {
@@ -26,17 +34,37 @@ std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
     host->registerObservable<AuthProvider>([&secureStore](StateHost& state) {
         auto auth = std::make_unique<AuthProvider>(state.read<AuthRepository>(), secureStore,
                                                    std::make_unique<IpAddressLookup>());
-        // Sign-out resets only the objects that exist: creating one here would load the data
-        // of the user who is signing out.
+        // Sign-out resets, started in this order: book, exam, media. An object nobody has read
+        // yet holds nothing to reset, and reading it here would start its loads.
         auth->setStateResets({
-            [](StateHost& objects) {
-                if (objects.isCreated<BookProvider>()) {
-                    fireAndForget(objects.read<BookProvider>().resetBookData());
+            [](StateHost& state) {
+                if (state.isCreated<BookProvider>()) {
+                    fireAndForget(state.read<BookProvider>().resetBookData());
+                }
+            },
+            [](StateHost& state) {
+                if (state.isCreated<ExamProvider>()) {
+                    state.read<ExamProvider>().resetDataExam();
+                }
+            },
+            [](StateHost& state) {
+                if (state.isCreated<MediaProvider>()) {
+                    fireAndForget(state.read<MediaProvider>().resetMedia());
                 }
             },
         });
         return auth;
     });
+    // 4. the banner repository
+    host->registerPlain<MediaRepository>([](StateHost&) -> std::unique_ptr<MediaRepository> {
+        return std::make_unique<MediaRepositoryImpl>(ApiClient::client());
+    });
+    // 5. the banners, following the session
+    host->registerDependent<MediaProvider, AuthProvider>(
+        [](StateHost& state) {
+            return std::make_unique<MediaProvider>(state.read<MediaRepository>());
+        },
+        [](MediaProvider& media, StateHost& state) { media.update(state.read<AuthProvider>()); });
     // 6. the book repository over the shared client
     host->registerPlain<BookRepository>([](StateHost&) -> std::unique_ptr<BookRepository> {
         return std::make_unique<BookRepositoryImpl>(ApiClient::client());
@@ -48,6 +76,40 @@ std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
                                                   state.read<AuthProvider>());
         },
         [](BookProvider& books, StateHost& state) { books.update(state.read<AuthProvider>()); });
+    // 8. the exam repository over the shared client
+    host->registerPlain<ExamRepository>([](StateHost&) -> std::unique_ptr<ExamRepository> {
+        return std::make_unique<ExamRepositoryImpl>(ApiClient::client());
+    });
+    // 9. the exams, following the session
+    host->registerDependent<ExamProvider, AuthProvider>(
+        [](StateHost& state) {
+            return std::make_unique<ExamProvider>(state.read<ExamRepository>(),
+                                                  state.read<AuthProvider>());
+        },
+        [](ExamProvider& exams, StateHost& state) { exams.update(state.read<AuthProvider>()); });
+    // 10. the contributor repository
+    host->registerPlain<ContributorRepository>(
+        [](StateHost&) -> std::unique_ptr<ContributorRepository> {
+            return std::make_unique<ContributorRepositoryImpl>(ApiClient::client());
+        });
+    // 11. the contributors; a change of session leaves them as they are
+    host->registerDependent<ContributorProvider, ContributorRepository, AuthProvider>(
+        [](StateHost& state) {
+            return std::make_unique<ContributorProvider>(state.read<ContributorRepository>());
+        },
+        [](ContributorProvider&, StateHost&) {});
+    // 12. the user repository over the shared client
+    host->registerPlain<UserRepository>([](StateHost&) -> std::unique_ptr<UserRepository> {
+        return std::make_unique<UserRepositoryImpl>(ApiClient::client());
+    });
+    // 13. the account state: a change of session only hands it the current repository
+    host->registerDependent<UserProvider, UserRepository, AuthProvider>(
+        [](StateHost& state) {
+            return std::make_unique<UserProvider>(state.read<UserRepository>());
+        },
+        [](UserProvider& provider, StateHost& state) {
+            provider.setRepository(state.read<UserRepository>());
+        });
     return host;
 }
 

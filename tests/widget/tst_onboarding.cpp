@@ -5,6 +5,7 @@
 #include "features/onboarding/widgets/dot_indicator.h"
 #include "features/onboarding/widgets/onboarding_slide_view.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/themes/theme_notifier.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/secondary_button.h"
 #include "presentation/widgets/tab_controller.h"
@@ -18,6 +19,7 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTest>
+#include <qcorotask.h>
 
 using namespace velora;
 using namespace velora::test;
@@ -113,6 +115,22 @@ private Q_SLOTS:
         QCOMPARE(slide->titleLabel()->currentStyle().size, AppTheme::current().displaySmall.size);
         QCOMPARE(slide->descriptionLabel()->currentStyle().size,
                  AppTheme::current().bodyLarge.size);
+    }
+
+    void slideTextsFollowTheTheme() {
+        OnboardingView* onboarding = openOnboarding();
+        QVERIFY(onboarding);
+        auto* slide = qobject_cast<OnboardingSlideView*>(onboarding->pageView()->page(0));
+        QVERIFY(slide);
+        const auto shownColour = [slide] {
+            return slide->titleLabel()->palette().color(QPalette::WindowText);
+        };
+        QCOMPARE(shownColour(), QColor(Qt::black));
+        ThemeNotifier& theme = harness->state().read<ThemeNotifier>();
+        QCoro::waitFor(theme.toggleTheme());
+        QTRY_COMPARE(shownColour(), QColor(Qt::white));
+        QCoro::waitFor(theme.toggleTheme());
+        QTRY_COMPARE(shownColour(), QColor(Qt::black));
     }
 
     void swipingMovesTheLongBlueDot() {

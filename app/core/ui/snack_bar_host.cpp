@@ -29,7 +29,8 @@ void SnackBarHost::show(const QString& text, QColor background, int durationMs) 
     m_label->setText(text);
     m_label->setStyleSheet(
         QStringLiteral("QLabel#snackBar { background: %1; color: white; padding: 14px 16px;"
-                       " border-radius: 6px; font-size: 14px; }")
+                       " border-radius: 6px; font-size: 14px;"
+                       " font-family: 'PlusJakartaSans'; }")
             .arg(m_background.name(QColor::HexArgb)));
     place();
     m_label->show();

@@ -152,13 +152,28 @@ qint64 JsonReader::requireIntegerText(const JsonKeys& keys) const {
         failKey(keys, QStringLiteral("whole number"));
     }
     const QString text = textOf(found);
-    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
-    bool ok = false;
-    const qint64 number = wholeNumber.match(text).hasMatch() ? text.toLongLong(&ok) : 0;
-    if (!ok) {
+    const std::optional<qint64> number = parseDecimal(text);
+    if (!number) {
         fail(QStringLiteral("%1 bukan bilangan bulat: %2").arg(keys.describe(), text));
     }
-    return number;
+    return *number;
+}
+
+qint64 JsonReader::requireDecimalString(const JsonKeys& keys) const {
+    const QString text = requireString(keys);
+    const std::optional<qint64> number = parseDecimal(text);
+    if (!number) {
+        fail(QStringLiteral("%1 bukan bilangan bulat: %2").arg(keys.describe(), text));
+    }
+    return *number;
+}
+
+qint64 JsonReader::decimalStringOrZero(const JsonKeys& keys) const {
+    return parseDecimal(stringOr(keys, QString())).value_or(0);
+}
+
+qint64 JsonReader::decimalTextOrZero(const JsonKeys& keys) const {
+    return parseDecimal(textOr(keys, QString())).value_or(0);
 }
 
 QDateTime JsonReader::strictDateTime(const JsonKeys& keys) const {
@@ -234,7 +249,18 @@ std::optional<QDateTime> JsonReader::parseDateTime(const QString& text) {
     if (!parsed.isValid()) {
         return std::nullopt;
     }
-    return parsed;
+    // "+07:00" and "Z" alike mean the instant is known: hold it as UTC.
+    return parsed.timeSpec() == Qt::OffsetFromUTC ? parsed.toUTC() : parsed;
+}
+
+std::optional<qint64> JsonReader::parseDecimal(const QString& text) {
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!decimal.match(text).hasMatch()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
 }
 
 QList<QJsonObject> JsonReader::objectsOf(const QJsonArray& list, const QString& recordName) {

@@ -64,6 +64,15 @@ public:
     // null or another text fails.
     qint64 requireIntegerText(const JsonKeys& keys) const;
 
+    // A JSON string holding a decimal whole number; anything else fails.
+    qint64 requireDecimalString(const JsonKeys& keys) const;
+    // A JSON string ("" when missing or null) parsed as a decimal whole number, 0 when it is
+    // not one; a value of another JSON type fails.
+    qint64 decimalStringOrZero(const JsonKeys& keys) const;
+    // The value's text form, whatever its type ("" when missing or null), parsed as a decimal
+    // whole number; 0 when it is not one. Never fails.
+    qint64 decimalTextOrZero(const JsonKeys& keys) const;
+
     // An ISO-8601 JSON string; missing, null or unparsable fails.
     QDateTime strictDateTime(const JsonKeys& keys) const;
     // An ISO-8601 JSON string; missing, null or unparsable gives none (a non-string fails).
@@ -85,8 +94,13 @@ public:
     static QString textOf(const QJsonValue& value);
 
     // ISO-8601 date-time text (date only, or date and time with optional fraction and zone);
-    // none when it is no valid date-time. Without a zone the time is local time.
+    // none when it is no valid date-time. A time with a zone mark ("Z" or an offset) is held
+    // as UTC, one without as local time.
     static std::optional<QDateTime> parseDateTime(const QString& text);
+
+    // A decimal whole number with an optional sign ("42", "-3"); none for anything else,
+    // surrounding spaces and numbers beyond 64 bits included.
+    static std::optional<qint64> parseDecimal(const QString& text);
 
     // The elements of a list that must all be JSON objects; fails naming the record otherwise.
     static QList<QJsonObject> objectsOf(const QJsonArray& list, const QString& recordName);

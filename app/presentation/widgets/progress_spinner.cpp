@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 #include <cmath>
+#include <numbers>
 
 namespace velora {
 
@@ -52,7 +53,7 @@ void ProgressSpinner::paintEvent(QPaintEvent*) {
     const QRectF box =
         QRectF(rect()).adjusted(kStroke / 2, kStroke / 2, -kStroke / 2, -kStroke / 2);
     // The arc grows and shrinks while the whole turns: length 30..270 degrees.
-    const qreal sweep = 30.0 + 240.0 * (0.5 - 0.5 * std::cos(m_phase * 2.0 * M_PI));
+    const qreal sweep = 30.0 + 240.0 * (0.5 - 0.5 * std::cos(m_phase * 2.0 * std::numbers::pi));
     const qreal start = 90.0 - m_phase * 720.0;
     painter.drawArc(box, static_cast<int>(start * 16), static_cast<int>(-sweep * 16));
 }

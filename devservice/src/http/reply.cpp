@@ -29,8 +29,8 @@ Reply Reply::plainText(const QByteArray& text) {
     return Reply(200, QByteArrayLiteral("text/plain; charset=utf-8"), text);
 }
 
-Reply Reply::file(const QByteArray& contentType, const QByteArray& bytes) {
-    return Reply(200, contentType, bytes);
+Reply Reply::content(const QByteArray& contentType, const QByteArray& body) {
+    return Reply(200, contentType, body);
 }
 
 QHttpServerResponse Reply::toResponse() const {

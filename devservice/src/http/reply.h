@@ -15,8 +15,8 @@ public:
     static Reply failure(int status, const QString& message,
                          const QJsonValue& data = QJsonValue::Null);
     static Reply plainText(const QByteArray& text);
-    // A stored file as it is (a picture under /storage).
-    static Reply file(const QByteArray& contentType, const QByteArray& bytes);
+    // A file's bytes as they are (pictures under the storage address).
+    static Reply content(const QByteArray& contentType, const QByteArray& body);
 
     int status() const { return m_status; }
     const QByteArray& contentType() const { return m_contentType; }

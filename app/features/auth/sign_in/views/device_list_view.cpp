@@ -22,7 +22,6 @@ DeviceListDialog::DeviceListDialog(const QList<DeviceModel>& devices, bool flag,
                                    std::function<void()> onClose, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("deviceListDialog"));
-    setAttribute(Qt::WA_StyledBackground, false);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 12);
     column->setSpacing(16);

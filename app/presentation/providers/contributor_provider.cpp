@@ -1,0 +1,85 @@
+#include "presentation/providers/contributor_provider.h"
+
+#include "core/async/fire_and_forget.h"
+#include "core/errors/app_exception.h"
+
+#include <QPointer>
+
+namespace velora {
+
+ContributorProvider::ContributorProvider(ContributorRepository& repository, QObject* parent)
+    : ChangeNotifier(parent)
+    , m_repository(repository) {
+    fireAndForget(fetchContributors());
+}
+
+QCoro::Task<void> ContributorProvider::fetchContributors() {
+    QPointer<ContributorProvider> self(this);
+    m_isLoading = true;
+    notifyListeners();
+    QList<ContributorModel> loaded;
+    std::optional<QString> failure;
+    try {
+        loaded = co_await m_repository.getContributors();
+    } catch (const std::exception& error) {
+        failure = textFormOf(error);
+    } catch (...) {
+        failure = QStringLiteral("Exception: Failed to load book contributors");
+    }
+    if (!self) {
+        co_return;
+    }
+    m_contributors = std::move(loaded);
+    m_errorMessage = std::move(failure);
+    m_isLoading = false;
+    notifyListeners();
+}
+
+QCoro::Task<void> ContributorProvider::fetchContributorDetail(QString bookContributorId) {
+    QPointer<ContributorProvider> self(this);
+    QList<ContributorDetailModel> loaded;
+    try {
+        loaded = co_await m_repository.getContributorDetails(bookContributorId);
+    } catch (const std::exception&) {
+        loaded.clear(); // the details page then shows no records
+    } catch (...) {
+        loaded.clear();
+    }
+    if (!self) {
+        co_return;
+    }
+    m_contributorDetails = std::move(loaded);
+    notifyListeners();
+}
+
+void ContributorProvider::searchContributors(const QString& query) {
+    m_searchQuery = query;
+    notifyListeners();
+}
+
+QList<ContributorModel> ContributorProvider::filteredContributors() const {
+    if (m_searchQuery.isEmpty()) {
+        return m_contributors;
+    }
+    const QString query = m_searchQuery.toLower();
+    QList<ContributorModel> matches;
+    for (const ContributorModel& contributor : m_contributors) {
+        if (contributor.fullName.toLower().contains(query)) {
+            matches.append(contributor);
+        }
+    }
+    return matches;
+}
+
+QList<ContributorModel> ContributorProvider::contributorsOfTeam(const QString& team) const {
+    const QString wanted = team.toLower();
+    QList<ContributorModel> members;
+    for (const ContributorModel& contributor : m_contributors) {
+        if (contributor.bookContributorType.toLower() == wanted) {
+            members.append(contributor);
+        }
+    }
+    return members;
+}
+
+} // namespace velora

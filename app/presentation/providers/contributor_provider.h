@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/ui/change_notifier.h"
+#include "data/models/contributor_detail_model.h"
+#include "data/models/contributor_model.h"
+#include "domain/repositories/contributor_repository.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace velora {
+
+// The contributor list, the detail records of the contributor last opened and the name filter.
+// Loads the list as soon as it is created; a change of session neither reloads nor resets it.
+class ContributorProvider : public ChangeNotifier {
+    Q_OBJECT
+public:
+    // The two team values of "book_contributor_type", compared in lower case.
+    static inline const QString kLecturerTeam = QStringLiteral("lecturer");
+    static inline const QString kVeloraTeam = QStringLiteral("velora");
+
+    explicit ContributorProvider(ContributorRepository& repository, QObject* parent = nullptr);
+
+    bool isLoading() const { return m_isLoading; }
+    const QList<ContributorModel>& contributors() const { return m_contributors; }
+    const QList<ContributorDetailModel>& contributorDetails() const { return m_contributorDetails; }
+    const QString& searchQuery() const { return m_searchQuery; }
+    // The failure text of the last list load; none after a successful one.
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+
+    // Never fails: a failure leaves an empty list and its text in errorMessage().
+    QCoro::Task<void> fetchContributors();
+    // Never fails: a failure leaves an empty detail list, errorMessage() untouched.
+    QCoro::Task<void> fetchContributorDetail(QString bookContributorId);
+    void searchContributors(const QString& query);
+
+    // The contributors whose name contains the query, ignoring letter case; all of them for an
+    // empty query. In list order.
+    QList<ContributorModel> filteredContributors() const;
+    // The members of one team: the type in lower case equals `team` in lower case.
+    QList<ContributorModel> contributorsOfTeam(const QString& team) const;
+
+private:
+    ContributorRepository& m_repository;
+    bool m_isLoading = false;
+    QList<ContributorModel> m_contributors;
+    QList<ContributorDetailModel> m_contributorDetails;
+    QString m_searchQuery;
+    std::optional<QString> m_errorMessage;
+};
+
+} // namespace velora

@@ -1,0 +1,170 @@
+#include "presentation/providers/user_provider.h"
+
+#include "core/errors/app_exception.h"
+#include "core/storage/preferences.h"
+
+#include <QDebug>
+
+namespace velora {
+
+namespace {
+
+// The stored marks as an ordered set: a repeated id keeps its first place.
+QStringList withoutRepeats(const QStringList& ids) {
+    QStringList unique;
+    for (const QString& id : ids) {
+        if (!unique.contains(id)) {
+            unique.append(id);
+        }
+    }
+    return unique;
+}
+
+} // namespace
+
+UserProvider::UserProvider(UserRepository& repository, QObject* parent)
+    : ChangeNotifier(parent)
+    , m_repository(&repository) {}
+
+bool UserProvider::isRead(const NotificationModel& notification) const {
+    return m_readNotificationIds.contains(notification.notificationId);
+}
+
+QList<NotificationModel> UserProvider::unreadNotifications() const {
+    QList<NotificationModel> unread;
+    for (const NotificationModel& notification : m_notifications) {
+        if (!isRead(notification)) {
+            unread.append(notification);
+        }
+    }
+    return unread;
+}
+
+QList<NotificationModel> UserProvider::readNotifications() const {
+    QList<NotificationModel> read;
+    for (const NotificationModel& notification : m_notifications) {
+        if (isRead(notification)) {
+            read.append(notification);
+        }
+    }
+    return read;
+}
+
+void UserProvider::setLoading(bool loading) {
+    m_isLoading = loading;
+    notifyListeners();
+}
+
+void UserProvider::beginFailingOperation() {
+    m_isLoading = true;
+    m_errorMessage.reset();
+    notifyListeners();
+}
+
+void UserProvider::endFailedOperation(const std::exception& error) {
+    m_errorMessage = textFormOf(error);
+    m_isLoading = false;
+    notifyListeners();
+}
+
+QCoro::Task<> UserProvider::fetchUserDetail(QString userId) {
+    setLoading(true);
+    UserRepository& repository = *m_repository;
+    try {
+        m_userDetail = co_await repository.fetchUserDetail(userId);
+        m_errorMessage.reset();
+    } catch (const std::exception& error) {
+        m_userDetail.reset();
+        m_errorMessage = textFormOf(error);
+    }
+    setLoading(false);
+}
+
+QCoro::Task<> UserProvider::fetchNotifications() {
+    setLoading(true);
+    UserRepository& repository = *m_repository;
+    try {
+        m_notifications = co_await repository.getNotifications();
+        m_readNotificationIds = withoutRepeats(
+            Preferences::instance().getStringList(kReadNotificationsKey).value_or(QStringList()));
+    } catch (const std::exception&) {
+        // Dropped: what was not replaced keeps its value, and no error text is set.
+    }
+    setLoading(false);
+}
+
+void UserProvider::markAsRead(const QString& notificationId) {
+    if (m_readNotificationIds.contains(notificationId)) {
+        return;
+    }
+    m_readNotificationIds.append(notificationId);
+    notifyListeners();
+    Preferences::instance().setStringList(kReadNotificationsKey, m_readNotificationIds);
+}
+
+QCoro::Task<> UserProvider::getUserPasswordCheck(QString userId) {
+    UserRepository& repository = *m_repository;
+    try {
+        m_userCheckPass = co_await repository.getUserPass(userId);
+    } catch (const std::exception& error) {
+        throw AppException(QStringLiteral("Gagal cek password user: ") + textFormOf(error));
+    }
+    notifyListeners();
+}
+
+QCoro::Task<> UserProvider::getPrivacyText() {
+    beginFailingOperation();
+    UserRepository& repository = *m_repository;
+    try {
+        m_privacyPolicies = co_await repository.getPrivacyText();
+    } catch (const std::exception& error) {
+        qDebug().noquote() << QStringLiteral("Gagal Get Privacy Text");
+        endFailedOperation(error);
+        throw;
+    }
+    setLoading(false);
+}
+
+QCoro::Task<> UserProvider::getTermAndConditionText() {
+    beginFailingOperation();
+    UserRepository& repository = *m_repository;
+    try {
+        m_termAndConditions = co_await repository.getTermAndConditionText();
+    } catch (const std::exception& error) {
+        qDebug().noquote() << QStringLiteral("Gagal Get Term and Condition Text");
+        endFailedOperation(error);
+        throw;
+    }
+    setLoading(false);
+}
+
+QCoro::Task<> UserProvider::updatePassword(QString userUuid, QString passwordConfirmation,
+                                           bool resetPassword, QString newPassword,
+                                           std::optional<QString> oldPassword) {
+    beginFailingOperation();
+    UserRepository& repository = *m_repository;
+    try {
+        co_await repository.updatePasswordUser(userUuid, passwordConfirmation, resetPassword,
+                                               newPassword, oldPassword);
+    } catch (const std::exception& error) {
+        qDebug().noquote() << QStringLiteral("❌ Gagal Update Password ") + textFormOf(error);
+        endFailedOperation(error);
+        throw;
+    }
+    setLoading(false);
+}
+
+QCoro::Task<> UserProvider::sendBugReport(UserBugReportModel report) {
+    beginFailingOperation();
+    UserRepository& repository = *m_repository;
+    try {
+        co_await repository.sendBugReport(report);
+    } catch (const std::exception& error) {
+        qDebug().noquote() << QStringLiteral("❌ Gagal Send Report ") + textFormOf(error);
+        endFailedOperation(error);
+        throw;
+    }
+    setLoading(false);
+}
+
+} // namespace velora

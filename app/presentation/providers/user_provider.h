@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/ui/change_notifier.h"
+#include "data/models/notification_model.h"
+#include "data/models/privacy_policy_model.h"
+#include "data/models/term_and_condition_model.h"
+#include "data/models/user_bug_report_model.h"
+#include "data/models/user_check_pass_model.h"
+#include "data/models/user_detail_model.h"
+#include "domain/repositories/user_repository.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace velora {
+
+// The account side: the profile, the notifications and which of them have been read, the
+// privacy and terms texts, the password check and change, and bug reports. It does not follow
+// the session: its data stays until an operation replaces it.
+class UserProvider : public ChangeNotifier {
+    Q_OBJECT
+public:
+    static inline const QString kReadNotificationsKey = QStringLiteral("read_notification_ids");
+
+    explicit UserProvider(UserRepository& repository, QObject* parent = nullptr);
+
+    // Replaces the repository and nothing else, without notifying (the registration does this
+    // at every change of session).
+    void setRepository(UserRepository& repository) { m_repository = &repository; }
+    UserRepository& repository() const { return *m_repository; }
+
+    const std::optional<UserDetailModel>& userDetail() const { return m_userDetail; }
+    const std::optional<UserCheckPassModel>& userCheckPass() const { return m_userCheckPass; }
+    const QList<PrivacyPolicyModel>& privacyPolicies() const { return m_privacyPolicies; }
+    const QList<TermAndConditionModel>& termAndConditions() const { return m_termAndConditions; }
+    bool isLoading() const { return m_isLoading; }
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    const QList<NotificationModel>& notifications() const { return m_notifications; }
+    // The ids marked read, in the order they were marked.
+    const QStringList& readNotificationIds() const { return m_readNotificationIds; }
+
+    // Recomputed on every call, in list order.
+    QList<NotificationModel> unreadNotifications() const;
+    QList<NotificationModel> readNotifications() const;
+
+    // Never fail to the caller.
+    QCoro::Task<> fetchUserDetail(QString userId);
+    QCoro::Task<> fetchNotifications();
+    // Marks one notification read at once and then on the machine; nothing when it already is.
+    void markAsRead(const QString& notificationId);
+
+    // Fail to the caller.
+    QCoro::Task<> getUserPasswordCheck(QString userId);
+    QCoro::Task<> getPrivacyText();
+    QCoro::Task<> getTermAndConditionText();
+    QCoro::Task<> updatePassword(QString userUuid, QString passwordConfirmation, bool resetPassword,
+                                 QString newPassword,
+                                 std::optional<QString> oldPassword = std::nullopt);
+    QCoro::Task<> sendBugReport(UserBugReportModel report);
+
+private:
+    bool isRead(const NotificationModel& notification) const;
+    void setLoading(bool loading);
+    // Sets the loading flag, clears the error and notifies (the start of the failing twins).
+    void beginFailingOperation();
+    // Keeps the failure's text as the error, clears the loading flag and notifies.
+    void endFailedOperation(const std::exception& error);
+
+    UserRepository* m_repository;
+    std::optional<UserDetailModel> m_userDetail;
+    std::optional<UserCheckPassModel> m_userCheckPass;
+    QList<PrivacyPolicyModel> m_privacyPolicies;
+    QList<TermAndConditionModel> m_termAndConditions;
+    bool m_isLoading = false;
+    std::optional<QString> m_errorMessage;
+    QList<NotificationModel> m_notifications;
+    QStringList m_readNotificationIds;
+};
+
+} // namespace velora

@@ -1,0 +1,157 @@
+#include "routes/user_routes.h"
+
+#include "accounts/account_json.h"
+#include "accounts/account_store.h"
+#include "accounts/password_hasher.h"
+#include "accounts/user_detail_json.h"
+#include "core/service_config.h"
+#include "core/service_context.h"
+#include "core/state_file.h"
+#include "http/api_error.h"
+#include "http/json_fields.h"
+#include "http/multipart_form.h"
+#include "http/router.h"
+
+#include <QJsonObject>
+
+namespace velora::dev {
+
+namespace {
+
+constexpr int kMinPasswordLength = 6;
+// What the password check shows instead of the stored hash: only its emptiness matters.
+const QString kPasswordPlaceholder = QStringLiteral("********");
+const QString kPendingStatus = QStringLiteral("PENDING");
+
+ApiError invalid(const QString& message) {
+    return ApiError(422, message);
+}
+
+} // namespace
+
+UserRoutes::UserRoutes(ServiceContext& context)
+    : m_context(context)
+    , m_bugReports(context.clock) {}
+
+bool UserRoutes::load(QString* error) {
+    if (!m_content.load(m_context.config.dataDir, error)) {
+        return false;
+    }
+    m_context.state.addStore(&m_bugReports);
+    return true;
+}
+
+void UserRoutes::registerRoutes(Router& router) {
+    using Method = Router::Method;
+    router.addAuthorised(Method::Get, QStringLiteral("/user-detail/findByUserId/{userId}"),
+                         [this](const ApiRequest& request) { return userDetail(request); });
+    router.addAuthorised(Method::Get, QStringLiteral("/notification/getAll"),
+                         [this](const ApiRequest&) { return notifications(); });
+    router.addAuthorised(Method::Get, QStringLiteral("/user/findById/{userId}"),
+                         [this](const ApiRequest& request) { return passwordCheck(request); });
+    router.addAuthorised(Method::Get, QStringLiteral("/privacy/getAll"),
+                         [this](const ApiRequest&) { return privacyPolicies(); });
+    router.addAuthorised(Method::Get, QStringLiteral("/term-condition/getAll"),
+                         [this](const ApiRequest&) { return termsAndConditions(); });
+    router.addAuthorised(Method::Put, QStringLiteral("/user/updatePassword/{userUuid}"),
+                         [this](const ApiRequest& request) { return updatePassword(request); });
+    router.addAuthorised(Method::Post, QStringLiteral("/bug-report/create"),
+                         [this](const ApiRequest& request) { return createBugReport(request); });
+}
+
+Account UserRoutes::ownAccount(const ApiRequest& request, const QString& userId) const {
+    const DeviceSession& session = request.requireSession();
+    const std::optional<Account> account = m_context.accounts.findById(session.userId);
+    if (!account || userId != session.userId) {
+        throw ApiError(403, QStringLiteral("You can only access your own account."));
+    }
+    return *account;
+}
+
+Reply UserRoutes::userDetail(const ApiRequest& request) const {
+    const Account account = ownAccount(request, request.parameter(QStringLiteral("userId")));
+    const std::optional<UserDetail> detail = m_context.accounts.detailOf(account.userId);
+    if (!detail) {
+        throw ApiError(404, QStringLiteral("User detail not found."));
+    }
+    return Reply::ok(UserDetailJson::record(*detail));
+}
+
+Reply UserRoutes::notifications() const {
+    return Reply::ok(m_content.publishedNotifications());
+}
+
+// The user record with "password" standing for the password: a placeholder when the account
+// has one, "" when it has none. The stored hash never leaves the service.
+Reply UserRoutes::passwordCheck(const ApiRequest& request) const {
+    const Account account = ownAccount(request, request.parameter(QStringLiteral("userId")));
+    QJsonObject record = AccountJson::userRecord(account);
+    record.insert(QStringLiteral("password"),
+                  account.passwordHash.isEmpty() ? QString() : kPasswordPlaceholder);
+    return Reply::ok(record);
+}
+
+Reply UserRoutes::privacyPolicies() const {
+    return Reply::ok(m_content.privacyPolicies());
+}
+
+Reply UserRoutes::termsAndConditions() const {
+    return Reply::ok(m_content.termsAndConditions());
+}
+
+// With "reset_password" true the bearer's own password is set without the current one (the
+// forgotten-password road signs in with a WhatsApp code first); otherwise an account that has a
+// password must send it as "current_password".
+Reply UserRoutes::updatePassword(const ApiRequest& request) const {
+    const DeviceSession& session = request.requireSession();
+    const std::optional<Account> target =
+        m_context.accounts.findByUuid(request.parameter(QStringLiteral("userUuid")));
+    if (!target || target->userId != session.userId) {
+        throw ApiError(403, QStringLiteral("You can only change your own password."));
+    }
+
+    const QJsonObject object = request.jsonObject();
+    const JsonFields body(object);
+    const QString password = body.requireString(QStringLiteral("password"));
+    const QString confirmation = body.requireString(QStringLiteral("password_confirmation"));
+    const QString current = body.optionalString(QStringLiteral("current_password"));
+    const QJsonValue reset = object.value(QStringLiteral("reset_password"));
+    if (!reset.isBool()) {
+        throw invalid(QStringLiteral("The field \"reset_password\" must be a boolean."));
+    }
+    if (password.size() < kMinPasswordLength) {
+        throw invalid(QStringLiteral("The password must be at least 6 characters."));
+    }
+    if (confirmation != password) {
+        throw invalid(QStringLiteral("The password confirmation does not match."));
+    }
+    Account account = *target;
+    if (!reset.toBool() && !account.passwordHash.isEmpty()) {
+        if (current.isEmpty()) {
+            throw invalid(QStringLiteral("The current password is required."));
+        }
+        if (!PasswordHasher::verify(current, account.passwordHash)) {
+            throw invalid(QStringLiteral("The current password is incorrect."));
+        }
+    }
+    account.passwordHash = PasswordHasher::hash(password);
+    m_context.accounts.update(account);
+    return Reply::ok(QJsonValue::Null, QStringLiteral("Password updated."));
+}
+
+Reply UserRoutes::createBugReport(const ApiRequest& request) {
+    const MultipartForm form = request.form();
+    const Account account = ownAccount(request, form.requireValue(QStringLiteral("user_id")));
+    const QString text = form.requireValue(QStringLiteral("report_text")).trimmed();
+    if (text.isEmpty()) {
+        throw invalid(QStringLiteral("The report text must not be empty."));
+    }
+    const QString status = form.value(QStringLiteral("feedback_status"));
+    if (status != kPendingStatus) {
+        throw invalid(QStringLiteral("A new report has the status PENDING."));
+    }
+    const BugReportStore::Report report = m_bugReports.add(account.userId, text, status);
+    return Reply::ok(BugReportStore::record(report), QStringLiteral("Bug report created."));
+}
+
+} // namespace velora::dev
