@@ -1,10 +1,10 @@
 #include "books/book_catalogue.h"
 
-#include "books/thumbnail_folder.h"
 #include "core/identifier_rules.h"
 #include "core/iso_time.h"
 #include "core/json_data_file.h"
 #include "majors/major_catalogue.h"
+#include "routes/picture_folder.h"
 
 #include <algorithm>
 
@@ -33,21 +33,21 @@ bool isWholeNumber(const QJsonValue& value) {
     return value.isDouble() && value.toDouble() == static_cast<double>(value.toInteger());
 }
 
-bool pictureKnown(const QString& name, const ThumbnailFolder& thumbnails) {
+bool pictureKnown(const QString& name, const PictureFolder& thumbnails) {
     return name.isEmpty() || thumbnails.contains(name);
 }
 
 } // namespace
 
 bool BookCatalogue::load(const QString& folder, const MajorCatalogue& majors,
-                         const ThumbnailFolder& thumbnails, QString* error) {
+                         const PictureFolder& thumbnails, QString* error) {
     return loadCategories(folder, majors, thumbnails, error) &&
            loadBooks(folder, thumbnails, error) && loadPages(folder, error) &&
            loadTableOfContents(folder, error) && loadBibliography(folder, error);
 }
 
 bool BookCatalogue::loadCategories(const QString& folder, const MajorCatalogue& majors,
-                                   const ThumbnailFolder& thumbnails, QString* error) {
+                                   const PictureFolder& thumbnails, QString* error) {
     const auto list = JsonDataFile::readList(folder, QStringLiteral("categories.json"), error);
     if (!list) {
         return false;
@@ -77,7 +77,7 @@ bool BookCatalogue::loadCategories(const QString& folder, const MajorCatalogue& 
     return true;
 }
 
-bool BookCatalogue::loadBooks(const QString& folder, const ThumbnailFolder& thumbnails,
+bool BookCatalogue::loadBooks(const QString& folder, const PictureFolder& thumbnails,
                               QString* error) {
     const auto list = JsonDataFile::readList(folder, QStringLiteral("books.json"), error);
     if (!list) {

@@ -10,15 +10,15 @@
 namespace velora::dev {
 
 class MajorCatalogue;
-class ThumbnailFolder;
+class PictureFolder;
 
 // The books of the demo data: categories per major, books per category, and each book's pages
 // (numbered 1..N), table of contents and bibliography. Inactive categories and books are never
 // served. Loading checks what the client relies on and refuses data that breaks it.
 class BookCatalogue {
 public:
-    bool load(const QString& folder, const MajorCatalogue& majors,
-              const ThumbnailFolder& thumbnails, QString* error);
+    bool load(const QString& folder, const MajorCatalogue& majors, const PictureFolder& thumbnails,
+              QString* error);
 
     QJsonArray activeCategories() const;
     // Books of the active categories of the major, each with "total_pages" as text.
@@ -31,8 +31,8 @@ public:
 
 private:
     bool loadCategories(const QString& folder, const MajorCatalogue& majors,
-                        const ThumbnailFolder& thumbnails, QString* error);
-    bool loadBooks(const QString& folder, const ThumbnailFolder& thumbnails, QString* error);
+                        const PictureFolder& thumbnails, QString* error);
+    bool loadBooks(const QString& folder, const PictureFolder& thumbnails, QString* error);
     bool loadPages(const QString& folder, QString* error);
     bool loadTableOfContents(const QString& folder, QString* error);
     bool loadBibliography(const QString& folder, QString* error);

@@ -15,6 +15,8 @@ namespace velora::dev {
 namespace {
 
 const QString kBookId = QStringLiteral("bookId");
+// Served under the same path of the storage address.
+const QString kThumbnailFolder = QStringLiteral("storage/images/books/thumbnails");
 // Pages may show pictures of this service; their addresses are written with this mark.
 const QString kStorageUrlMark = QStringLiteral("{{storage_url}}");
 
@@ -44,7 +46,7 @@ BookRoutes::BookRoutes(ServiceContext& context)
 
 bool BookRoutes::load(QString* error) {
     const QString folder = QDir(m_context.config.dataDir).filePath(QStringLiteral("books"));
-    if (!m_thumbnails.load(QDir(folder).filePath(QStringLiteral("thumbnails")), error) ||
+    if (!m_thumbnails.load(m_context.config.dataDir, kThumbnailFolder, error) ||
         !m_catalogue.load(folder, m_context.majors, m_thumbnails, error) ||
         !m_sessions.loadSeed(folder, error)) {
         return false;
@@ -80,7 +82,8 @@ void BookRoutes::registerRoutes(Router& router) {
                          [this](const ApiRequest& request) {
                              return Reply::ok(m_catalogue.tableOfContentsOf(activeBookId(request)));
                          });
-    router.addOutsideApi(Method::Get, QStringLiteral("/storage/images/books/thumbnails/{fileName}"),
+    router.addOutsideApi(Method::Get,
+                         QLatin1Char('/') + kThumbnailFolder + QStringLiteral("/{fileName}"),
                          [this](const ApiRequest& request) { return thumbnail(request); });
 }
 
@@ -164,7 +167,7 @@ Reply BookRoutes::pages(const ApiRequest& request) const {
 
 Reply BookRoutes::thumbnail(const ApiRequest& request) const {
     const std::optional<QByteArray> picture =
-        m_thumbnails.file(request.parameter(QStringLiteral("fileName")));
+        m_thumbnails.picture(request.parameter(QStringLiteral("fileName")));
     if (!picture) {
         throw ApiError(404, QStringLiteral("Picture not found."));
     }

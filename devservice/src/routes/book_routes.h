@@ -2,7 +2,7 @@
 
 #include "books/book_catalogue.h"
 #include "books/reading_session_store.h"
-#include "books/thumbnail_folder.h"
+#include "routes/picture_folder.h"
 #include "routes/route_module.h"
 
 namespace velora::dev {
@@ -34,7 +34,7 @@ private:
     static void requireOwnUser(const ApiRequest& request, const QString& userId);
 
     ServiceContext& m_context;
-    ThumbnailFolder m_thumbnails;
+    PictureFolder m_thumbnails;
     BookCatalogue m_catalogue;
     ReadingSessionStore m_sessions;
 };
