@@ -13,6 +13,7 @@
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/themed_label.h"
 
+#include "presentation/widgets/vertical_scroll_column.h"
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -24,17 +25,9 @@ OtpByGoogleView::OtpByGoogleView(QWidget* parent)
     setAccessibleName(kNumberTitle);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    scroll->setWidget(content);
+    auto* scroll = new VerticalScrollColumn(16, this);
+    QWidget* content = scroll->content();
+    QVBoxLayout* column = scroll->column();
     outer->addWidget(scroll);
 
     m_back = new BackArrowButton(content);

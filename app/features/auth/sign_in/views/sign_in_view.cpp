@@ -5,6 +5,7 @@
 #include "features/auth/sign_in/views/whatsapp_sign_in_view.h"
 #include "presentation/widgets/swipe_page_view.h"
 
+#include "presentation/widgets/vertical_scroll_column.h"
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -48,18 +49,11 @@ void SignInView::_buildCurrentView() {
         m_scroll->setParent(nullptr);
         m_scroll->deleteLater();
     }
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new VerticalScrollColumn(-1, this);
+    m_scroll = scroll;
     // The view is created inside the tree so that it can find the session at once.
-    m_scroll->setWidget(content);
+    QWidget* content = scroll->content();
+    QVBoxLayout* column = scroll->column();
     static_cast<QVBoxLayout*>(layout())->addWidget(m_scroll);
 
     QPointer<SignInView> self(this);

@@ -10,6 +10,7 @@
 #include "presentation/widgets/custom_input_field.h"
 #include "presentation/widgets/primary_button.h"
 
+#include "presentation/widgets/vertical_scroll_column.h"
 #include <QDebug>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -32,17 +33,9 @@ SignUpView::SignUpView(QWidget* parent)
     setAccessibleName(kSignUpLabel);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    auto* form = new QVBoxLayout(content);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setSpacing(16);
-    scroll->setWidget(content);
+    auto* scroll = new VerticalScrollColumn(16, this);
+    QWidget* content = scroll->content();
+    QVBoxLayout* form = scroll->column();
     outer->addWidget(scroll);
     if (AppScope::of(this)) {
         m_auth = &AppScope::read<AuthProvider>(this);
