@@ -4,6 +4,7 @@
 #include "data/models/record_read_error.h"
 #include "data/repositories/auth_repository_impl.h"
 #include "support/await_task.h"
+#include "support/request_body_parts.h"
 #include "support/test_http_server.h"
 
 #include <QJsonArray>
@@ -116,30 +117,6 @@ const QHash<QString, std::pair<QByteArray, QString>> routes{
     {"E10", {"PUT", "/api/user/update/u-1"}},
 };
 
-// The keys of a flat JSON object in the order the text holds them.
-QStringList keysInTextOrder(const QByteArray& text) {
-    QStringList keys;
-    static const QRegularExpression key(QStringLiteral(R"re("((?:[^"\\]|\\.)*)"\s*:)re"));
-    auto matches = key.globalMatch(QString::fromUtf8(text));
-    while (matches.hasNext()) {
-        keys.append(matches.next().captured(1));
-    }
-    return keys;
-}
-
-// The (name, value) fields of a multipart body, in the order they were sent.
-QList<std::pair<QString, QString>> formFieldsOf(const QByteArray& body) {
-    QList<std::pair<QString, QString>> fields;
-    static const QRegularExpression part(
-        QStringLiteral("name=\"([^\"]*)\"[^\\r]*\\r\\n(?:[^\\r]+\\r\\n)*\\r\\n([^\\r]*)\\r\\n"));
-    auto matches = part.globalMatch(QString::fromUtf8(body));
-    while (matches.hasNext()) {
-        const auto match = matches.next();
-        fields.append({match.captured(1), match.captured(2)});
-    }
-    return fields;
-}
-
 } // namespace
 
 class AuthRepositoryTest : public QObject {
@@ -232,7 +209,7 @@ private slots:
         // Same keys, values and JSON types ...
         QCOMPARE(parse(request.body), parse(body));
         // ... in the given order.
-        QCOMPARE(keysInTextOrder(request.body), keysInTextOrder(body));
+        QCOMPARE(test::jsonKeysInTextOrder(request.body), test::jsonKeysInTextOrder(body));
     }
 
     void updateUserSendsFormFields() {
@@ -244,7 +221,7 @@ private slots:
         QVERIFY(request.header("Content-Type").startsWith("multipart/form-data"));
         const QList<std::pair<QString, QString>> expected{
             {"major_id", "7"}, {"role_id", "3"}, {"verified_status", "1"}};
-        QCOMPARE(formFieldsOf(request.body), expected);
+        QCOMPARE(test::multipartFieldsOf(request.body), expected);
     }
 
     void failures_data() {
