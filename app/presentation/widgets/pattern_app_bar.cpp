@@ -43,6 +43,11 @@ QToolButton* PatternAppBar::makeButton(const QIcon& icon, const QString& name,
     button->setAccessibleName(name);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setCursor(Qt::PointingHandCursor);
+    // The style's raised look would draw a light box under the white icon.
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { background: transparent; border: none; border-radius: 24px; }"
+        "QToolButton:hover, QToolButton:focus { background: rgba(255, 255, 255, 40); }"
+        "QToolButton:pressed { background: rgba(255, 255, 255, 70); }"));
     connect(button, &QToolButton::clicked, this, [action = std::move(onTap)] {
         if (action) {
             const std::function<void()> run = action;
