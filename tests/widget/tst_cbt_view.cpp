@@ -151,9 +151,9 @@ private slots:
         press(question()->doubtToggle()->checkBox());
         QTRY_VERIFY(exams().isDoubtful(firstId));
 
-        press(question()->appBar()->trailing());
+        press(question()->drawerButton());
         QVERIFY(question()->drawer()->isOpen());
-        QCOMPARE(question()->appBar()->trailing()->toolTip(), QString("Daftar Soal"));
+        QCOMPARE(question()->drawerButton()->toolTip(), QString("Daftar Soal"));
         const QList<QuestionNumberWidget*> boxes = question()->drawerGrid()->boxes();
         QCOMPARE(boxes.size(), 5);
         // The current question is light blue although it is answered and doubtful.
@@ -174,7 +174,7 @@ private slots:
         QTRY_VERIFY(showsQuestion(1));
         press(question()->doubtToggle()->checkBox());
         QTRY_VERIFY(exams().isDoubtful(exams().questions().at(1).examQuestionId));
-        press(question()->appBar()->trailing());
+        press(question()->drawerButton());
         press(question()->drawerGrid()->boxes().at(4));
         QTRY_VERIFY(showsQuestion(4));
         QCOMPARE(question()->forwardButton()->text(), QString("Selesai"));
@@ -185,7 +185,7 @@ private slots:
         QTRY_VERIFY(page->questionListView() && page->questionListView()->isVisible());
         CbtQuestionListView* list = page->questionListView();
         QCOMPARE(list->appBar()->title(), QString("Daftar Soal"));
-        QVERIFY(!list->appBar()->trailing());
+        QCOMPARE(list->appBar()->findChildren<QToolButton*>().size(), 1); // only the back arrow
         const QList<QuestionNumberWidget*> boxes = list->grid()->boxes();
         QCOMPARE(boxes.at(0)->fillColor(), QuestionNumberWidget::kAnswered);
         QCOMPARE(boxes.at(1)->fillColor(), QuestionNumberWidget::kDoubtful);
@@ -225,14 +225,22 @@ private slots:
 
     void backFromTheListReturnsToTheQuestion() {
         QVERIFY(openNewTry());
-        press(question()->appBar()->trailing());
+        press(question()->drawerButton());
         press(question()->drawerGrid()->boxes().at(4));
         QTRY_VERIFY(showsQuestion(4));
         press(question()->forwardButton());
         QTRY_VERIFY(page->questionListView());
-        press(page->questionListView()->grid()->boxes().at(2));
-        QTRY_VERIFY(showsQuestion(2));
+        press(page->questionListView()->grid()->boxes().at(4));
+        QTRY_VERIFY(showsQuestion(4));
         QVERIFY(!page->isShowingSummary());
+
+        // The title bar's back arrow returns to the question too; the page stays.
+        press(question()->forwardButton());
+        QTRY_VERIFY(page->questionListView());
+        press(page->questionListView()->appBar()->leadingButton());
+        QTRY_VERIFY(showsQuestion(4));
+        QVERIFY(page);
+        QCOMPARE(fixture.harness->navigator().depth(), 2);
     }
 
     void theCountdownRunningOutFinishesOnce() {

@@ -51,7 +51,7 @@ private Q_SLOTS:
         press(page->questionView()->forwardButton());
         QTRY_COMPARE(page->questionView()->questionIndex(), 1);
         press(page->questionView()->optionCards().at(0));
-        press(page->questionView()->appBar()->trailing());
+        press(page->questionView()->drawerButton());
         save("exam_drawer");
 
         press(page->questionView()->drawerGrid()->boxes().at(4));

@@ -8,6 +8,7 @@
 #include "data/models/user_model.h"
 #include "features/auth/views/auth_view.h"
 #include "features/exam/cbt/views/cbt_view.h"
+#include "features/exam/exam_list/views/main_exam_view.h"
 #include "features/onboarding/views/onboarding_view.h"
 #include "splash/splash_view.h"
 
@@ -71,7 +72,7 @@ QList<AppRoutes::Route> buildTable() {
         {AppRoutes::bookCategoryDetail, notBuiltYet()},
         {AppRoutes::bookTable, recordPageNotBuiltYet<BookModel>(kBookMissing)},
         {AppRoutes::bookContent, readerNotBuiltYet()},
-        {AppRoutes::exam, notBuiltYet()},
+        {AppRoutes::exam, page<MainExamView>()},
         {AppRoutes::examCbt, page<CbtView>()},
         {AppRoutes::contributorDetails, recordPageNotBuiltYet<ContributorModel>(
                                             QStringLiteral("Error: Kontributor tidak ditemukan."))},

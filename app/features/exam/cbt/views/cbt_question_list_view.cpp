@@ -8,7 +8,6 @@
 #include "presentation/providers/exam_provider.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/alert_dialog_widget.h"
-#include "presentation/widgets/drawn_icons.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/secondary_button.h"
@@ -38,8 +37,10 @@ CbtQuestionListView::CbtQuestionListView(ExamProvider& provider, std::function<v
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    m_appBar = new PatternAppBar(kTitle, this);
-    m_appBar->setLeading(DrawnIcons::arrowBack(Qt::white), QStringLiteral("Kembali"), back);
+    // Its back arrow returns to the question, within this page.
+    m_appBar = new PatternAppBar(kTitle, PatternAppBar::Leading::Back, this);
+    m_appBar->setLeadingClosesPage(false);
+    connect(m_appBar, &PatternAppBar::leadingPressed, this, back);
     page->addWidget(m_appBar);
 
     auto* scroll = new QScrollArea(this);

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velora {
@@ -84,8 +85,7 @@ protected:
 } // namespace
 
 CbtQuestionView::CbtQuestionView(ExamProvider& provider, const QString& timeText,
-                                 std::function<void()> onClose, std::function<void()> onShowSummary,
-                                 QWidget* parent)
+                                 std::function<void()> onShowSummary, QWidget* parent)
     : QWidget(parent)
     , m_provider(&provider)
     , m_onShowSummary(std::move(onShowSummary))
@@ -98,14 +98,16 @@ CbtQuestionView::CbtQuestionView(ExamProvider& provider, const QString& timeText
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    m_appBar = new PatternAppBar(kTitle, this);
-    m_appBar->setLeading(DrawnIcons::close(Qt::white), QStringLiteral("Tutup"), std::move(onClose));
-    m_appBar->setTrailing(whiteAssetIcon(QStringLiteral("assets/icons/question_menu.png")),
-                          kDrawerTitle, [this] {
-                              if (m_drawer) {
-                                  m_drawer->open();
-                              }
-                          });
+    // Its close button closes the page; the try keeps running on the service.
+    m_appBar = new PatternAppBar(kTitle, PatternAppBar::Leading::Close, this);
+    m_drawerButton =
+        m_appBar->addAction(QStringLiteral("assets/icons/question_menu.png"), kDrawerTitle, 24);
+    m_drawerButton->setIcon(whiteAssetIcon(QStringLiteral("assets/icons/question_menu.png")));
+    connect(m_drawerButton, &QToolButton::clicked, this, [this] {
+        if (m_drawer) {
+            m_drawer->open();
+        }
+    });
     page->addWidget(m_appBar);
 
     // Header, question and options scroll together; the bars stay.

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QSpacerItem;
+class QToolButton;
 
 namespace velora {
 
@@ -28,7 +29,7 @@ public:
     static inline const QString kTitle = QStringLiteral("Try Out");
     static inline const QString kDrawerTitle = QStringLiteral("Daftar Soal");
 
-    CbtQuestionView(ExamProvider& provider, const QString& timeText, std::function<void()> onClose,
+    CbtQuestionView(ExamProvider& provider, const QString& timeText,
                     std::function<void()> onShowSummary, QWidget* parent = nullptr);
 
     int questionIndex() const { return m_index; }
@@ -37,6 +38,8 @@ public:
     void setTimeText(const QString& text);
 
     PatternAppBar* appBar() const { return m_appBar; }
+    // The title bar's "Daftar Soal" button, which opens the drawer.
+    QToolButton* drawerButton() const { return m_drawerButton; }
     PillWidget* numberPill() const { return m_numberPill; }
     PillWidget* timePill() const { return m_timePill; }
     HtmlTextView* questionText() const { return m_questionText; }
@@ -65,6 +68,7 @@ private:
     QString m_questionId;
     QString m_examName;
     PatternAppBar* m_appBar = nullptr;
+    QToolButton* m_drawerButton = nullptr;
     PillWidget* m_numberPill = nullptr;
     PillWidget* m_timePill = nullptr;
     HtmlTextView* m_questionText = nullptr;

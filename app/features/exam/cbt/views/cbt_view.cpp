@@ -168,10 +168,10 @@ void CbtView::render() {
                        wanted);
         break;
     case Shown::Question:
-        replaceContent(new CbtQuestionView(
-                           provider, _formatTime(m_secondsLeft), [this] { _close(); },
-                           [this] { _showSummary(true); }, this),
-                       wanted);
+        replaceContent(
+            new CbtQuestionView(
+                provider, _formatTime(m_secondsLeft), [this] { _showSummary(true); }, this),
+            wanted);
         break;
     case Shown::Nothing:
         break;
