@@ -7,6 +7,7 @@
 #include "data/models/notification_model.h"
 #include "data/models/user_model.h"
 #include "features/auth/views/auth_view.h"
+#include "features/exam/cbt/views/cbt_view.h"
 #include "features/exam/exam_list/views/main_exam_view.h"
 #include "features/onboarding/views/onboarding_view.h"
 #include "splash/splash_view.h"
@@ -72,7 +73,7 @@ QList<AppRoutes::Route> buildTable() {
         {AppRoutes::bookTable, recordPageNotBuiltYet<BookModel>(kBookMissing)},
         {AppRoutes::bookContent, readerNotBuiltYet()},
         {AppRoutes::exam, page<MainExamView>()},
-        {AppRoutes::examCbt, notBuiltYet()},
+        {AppRoutes::examCbt, page<CbtView>()},
         {AppRoutes::contributorDetails, recordPageNotBuiltYet<ContributorModel>(
                                             QStringLiteral("Error: Kontributor tidak ditemukan."))},
         {AppRoutes::contributorSearch, notBuiltYet()},
