@@ -35,6 +35,11 @@ bool ProgressSpinner::isSpinning() const {
     return m_turn->state() == QAbstractAnimation::Running;
 }
 
+void ProgressSpinner::setColor(const QColor& color) {
+    m_color = color;
+    update();
+}
+
 void ProgressSpinner::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_turn->start();
@@ -48,7 +53,8 @@ void ProgressSpinner::hideEvent(QHideEvent* event) {
 void ProgressSpinner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(AppTheme::current().progressIndicator, kStroke, Qt::SolidLine, Qt::SquareCap);
+    QPen pen(m_color.isValid() ? m_color : AppTheme::current().progressIndicator, kStroke,
+             Qt::SolidLine, Qt::SquareCap);
     painter.setPen(pen);
     const QRectF box =
         QRectF(rect()).adjusted(kStroke / 2, kStroke / 2, -kStroke / 2, -kStroke / 2);
