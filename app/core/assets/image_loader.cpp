@@ -1,12 +1,14 @@
 #include "core/assets/image_loader.h"
 
 #include <QBuffer>
-#include <QCoroSignal>
 #include <QDir>
 #include <QImageReader>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QStandardPaths>
+
+#include <coroutine>
+#include <vector>
 
 namespace velora {
 
@@ -29,6 +31,21 @@ QImage decode(const QByteArray& bytes) {
 }
 
 } // namespace
+
+// The waiters of one address. Each is resumed once, on a later turn of the event loop, with the
+// picture (null when it failed). Waiting on the loader's own signal in a loop is not safe: two
+// replies that land before a waiter runs would resume it twice.
+struct ImageLoader::PendingLoad {
+    std::vector<std::coroutine_handle<>> waiters;
+    std::optional<QImage> result;
+};
+
+struct ImageLoader::PendingLoadAwaiter {
+    std::shared_ptr<PendingLoad> pending;
+    bool await_ready() const noexcept { return pending->result.has_value(); }
+    void await_suspend(std::coroutine_handle<> waiter) { pending->waiters.push_back(waiter); }
+    QImage await_resume() const { return *pending->result; }
+};
 
 ImageLoader::ImageLoader(const QString& diskCacheFolder, QObject* parent)
     : QObject(parent)
@@ -71,18 +88,14 @@ QCoro::Task<std::optional<QImage>> ImageLoader::load(QUrl address) {
     if (auto image = cached(address)) {
         co_return image;
     }
-    if (!m_inFlight.contains(address)) {
-        m_inFlight.insert(address);
+    std::shared_ptr<PendingLoad> pending = m_pending.value(address);
+    if (!pending) {
+        pending = std::make_shared<PendingLoad>();
+        m_pending.insert(address, pending);
         fetch(address);
     }
-    QImage image;
-    for (;;) {
-        const auto result = co_await qCoro(this, &ImageLoader::finished);
-        if (std::get<0>(result) == address) {
-            image = std::get<1>(result);
-            break;
-        }
-    }
+    PendingLoadAwaiter awaiter{pending};
+    const QImage image = co_await awaiter;
     if (image.isNull()) {
         co_return std::nullopt;
     }
@@ -112,7 +125,13 @@ void ImageLoader::fetch(const QUrl& address) {
         if (!image.isNull()) {
             m_memory.insert(address, new QImage(image), costOf(image));
         }
-        m_inFlight.remove(address);
+        if (std::shared_ptr<PendingLoad> pending = m_pending.take(address)) {
+            pending->result = image;
+            for (std::coroutine_handle<> waiter : std::exchange(pending->waiters, {})) {
+                QMetaObject::invokeMethod(
+                    this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+            }
+        }
         Q_EMIT finished(address, image);
     });
 }

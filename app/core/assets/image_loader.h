@@ -2,10 +2,10 @@
 
 #include <QCache>
 #include <QCoroTask>
+#include <QHash>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QObject>
-#include <QSet>
 #include <QUrl>
 #include <memory>
 #include <optional>
@@ -47,7 +47,10 @@ private:
 
     QNetworkAccessManager m_network;
     QCache<QUrl, QImage> m_memory;
-    QSet<QUrl> m_inFlight;
+    // One load per address; everyone who asks for it waits on the same one.
+    struct PendingLoad;
+    struct PendingLoadAwaiter;
+    QHash<QUrl, std::shared_ptr<PendingLoad>> m_pending;
 };
 
 } // namespace velora

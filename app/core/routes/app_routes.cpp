@@ -7,7 +7,11 @@
 #include "data/models/notification_model.h"
 #include "data/models/user_model.h"
 #include "features/auth/views/auth_view.h"
+#include "features/contributor/views/contributor_details_view.h"
+#include "features/contributor/views/contributor_search_view.h"
+#include "features/contributor/views/contributor_see_all_veiw.h"
 #include "features/onboarding/views/onboarding_view.h"
+#include "features/search/views/search_view.h"
 #include "splash/splash_view.h"
 
 #include <QDebug>
@@ -63,7 +67,7 @@ QList<AppRoutes::Route> buildTable() {
         {AppRoutes::notification, notBuiltYet()},
         {AppRoutes::notificationDetail, recordPageNotBuiltYet<NotificationModel>(
                                             QStringLiteral("Error: Notifikasi tidak ditemukan."))},
-        {AppRoutes::search, notBuiltYet()},
+        {AppRoutes::search, page<SearchView>()},
         {AppRoutes::book, notBuiltYet()},
         {AppRoutes::bookCategory, notBuiltYet()},
         {AppRoutes::bookCategorySearch, notBuiltYet()},
@@ -72,10 +76,13 @@ QList<AppRoutes::Route> buildTable() {
         {AppRoutes::bookContent, readerNotBuiltYet()},
         {AppRoutes::exam, notBuiltYet()},
         {AppRoutes::examCbt, notBuiltYet()},
-        {AppRoutes::contributorDetails, recordPageNotBuiltYet<ContributorModel>(
-                                            QStringLiteral("Error: Kontributor tidak ditemukan."))},
-        {AppRoutes::contributorSearch, notBuiltYet()},
-        {AppRoutes::contributorAll, notBuiltYet()},
+        {AppRoutes::contributorDetails,
+         withRecord<ContributorModel>(QStringLiteral("Error: Kontributor tidak ditemukan."),
+                                      [](const ContributorModel& contributor) -> QWidget* {
+                                          return new ContributorDetailsView(contributor);
+                                      })},
+        {AppRoutes::contributorSearch, page<ContributorSearchView>()},
+        {AppRoutes::contributorAll, page<ContributorSeeAllVeiw>()},
         {AppRoutes::examCbtHistory, recordPageNotBuiltYet<ExamSubmissionModel>(
                                         QStringLiteral("Error: Riwayat ujian tidak ditemukan."))},
         {AppRoutes::profileEdit,
