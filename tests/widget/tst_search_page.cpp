@@ -4,7 +4,7 @@
 #include "features/search/views/search_view.h"
 #include "features/search/widgets/filter_chip.h"
 #include "features/search/widgets/label_chip.h"
-#include "features/search/widgets/pull_to_refresh_column.h"
+#include "presentation/widgets/pull_to_refresh_area.h"
 #include "features/search/widgets/search_hit_card.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/providers/exam_provider.h"

@@ -12,112 +12,129 @@
 
 namespace velora {
 
-PatternAppBar::PatternAppBar(const QString& title, QWidget* parent)
+namespace {
+
+QIcon closeIcon(const QColor& colour) {
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(14, 14), QPointF(34, 34));
+    painter.drawLine(QPointF(34, 14), QPointF(14, 34));
+    return QIcon(pixmap);
+}
+
+QToolButton* iconButton(const QIcon& icon, const QString& name, QSize iconSize, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setIcon(icon);
+    button->setIconSize(iconSize);
+    button->setText(name);
+    button->setToolTip(name);
+    button->setAccessibleName(name);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setCursor(Qt::PointingHandCursor);
+    // White icons straight on the bar: no button face of the theme's sheet.
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { background: transparent; border: none; border-radius: 24px; }"
+        "QToolButton:hover, QToolButton:pressed { background: rgba(255, 255, 255, 40); }"));
+    button->setFixedSize(PatternAppBar::kHeight - 8, PatternAppBar::kHeight - 8);
+    return button;
+}
+
+} // namespace
+
+PatternAppBar::PatternAppBar(const QString& title, Leading leading, QWidget* parent)
     : QWidget(parent) {
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(title);
 
-    m_title = new QLabel(this);
+    // The title is centred on the whole bar, whatever sits at its sides.
+    m_title = new QLabel(title, this);
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setText(title);
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont font(AppTheme::current().fontFamily);
-    font.setPixelSize(14);
-    font.setWeight(QFont::DemiBold);
-    m_title->setFont(font);
-    QPalette white = m_title->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    m_title->setPalette(white);
+    m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_title->setAccessibleName(title);
+    setTitleStyle(18, QFont::DemiBold);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 0, 8, 0);
-    m_leading = new QHBoxLayout;
-    m_trailing = new QHBoxLayout;
-    row->addLayout(m_leading);
-    row->addStretch(1);
-    row->addLayout(m_trailing);
+    if (leading != Leading::None) {
+        const QString name =
+            leading == Leading::Back ? QStringLiteral("Kembali") : QStringLiteral("Tutup");
+        const QIcon icon =
+            leading == Leading::Back ? DrawnIcons::arrowBack(Qt::white) : closeIcon(Qt::white);
+        m_leading = iconButton(icon, name, QSize(24, 24), this);
+        m_leading->move(4, 4);
+        connect(m_leading, &QToolButton::clicked, this, &PatternAppBar::closePage);
+    }
+
+    m_actionBox = new QWidget(this);
+    m_actions = new QHBoxLayout(m_actionBox);
+    m_actions->setContentsMargins(0, 0, 4, 0);
+    m_actions->setSpacing(0);
+    setAccessibleName(title);
+}
+
+void PatternAppBar::setTitle(const QString& title) {
+    m_title->setText(title);
+    m_title->setAccessibleName(title);
+    setAccessibleName(title);
 }
 
 QString PatternAppBar::title() const {
     return m_title->text();
 }
 
-void PatternAppBar::setTitle(const QString& title) {
-    m_title->setText(title);
-    setAccessibleName(title);
+void PatternAppBar::setTitleStyle(int pixelSize, QFont::Weight weight) {
+    QFont font(AppTheme::current().fontFamily);
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    m_title->setFont(font);
 }
 
-QToolButton* PatternAppBar::addBackButton() {
-    QToolButton* back = makeButton(DrawnIcons::arrowBack(Qt::white), kBackName, [this] {
-        if (Navigator* navigator = Navigator::of(this)) {
-            navigator->pop();
-        }
-    });
-    back->setObjectName(QStringLiteral("backButton"));
-    m_leading->addWidget(back);
-    return back;
-}
-
-QToolButton* PatternAppBar::addAction(const QIcon& icon, const QString& accessibleName,
-                                      std::function<void()> onPressed) {
-    QToolButton* button = makeButton(icon, accessibleName, std::move(onPressed));
-    m_trailing->addWidget(button);
+QToolButton* PatternAppBar::addAction(const QString& iconAsset, const QString& name,
+                                      int iconWidth) {
+    const QPixmap picture = AssetImages::pixmap(iconAsset);
+    const int iconHeight = picture.isNull() || picture.width() == 0
+                               ? iconWidth
+                               : iconWidth * picture.height() / picture.width();
+    QToolButton* button =
+        iconButton(QIcon(picture), name, QSize(iconWidth, iconHeight), m_actionBox);
+    addActionWidget(button);
     return button;
 }
 
-QToolButton* PatternAppBar::makeButton(const QIcon& icon, const QString& accessibleName,
-                                       std::function<void()> onPressed) {
-    auto* button = new QToolButton(this);
-    button->setAutoRaise(true);
-    button->setIcon(icon);
-    button->setIconSize(QSize(20, 20));
-    button->setText(accessibleName);
-    button->setAccessibleName(accessibleName);
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(40, 40);
-    connect(button, &QToolButton::clicked, this, [action = std::move(onPressed)] {
-        if (action) {
-            action();
-        }
-    });
-    return button;
+void PatternAppBar::addActionWidget(QWidget* widget) {
+    m_actions->addWidget(widget);
+    resizeEvent(nullptr);
 }
 
-QIcon PatternAppBar::whiteIcon(const QString& assetName) {
-    QPixmap pixmap = AssetImages::pixmap(assetName);
-    if (pixmap.isNull()) {
-        return {};
+void PatternAppBar::closePage() {
+    if (Navigator* navigator = Navigator::of(this)) {
+        navigator->pop();
     }
-    QPainter painter(&pixmap);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(pixmap.rect(), Qt::white);
-    painter.end();
-    return QIcon(pixmap);
+    Q_EMIT leadingPressed();
 }
 
-void PatternAppBar::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // Centred over the whole bar, whatever the buttons at either side take.
-    m_title->setGeometry(56, 0, std::max(0, width() - 112), height());
-    m_title->lower();
+void PatternAppBar::resizeEvent(QResizeEvent*) {
+    const QSize actions = m_actionBox->sizeHint();
+    m_actionBox->setGeometry(width() - actions.width(), 0, actions.width(), height());
+    const int side = std::max(m_leading ? kHeight : 0, actions.width()) + 4;
+    m_title->setGeometry(side, 0, std::max(0, width() - 2 * side), height());
 }
 
 void PatternAppBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(rect(), AppTheme::current().primary);
     const QPixmap pattern = AssetImages::pixmap(kPatternAsset);
-    if (pattern.isNull()) {
-        return;
+    if (!pattern.isNull()) {
+        // Covers the bar: scaled to fill it, centred, the overflow cut off.
+        const QSize scaled = pattern.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+        QRect target(QPoint(), scaled);
+        target.moveCenter(rect().center());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(target, pattern);
     }
-    QSizeF shown = pattern.deviceIndependentSize();
-    shown.scale(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-    const QRectF target((width() - shown.width()) / 2.0, (height() - shown.height()) / 2.0,
-                        shown.width(), shown.height());
-    painter.drawPixmap(target, pattern, QRectF(pattern.rect()));
 }
 
 } // namespace velora

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QIcon>
+#include "presentation/themes/text_style.h"
+
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 class QHBoxLayout;
 class QLabel;
@@ -11,39 +11,44 @@ class QToolButton;
 
 namespace velora {
 
-// A page's title bar: the theme's primary colour covered by the star pattern, the title centred
-// in white, an optional back arrow at the left and icon buttons at the right.
+// The title bar of the inner pages: the theme's primary colour covered by the star pattern, a
+// white centred title, an optional button at the left that closes the page and room for
+// action buttons at the right.
 class PatternAppBar : public QWidget {
     Q_OBJECT
 public:
+    enum class Leading { None, Back, Close };
     static constexpr int kHeight = 56;
     static inline const QString kPatternAsset = QStringLiteral("assets/patterns/Star.png");
-    static inline const QString kBackName = QStringLiteral("Kembali");
 
-    explicit PatternAppBar(const QString& title, QWidget* parent = nullptr);
+    explicit PatternAppBar(const QString& title, Leading leading = Leading::Back,
+                           QWidget* parent = nullptr);
 
-    QString title() const;
     void setTitle(const QString& title);
-    // A white back arrow that closes the page holding the bar.
-    QToolButton* addBackButton();
-    // An icon button at the right (white), named `accessibleName` for screen readers.
-    QToolButton* addAction(const QIcon& icon, const QString& accessibleName,
-                           std::function<void()> onPressed);
+    QString title() const;
+    // Size and weight of the title; it stays white.
+    void setTitleStyle(int pixelSize, QFont::Weight weight);
+    // An icon button at the right showing a picture of the assets; returns it for connecting.
+    QToolButton* addAction(const QString& iconAsset, const QString& name, int iconWidth = 20);
+    // Any control at the right.
+    void addActionWidget(QWidget* widget);
+    QToolButton* leadingButton() const { return m_leading; }
 
-    // A picture of the assets tinted white, as the bar's buttons show their icons.
-    static QIcon whiteIcon(const QString& assetName);
+Q_SIGNALS:
+    // The left button was pressed; the page has already been asked to close.
+    void leadingPressed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QToolButton* makeButton(const QIcon& icon, const QString& accessibleName,
-                            std::function<void()> onPressed);
+    void closePage();
 
     QLabel* m_title = nullptr;
-    QHBoxLayout* m_leading = nullptr;
-    QHBoxLayout* m_trailing = nullptr;
+    QToolButton* m_leading = nullptr;
+    QHBoxLayout* m_actions = nullptr;
+    QWidget* m_actionBox = nullptr;
 };
 
 } // namespace velora

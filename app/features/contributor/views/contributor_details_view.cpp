@@ -31,9 +31,7 @@ ContributorDetailsView::ContributorDetailsView(ContributorModel contributor, QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new PatternAppBar(kTitle, this);
-    bar->addBackButton();
-    column->addWidget(bar);
+    column->addWidget(new PatternAppBar(kTitle, PatternAppBar::Leading::Back, this));
     QTimer::singleShot(0, this, &ContributorDetailsView::attach);
 }
 

@@ -5,7 +5,7 @@
 #include "features/auth/widgets/back_arrow_button.h"
 #include "features/contributor/widgets/contributor_tile.h"
 #include "presentation/providers/contributor_provider.h"
-#include "presentation/widgets/asset_image_view.h"
+#include "presentation/widgets/empty_state_view.h"
 #include "presentation/widgets/search_field.h"
 #include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/vertical_scroll_column.h"
@@ -78,18 +78,8 @@ void ContributorSearchView::rebuild() {
     m_notFound = nullptr;
     const QList<ContributorModel> found = m_provider->filteredContributors();
     if (found.isEmpty()) {
-        m_body = new QWidget(this);
-        auto* centre = new QVBoxLayout(m_body);
-        centre->addStretch(1);
-        auto* picture =
-            new AssetImageView(QStringLiteral("assets/icons/data_not_found.png"), m_body);
-        picture->setFixedSize(kNotFoundPictureSide, kNotFoundPictureSide);
-        centre->addWidget(picture, 0, Qt::AlignHCenter);
-        auto* text = new ThemedLabel(
-            kNotFoundText, [](const AppTheme& theme) { return theme.bodyLarge; }, m_body);
-        text->setAlignment(Qt::AlignCenter);
-        centre->addWidget(text);
-        centre->addStretch(1);
+        m_body = new EmptyStateView(QStringLiteral("assets/icons/data_not_found.png"),
+                                    kNotFoundPictureSide, kNotFoundText, this);
         m_notFound = m_body;
     } else {
         auto* scroll = new VerticalScrollColumn(12, this);

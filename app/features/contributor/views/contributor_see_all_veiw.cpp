@@ -2,6 +2,7 @@
 
 #include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
+#include "features/contributor/views/contributor_view.h"
 #include "features/contributor/widgets/contributor_grid_page.h"
 #include "presentation/providers/contributor_provider.h"
 #include "presentation/widgets/paged_grid_rule.h"
@@ -13,6 +14,7 @@
 
 #include <QHBoxLayout>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velora {
@@ -28,14 +30,14 @@ ContributorSeeAllVeiw::ContributorSeeAllVeiw(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_appBar = new PatternAppBar(titleOf(QString()), this);
-    m_appBar->addBackButton();
-    m_appBar->addAction(PatternAppBar::whiteIcon(QStringLiteral("assets/icons/search.png")),
-                        QStringLiteral("Cari"), [this] {
-                            if (Navigator* navigator = Navigator::of(this)) {
-                                navigator->pushNamed(AppRoutes::contributorSearch);
-                            }
-                        });
+    m_appBar = new PatternAppBar(titleOf(QString()), PatternAppBar::Leading::Back, this);
+    QToolButton* search =
+        m_appBar->addAction(ContributorView::kSearchIcon, ContributorView::kSearchName);
+    connect(search, &QToolButton::clicked, this, [this] {
+        if (Navigator* navigator = Navigator::of(this)) {
+            navigator->pushNamed(AppRoutes::contributorSearch);
+        }
+    });
     column->addWidget(m_appBar);
 
     m_pager = new SwipePageView(this);

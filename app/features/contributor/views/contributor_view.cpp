@@ -10,6 +10,7 @@
 #include "presentation/widgets/vertical_scroll_column.h"
 
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velora {
@@ -66,13 +67,13 @@ void ContributorView::rebuild() {
         return;
     }
 
-    m_appBar = new PatternAppBar(kTitle, m_body);
-    m_appBar->addAction(PatternAppBar::whiteIcon(QStringLiteral("assets/icons/search.png")),
-                        kSearchName, [this] {
-                            if (Navigator* navigator = Navigator::of(this)) {
-                                navigator->pushNamed(AppRoutes::contributorSearch);
-                            }
-                        });
+    m_appBar = new PatternAppBar(kTitle, PatternAppBar::Leading::None, m_body);
+    QToolButton* search = m_appBar->addAction(kSearchIcon, kSearchName);
+    connect(search, &QToolButton::clicked, this, [this] {
+        if (Navigator* navigator = Navigator::of(this)) {
+            navigator->pushNamed(AppRoutes::contributorSearch);
+        }
+    });
     column->addWidget(m_appBar);
 
     auto* scroll = new VerticalScrollColumn(0, m_body);

@@ -19,6 +19,7 @@ class ContributorView : public QWidget {
 public:
     static inline const QString kTitle = QStringLiteral("Tim Kontributor");
     static inline const QString kSearchName = QStringLiteral("Cari");
+    static inline const QString kSearchIcon = QStringLiteral("assets/icons/search.png");
 
     explicit ContributorView(QWidget* parent = nullptr);
 

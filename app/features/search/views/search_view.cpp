@@ -7,13 +7,13 @@
 #include "core/ui/snack_bar_host.h"
 #include "features/auth/widgets/back_arrow_button.h"
 #include "features/search/widgets/filter_chip.h"
-#include "features/search/widgets/pull_to_refresh_column.h"
 #include "features/search/widgets/search_hit_card.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/providers/exam_provider.h"
 #include "presentation/providers/search_provider.h"
-#include "presentation/widgets/asset_image_view.h"
+#include "presentation/widgets/empty_state_view.h"
+#include "presentation/widgets/pull_to_refresh_area.h"
 #include "presentation/widgets/search_field.h"
 #include "presentation/widgets/shimmer_box.h"
 #include "presentation/widgets/themed_label.h"
@@ -30,6 +30,10 @@ namespace velora {
 namespace {
 
 constexpr int kNoDataPictureHeight = 150;
+
+QCoro::Task<void> finishedAtOnce() {
+    co_return;
+}
 constexpr int kSkeletonCards = 3;
 
 struct ChipChoice {
@@ -94,9 +98,19 @@ SearchView::SearchView(QWidget* parent)
     chipScroll->setWidget(chipStrip);
     column->addWidget(chipScroll);
 
-    m_results = new PullToRefreshColumn(12, this);
-    m_results->column()->setContentsMargins(16, 4, 16, 16);
-    connect(m_results, &PullToRefreshColumn::refreshRequested, this, &SearchView::reloadLists);
+    // The pull starts both loads and ends at once, awaiting neither.
+    m_results = new PullToRefreshArea(
+        [this] {
+            reloadLists();
+            return finishedAtOnce();
+        },
+        this);
+    auto* resultContent = new QWidget;
+    resultContent->setAutoFillBackground(false);
+    m_resultColumn = new QVBoxLayout(resultContent);
+    m_resultColumn->setContentsMargins(16, 4, 16, 16);
+    m_resultColumn->addStretch(1);
+    m_results->setWidget(resultContent);
     column->addWidget(m_results, 1);
 
     m_field->lineEdit()->setFocus();
@@ -181,11 +195,11 @@ void SearchView::rebuildResults() {
     }
     m_noResult = nullptr;
     m_skeleton = nullptr;
-    m_resultBody = new QWidget(m_results->content());
+    m_resultBody = new QWidget(m_results->widget());
     auto* list = new QVBoxLayout(m_resultBody);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(12);
-    m_results->column()->insertWidget(0, m_resultBody);
+    m_resultColumn->insertWidget(0, m_resultBody);
 
     const bool loading = m_books->isLoading() || m_exams->isLoading();
     const bool typed = !m_search->query().isEmpty();
@@ -203,14 +217,8 @@ void SearchView::rebuildResults() {
     if (typed && hits.isEmpty()) {
         m_noResult = m_resultBody;
         list->addSpacing(40);
-        auto* picture =
-            new AssetImageView(QStringLiteral("assets/images/no_data.png"), m_resultBody);
-        picture->setImageHeight(kNoDataPictureHeight);
-        list->addWidget(picture, 0, Qt::AlignHCenter);
-        auto* text = new ThemedLabel(
-            kNoResultText, [](const AppTheme& theme) { return theme.bodyLarge; }, m_resultBody);
-        text->setAlignment(Qt::AlignCenter);
-        list->addWidget(text);
+        list->addWidget(new EmptyStateView(QStringLiteral("assets/images/no_data.png"),
+                                           kNoDataPictureHeight, kNoResultText, m_resultBody));
         return;
     }
     for (const SearchHit& hit : hits) {

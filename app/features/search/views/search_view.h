@@ -11,13 +11,15 @@
 #include <QString>
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace velora {
 
 class AuthProvider;
 class BookProvider;
 class ExamProvider;
 class FilterChip;
-class PullToRefreshColumn;
+class PullToRefreshArea;
 class SearchField;
 class SearchHitCard;
 class SearchProvider;
@@ -40,7 +42,7 @@ public:
     QList<SearchHitCard*> hitCards() const;
     bool isShowingNoResult() const { return m_noResult != nullptr; }
     bool isShowingSkeleton() const { return m_skeleton != nullptr; }
-    PullToRefreshColumn* results() const { return m_results; }
+    PullToRefreshArea* results() const { return m_results; }
 
     // The name of the first category whose id is the book's; "Unknown Category" (and a log
     // line) when none is.
@@ -61,7 +63,8 @@ private:
     QPointer<AuthProvider> m_auth;
     SearchField* m_field = nullptr;
     QList<FilterChip*> m_chips;
-    PullToRefreshColumn* m_results = nullptr;
+    PullToRefreshArea* m_results = nullptr;
+    QVBoxLayout* m_resultColumn = nullptr;
     QWidget* m_resultBody = nullptr;
     QWidget* m_noResult = nullptr;
     QWidget* m_skeleton = nullptr;
