@@ -10,6 +10,7 @@
 #include "features/contributor/views/contributor_details_view.h"
 #include "features/contributor/views/contributor_search_view.h"
 #include "features/contributor/views/contributor_see_all_veiw.h"
+#include "features/exam/cbt/views/cbt_view.h"
 #include "features/exam/exam_list/views/main_exam_view.h"
 #include "features/onboarding/views/onboarding_view.h"
 #include "features/search/views/search_view.h"
@@ -76,7 +77,7 @@ QList<AppRoutes::Route> buildTable() {
         {AppRoutes::bookTable, recordPageNotBuiltYet<BookModel>(kBookMissing)},
         {AppRoutes::bookContent, readerNotBuiltYet()},
         {AppRoutes::exam, page<MainExamView>()},
-        {AppRoutes::examCbt, notBuiltYet()},
+        {AppRoutes::examCbt, page<CbtView>()},
         {AppRoutes::contributorDetails,
          withRecord<ContributorModel>(QStringLiteral("Error: Kontributor tidak ditemukan."),
                                       [](const ContributorModel& contributor) -> QWidget* {

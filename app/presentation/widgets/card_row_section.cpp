@@ -48,6 +48,8 @@ CardRowSection::CardRowSection(const QString& title, const QString& subtitle, QW
     m_rowLayout->setSpacing(0);
     m_rowLayout->addStretch();
     m_scroll->setWidget(m_row);
+    // The row grows when its cards are laid out with their final fonts: follow it.
+    m_row->installEventFilter(this);
     layout->addWidget(m_scroll);
     setAccessibleName(title);
 }
@@ -67,8 +69,11 @@ void CardRowSection::addCard(QWidget* card) {
     shimmer->setCornerRadius(10);
     shimmer->setVisible(m_skeleton);
     m_shimmers.append(shimmer);
-    // The row is as high as its tallest card, plus room for a scroll bar.
-    m_row->adjustSize();
+    fitHeightToRow();
+}
+
+void CardRowSection::fitHeightToRow() {
+    // As high as the tallest card, plus room for the sideways scroll bar.
     m_scroll->setFixedHeight(m_row->sizeHint().height() +
                              m_scroll->horizontalScrollBar()->sizeHint().height());
 }
@@ -83,6 +88,12 @@ void CardRowSection::setSkeleton(bool skeleton) {
 }
 
 bool CardRowSection::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_row) {
+        if (event->type() == QEvent::LayoutRequest) {
+            fitHeightToRow();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
         placeShimmers();
     }

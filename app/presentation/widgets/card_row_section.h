@@ -34,6 +34,7 @@ protected:
 
 private:
     void placeShimmers();
+    void fitHeightToRow();
 
     QScrollArea* m_scroll = nullptr;
     QWidget* m_row = nullptr;

@@ -110,7 +110,8 @@ void PatternAppBar::addActionWidget(QWidget* widget) {
 }
 
 void PatternAppBar::closePage() {
-    if (Navigator* navigator = Navigator::of(this)) {
+    Navigator* navigator = m_leadingClosesPage ? Navigator::of(this) : nullptr;
+    if (navigator) {
         navigator->pop();
     }
     Q_EMIT leadingPressed();
