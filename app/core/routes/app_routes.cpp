@@ -7,6 +7,9 @@
 #include "data/models/notification_model.h"
 #include "data/models/user_model.h"
 #include "features/auth/views/auth_view.h"
+#include "features/main/views/main_view.h"
+#include "features/notification/views/notification_detail_view.h"
+#include "features/notification/views/notification_view.h"
 #include "features/onboarding/views/onboarding_view.h"
 #include "splash/splash_view.h"
 
@@ -57,12 +60,15 @@ AppRoutes::Builder readerNotBuiltYet() {
 QList<AppRoutes::Route> buildTable() {
     return {
         {AppRoutes::splash, page<SplashView>()},
-        {AppRoutes::main, notBuiltYet()},
+        {AppRoutes::main, page<MainView>()},
         {AppRoutes::onboarding, page<OnboardingView>()},
         {AppRoutes::auth, [](const RouteSettings&) -> QWidget* { return new AuthView(0); }},
-        {AppRoutes::notification, notBuiltYet()},
-        {AppRoutes::notificationDetail, recordPageNotBuiltYet<NotificationModel>(
-                                            QStringLiteral("Error: Notifikasi tidak ditemukan."))},
+        {AppRoutes::notification, page<NotificationView>()},
+        {AppRoutes::notificationDetail,
+         withRecord<NotificationModel>(QStringLiteral("Error: Notifikasi tidak ditemukan."),
+                                       [](const NotificationModel& notification) -> QWidget* {
+                                           return new NotificationDetailView(notification);
+                                       })},
         {AppRoutes::search, notBuiltYet()},
         {AppRoutes::book, notBuiltYet()},
         {AppRoutes::bookCategory, notBuiltYet()},
