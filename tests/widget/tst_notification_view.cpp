@@ -113,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(detail->appBar()->title(), "Berita");
         QCOMPARE(detail->dateText(), "20 February 2025");
 
-        press(detail->appBar()->backButton());
+        press(detail->appBar()->leadingButton());
         QCOMPARE(navigator().topPage(), view);
         QCOMPARE(view->headings(), QStringList({"Belum Dibaca", "Sudah Dibaca"}));
         QCOMPARE(ids(view->cards()), QStringList({"1", "2r", "3r"}));
@@ -126,7 +126,7 @@ private Q_SLOTS:
         navigator().pop();
         QCOMPARE(ids(view->cards()), QStringList({"1", "2r", "3r"}));
 
-        press(view->appBar()->backButton());
+        press(view->appBar()->leadingButton());
         QCOMPARE(navigator().routeNames(), QStringList{"/main"});
     }
 

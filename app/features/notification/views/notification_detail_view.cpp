@@ -76,14 +76,8 @@ NotificationDetailView::NotificationDetailView(const NotificationModel& notifica
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    m_appBar = new PatternAppBar(
-        m_heading,
-        [this]() {
-            if (Navigator* navigator = Navigator::of(this)) {
-                navigator->pop();
-            }
-        },
-        this);
+    m_appBar = new PatternAppBar(m_heading, PatternAppBar::Leading::Back, this);
+    m_appBar->setTitleStyle(14, QFont::DemiBold);
     page->addWidget(m_appBar);
 
     auto* scroll = new VerticalScrollColumn(0, this);

@@ -30,14 +30,8 @@ NotificationView::NotificationView(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_appBar = new PatternAppBar(
-        QStringLiteral("Notifikasi"),
-        [this]() {
-            if (Navigator* navigator = Navigator::of(this)) {
-                navigator->pop();
-            }
-        },
-        this);
+    m_appBar = new PatternAppBar(QStringLiteral("Notifikasi"), PatternAppBar::Leading::Back, this);
+    m_appBar->setTitleStyle(14, QFont::DemiBold);
     column->addWidget(m_appBar);
     m_spinner = new ProgressSpinner(this);
     column->addWidget(m_spinner, 1, Qt::AlignCenter);
