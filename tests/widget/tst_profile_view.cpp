@@ -114,6 +114,23 @@ private Q_SLOTS:
         QCOMPARE(header.avatar()->avatar().letter, signedIn ? "A" : "?");
     }
 
+    void skeletonWhileTheSessionLoads() {
+        ProfileView* profile = openProfile();
+        QVERIFY(profile);
+        // Any session step sets the loading flag at once; a code request is a harmless one.
+        QCoro::Task<void> step = fixture.harness->auth().sendForgotPasswordOtp("81234567890");
+        QVERIFY(fixture.harness->auth().isLoading());
+        QVERIFY(!profile->showsContent());
+        QCOMPARE(profile->header()->nameText(), SignInFixture::kCompleteUser);
+        try {
+            awaitTask(std::move(step));
+        } catch (const std::exception&) {
+            // Whether the code went out does not matter here; the flag is cleared either way.
+        }
+        QVERIFY(!fixture.harness->auth().isLoading());
+        QVERIFY(profile->showsContent());
+    }
+
     void themeSwitchFlipsTheTheme() {
         ProfileView* profile = openProfile();
         QVERIFY(profile);
