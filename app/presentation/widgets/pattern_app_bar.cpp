@@ -35,6 +35,10 @@ QToolButton* iconButton(const QIcon& icon, const QString& name, QSize iconSize, 
     button->setAccessibleName(name);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setCursor(Qt::PointingHandCursor);
+    // White icons straight on the bar: no button face of the theme's sheet.
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { background: transparent; border: none; border-radius: 24px; }"
+        "QToolButton:hover, QToolButton:pressed { background: rgba(255, 255, 255, 40); }"));
     button->setFixedSize(PatternAppBar::kHeight - 8, PatternAppBar::kHeight - 8);
     return button;
 }
@@ -106,7 +110,8 @@ void PatternAppBar::addActionWidget(QWidget* widget) {
 }
 
 void PatternAppBar::closePage() {
-    if (Navigator* navigator = Navigator::of(this)) {
+    Navigator* navigator = m_leadingClosesPage ? Navigator::of(this) : nullptr;
+    if (navigator) {
         navigator->pop();
     }
     Q_EMIT leadingPressed();

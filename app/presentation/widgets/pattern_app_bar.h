@@ -33,6 +33,9 @@ public:
     // Any control at the right.
     void addActionWidget(QWidget* widget);
     QToolButton* leadingButton() const { return m_leading; }
+    // Whether the left button closes the page (the default) or only reports `leadingPressed`,
+    // for a page that goes back within itself.
+    void setLeadingClosesPage(bool closes) { m_leadingClosesPage = closes; }
 
 Q_SIGNALS:
     // The left button was pressed; the page has already been asked to close.
@@ -49,6 +52,7 @@ private:
     QToolButton* m_leading = nullptr;
     QHBoxLayout* m_actions = nullptr;
     QWidget* m_actionBox = nullptr;
+    bool m_leadingClosesPage = true;
 };
 
 } // namespace velora
