@@ -1,5 +1,5 @@
-#include "core/routes/route_pages.h"
 #include "features/auth/views/auth_view.h"
+#include "features/main/views/main_view.h"
 #include "features/onboarding/views/onboarding_view.h"
 #include "presentation/widgets/custom_input_field.h"
 #include "presentation/widgets/primary_button.h"
@@ -44,8 +44,8 @@ private Q_SLOTS:
         typeInto(form->emailField()->lineEdit(), SignInFixture::kCompleteUser);
         typeInto(form->passwordField()->lineEdit(), SignInFixture::kPassword);
         press(form->signInButton());
-        QTRY_COMPARE_WITH_TIMEOUT(app.navigator().routeNames(), QStringList{"/main"}, 10000);
-        QVERIFY(qobject_cast<PageNotAvailableView*>(app.top()));
+        QTRY_VERIFY_WITH_TIMEOUT(app.navigator().routeNames().value(0) == "/main", 10000);
+        QVERIFY(qobject_cast<MainView*>(app.navigator().topPage()));
         QCOMPARE(log.count("POST", "/api/auth/login/email"), 1);
         QCOMPARE(fixture.service->activeSessionCount(SignInFixture::kCompleteUser), 1);
         QVERIFY(app.secureStore().values().contains("auth_token"));
@@ -54,10 +54,14 @@ private Q_SLOTS:
         // The next start goes straight to the tab shell with what was stored.
         log.clear();
         app.restart(200);
-        QTRY_COMPARE_WITH_TIMEOUT(app.navigator().routeNames(), QStringList{"/main"}, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.navigator().routeNames().value(0) == "/main", 10000);
+        QVERIFY(qobject_cast<MainView*>(app.navigator().topPage()));
         QCOMPARE(log.count("POST", "/api/auth/login/email"), 0);
         for (const QString& line : log.lines()) {
-            QVERIFY2(line.startsWith("GET /api/major/list ") || line.startsWith("GET /ip "),
+            // The shell loads its banners and their picture; nothing else is asked.
+            QVERIFY2(line.startsWith("GET /api/major/list ") || line.startsWith("GET /ip ") ||
+                         line.startsWith("GET /api/media/findByMediaType/BANNER ") ||
+                         line.startsWith("GET /storage/images/banners/"),
                      qPrintable(line));
         }
         QCOMPARE(fixture.service->activeSessionCount(SignInFixture::kCompleteUser), 1);

@@ -5,6 +5,7 @@
 #include "support/await_task.h"
 #include "support/book_demo_data.h"
 #include "support/service_request_log.h"
+#include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 
 #include <QTest>
@@ -54,6 +55,10 @@ public:
             },
             15000);
         QTest::qWait(100);
+        if (loaded && !dismissFlashBanner(navigator())) {
+            *error = QStringLiteral("the tab shell did not settle");
+            return false;
+        }
         if (!loaded) {
             *error = QStringLiteral("the catalogue did not load");
         }

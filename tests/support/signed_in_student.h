@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/await_task.h"
+#include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 
 #include <QDir>
@@ -22,9 +23,9 @@ inline bool signInStudent(SignInFixture& fixture) {
                                                            SignInFixture::kPassword))) {
         return false;
     }
-    return QTest::qWaitFor(
-        [&fixture] { return fixture.harness->navigator().routeNames() == QStringList{"/main"}; },
-        10000);
+    Navigator& navigator = fixture.harness->navigator();
+    return QTest::qWaitFor([&navigator] { return isTabShellAlone(navigator); }, 10000) &&
+           dismissFlashBanner(navigator);
 }
 
 // A copy of the development service's demo data in `into`, for a test that changes a file.

@@ -5,6 +5,7 @@
 #include "support/app_harness.h"
 #include "support/await_task.h"
 #include "support/service_request_log.h"
+#include "support/shell_stack.h"
 #include "support/test_http_server.h"
 
 #include <QJsonArray>
@@ -129,7 +130,7 @@ class BookProviderTest : public QObject {
         awaitTask(harness->secureStore().write(AuthProvider::kUserKey,
                                                QString::fromUtf8(user.toJson().toJson())));
         harness->start();
-        QTRY_COMPARE_WITH_TIMEOUT(harness->navigator().routeNames(), QStringList{"/main"}, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(isTabShellAlone(harness->navigator()), 10000);
         books();
         waitQuiet([this] { return server->requests().size(); }, books());
     }

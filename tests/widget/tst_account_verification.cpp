@@ -10,6 +10,7 @@
 #include "support/await_task.h"
 #include "support/one_time_code_driving.h"
 #include "support/service_request_log.h"
+#include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 
 #include <QLabel>
@@ -176,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(reachCodeStep());
         driver().typeCode(fixture.service->lastOtpCode(phone()));
         driver().pressCodeButton();
-        QTRY_COMPARE_WITH_TIMEOUT(navigator().routeNames(), QStringList{"/main"}, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(isTabShellAlone(navigator()), 10000);
         QVERIFY(auth().user());
         QVERIFY(auth().user()->verifiedStatus);
         QCOMPARE(auth().user()->phoneNumber, std::optional<QString>(phone()));
@@ -204,7 +205,7 @@ private Q_SLOTS:
         driver().typeCode(fixture.service->lastOtpCode(phone()));
         driver().pressCodeButton();
         if (AuthView::Body(body) == AuthView::Body::Complete) {
-            QTRY_COMPARE_WITH_TIMEOUT(navigator().routeNames(), QStringList{"/main"}, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(isTabShellAlone(navigator()), 10000);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(fixture.authView()->currentBody(),
                                       AuthView::Body::MajorSelection, 10000);

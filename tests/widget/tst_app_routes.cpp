@@ -5,6 +5,7 @@
 #include "features/auth/views/auth_view.h"
 #include "features/onboarding/views/onboarding_view.h"
 #include "presentation/widgets/tab_controller.h"
+#include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 
 #include <QPointer>
@@ -131,7 +132,7 @@ private Q_SLOTS:
         AuthProvider& auth = fixture.harness->auth();
         QVERIFY(QCoro::waitFor(
             auth.signInWithEmail(SignInFixture::kCompleteUser, SignInFixture::kPassword)));
-        QTRY_COMPARE(navigator().routeNames(), QStringList{"/main"});
+        QTRY_VERIFY(isTabShellAlone(navigator()));
         navigator().pushNamed("/profile/term");
         navigator().pushNamed("/profile/privacy");
 

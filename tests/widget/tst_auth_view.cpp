@@ -13,6 +13,7 @@
 #include "presentation/widgets/tab_controller.h"
 #include "presentation/widgets/tab_strip_button.h"
 #include "presentation/widgets/themed_label.h"
+#include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 #include "support/ui_driving.h"
 
@@ -115,21 +116,21 @@ private Q_SLOTS:
         typeInto(fixture.emailForm()->emailField()->lineEdit(), SignInFixture::kCompleteUser);
         typeInto(fixture.emailForm()->passwordField()->lineEdit(), SignInFixture::kPassword);
         press(fixture.emailForm()->signInButton());
-        QTRY_COMPARE(navigator().routeNames(), QStringList{"/main"});
+        QTRY_VERIFY(isTabShellAlone(navigator()));
         QVERIFY(spinnerBeforeMain);
         QTRY_VERIFY(!view);
     }
 
     void authOpenedForACompleteUserMovesOnAtOnce() {
         QVERIFY(signInDirectly(SignInFixture::kCompleteUser));
-        QTRY_COMPARE(navigator().routeNames(), QStringList{"/main"});
+        QTRY_VERIFY(isTabShellAlone(navigator()));
         navigator().pushNamed("/profile/term");
         navigator().pushNamed("/auth");
         QCOMPARE(navigator().depth(), 3);
-        QTRY_COMPARE(navigator().routeNames(), QStringList{"/main"});
+        QTRY_VERIFY(isTabShellAlone(navigator()));
         // Later notifications of the same state open nothing more.
         QTest::qWait(50);
-        QCOMPARE(navigator().routeNames(), QStringList{"/main"});
+        QVERIFY(isTabShellAlone(navigator()));
     }
 
     void anUnverifiedUserSeesTheVerificationPageWhateverTheTab_data() {

@@ -12,6 +12,7 @@
 #include "presentation/widgets/tab_strip_button.h"
 #include "sessions/session_store.h"
 #include "support/service_request_log.h"
+#include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 #include "support/ui_driving.h"
 
@@ -214,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(submit());
         QCOMPARE(log->count("POST", kLoginPath), 1);
         if (signedIn) {
-            QTRY_COMPARE(navigator().routeNames(), QStringList{"/main"});
+            QTRY_VERIFY(isTabShellAlone(navigator()));
             QVERIFY(!snackBars().isShowing());
             return;
         }
@@ -269,7 +270,7 @@ private Q_SLOTS:
         QVERIFY(!snackBars().isShowing());
         QVERIFY(form());
         QVERIFY(submit());
-        QTRY_COMPARE(navigator().routeNames(), QStringList{"/main"});
+        QTRY_VERIFY(isTabShellAlone(navigator()));
         QCOMPARE(fixture.service->activeSessionCount(SignInFixture::kCompleteUser), 2);
     }
 

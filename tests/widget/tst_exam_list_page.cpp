@@ -12,6 +12,7 @@
 #include "presentation/widgets/pull_to_refresh_area.h"
 #include "support/await_task.h"
 #include "support/screenshot.h"
+#include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 #include "support/ui_driving.h"
 
@@ -84,8 +85,8 @@ class ExamListPageTest : public QObject {
         }
         // The sign-in page leaves for the tab shell with the stack cleared; open on top of it.
         Navigator& navigator = fixture.harness->navigator();
-        if (!QTest::qWaitFor([&] { return navigator.routeNames() == QStringList{AppRoutes::main}; },
-                             10000)) {
+        if (!QTest::qWaitFor([&] { return isTabShellAlone(navigator); }, 10000) ||
+            !dismissFlashBanner(navigator)) {
             return nullptr;
         }
         navigator.pushNamed(AppRoutes::exam);

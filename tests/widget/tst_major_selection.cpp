@@ -8,6 +8,7 @@
 #include "presentation/widgets/themed_label.h"
 #include "support/await_task.h"
 #include "support/service_request_log.h"
+#include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 #include "support/ui_driving.h"
 
@@ -115,7 +116,7 @@ private Q_SLOTS:
         press(page()->saveButton());
         QCOMPARE(page()->saveButton()->text(), QString("Menyimpan..."));
         QVERIFY(!page()->saveButton()->isEnabled());
-        QTRY_COMPARE_WITH_TIMEOUT(navigator().routeNames(), QStringList{"/main"}, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(isTabShellAlone(navigator()), 10000);
         QCOMPARE(updateRequests(), 1);
         QCOMPARE(auth().user()->majorId, std::optional<QString>("3"));
         QVERIFY(!auth().needsMajorSelection());
@@ -123,8 +124,7 @@ private Q_SLOTS:
                  std::optional<QString>("3"));
         // Only one tab shell, even after the loads the page waited for.
         QTest::qWait(300);
-        QCOMPARE(navigator().routeNames(), QStringList{"/main"});
-        QCOMPARE(navigator().canPop(), false);
+        QVERIFY(isTabShellAlone(navigator())); // nothing beneath it
     }
 
     void aRefusedUpdateKeepsTheChoiceAndTellsWhy() {

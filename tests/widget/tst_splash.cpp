@@ -134,9 +134,13 @@ private Q_SLOTS:
         }
         harness->start();
         QTRY_COMPARE(harness->navigator().routeNames(), QStringList({route}));
-        // Only the splash's own loads went out: the stored session is trusted as it is.
+        // Only the splash's own loads went out (and the tab shell's banners): the stored
+        // session is trusted as it is.
         for (const QString& path : pathsRequested()) {
-            QVERIFY2(path == "GET /api/major/list" || path == "GET /ip", qPrintable(path));
+            QVERIFY2(path == "GET /api/major/list" || path == "GET /ip" ||
+                         path == "GET /api/media/findByMediaType/BANNER" ||
+                         path.startsWith("GET /storage/images/banners/"),
+                     qPrintable(path));
         }
         if (session == 4) {
             QVERIFY(harness->secureStore().values().isEmpty());

@@ -7,6 +7,7 @@
 #include "sessions/session_store.h"
 #include "support/one_time_code_driving.h"
 #include "support/service_request_log.h"
+#include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 
 #include <QLabel>
@@ -194,7 +195,7 @@ private Q_SLOTS:
         // While the check runs the button waits.
         QCOMPARE(view()->steps()->codeButton()->text(), QString("Memverifikasi..."));
         QVERIFY(!view()->steps()->codeButton()->isEnabled());
-        QTRY_COMPARE_WITH_TIMEOUT(navigator().routeNames(), QStringList{"/main"}, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(isTabShellAlone(navigator()), 10000);
         QCOMPARE(fixture.harness->auth().user()->email, SignInFixture::kCompleteUser);
         QVERIFY(fixture.harness->secureStore().values().contains("auth_token"));
         QCOMPARE(fixture.service->activeSessionCount(SignInFixture::kCompleteUser), 1);

@@ -16,6 +16,9 @@
 #include "features/contributor/views/contributor_see_all_veiw.h"
 #include "features/exam/cbt/views/cbt_view.h"
 #include "features/exam/exam_list/views/main_exam_view.h"
+#include "features/main/views/main_view.h"
+#include "features/notification/views/notification_detail_view.h"
+#include "features/notification/views/notification_view.h"
 #include "features/onboarding/views/onboarding_view.h"
 #include "features/search/views/search_view.h"
 #include "splash/splash_view.h"
@@ -67,12 +70,15 @@ AppRoutes::Builder readerNotBuiltYet() {
 QList<AppRoutes::Route> buildTable() {
     return {
         {AppRoutes::splash, page<SplashView>()},
-        {AppRoutes::main, notBuiltYet()},
+        {AppRoutes::main, page<MainView>()},
         {AppRoutes::onboarding, page<OnboardingView>()},
         {AppRoutes::auth, [](const RouteSettings&) -> QWidget* { return new AuthView(0); }},
-        {AppRoutes::notification, notBuiltYet()},
-        {AppRoutes::notificationDetail, recordPageNotBuiltYet<NotificationModel>(
-                                            QStringLiteral("Error: Notifikasi tidak ditemukan."))},
+        {AppRoutes::notification, page<NotificationView>()},
+        {AppRoutes::notificationDetail,
+         withRecord<NotificationModel>(QStringLiteral("Error: Notifikasi tidak ditemukan."),
+                                       [](const NotificationModel& notification) -> QWidget* {
+                                           return new NotificationDetailView(notification);
+                                       })},
         {AppRoutes::search, page<SearchView>()},
         {AppRoutes::book, page<MainBookView>()},
         {AppRoutes::bookCategory, page<BookCategoryView>()},

@@ -2,9 +2,9 @@
 
 #include "features/contributor/widgets/contributor_navigation.h"
 #include "features/contributor/widgets/contributor_picture_address.h"
-#include "features/contributor/widgets/elided_label.h"
 #include "features/contributor/widgets/icon_text_line.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/network_picture.h"
 
 #include <QHBoxLayout>
@@ -37,13 +37,10 @@ ContributorCard::ContributorCard(const ContributorModel& contributor, bool repla
     auto* text = new QVBoxLayout;
     text->setContentsMargins(0, 12, 0, 12);
     text->setSpacing(6);
-    auto* name = new ElidedLabel(contributor.fullName, 2, this);
-    const AppTheme& theme = AppTheme::current();
-    QFont bold(theme.fontFamily);
-    bold.setPixelSize(14);
-    bold.setWeight(QFont::Bold);
-    name->setFont(bold);
-    name->setTextColor(theme.bodyLarge.color);
+    auto* name = new ElidedLabel(
+        contributor.fullName, 2,
+        [](const AppTheme& theme) { return theme.bodyLarge.withSize(14).withWeight(QFont::Bold); },
+        this);
     text->addWidget(name);
     text->addWidget(
         new IconTextLine(IconTextLine::kRoleIcon, contributor.bookContributorRole, 2, this));

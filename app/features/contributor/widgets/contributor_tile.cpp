@@ -2,9 +2,9 @@
 
 #include "features/contributor/widgets/contributor_navigation.h"
 #include "features/contributor/widgets/contributor_picture_address.h"
-#include "features/contributor/widgets/elided_label.h"
 #include "features/contributor/widgets/icon_text_line.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/network_picture.h"
 
 #include <QVBoxLayout>
@@ -31,13 +31,10 @@ ContributorTile::ContributorTile(const ContributorModel& contributor, Look look,
     auto* text = new QVBoxLayout;
     text->setContentsMargins(10, 0, 10, 0);
     text->setSpacing(4);
-    auto* name = new ElidedLabel(contributor.fullName, look.nameLines, this);
-    const AppTheme& theme = AppTheme::current();
-    QFont bold(theme.fontFamily);
-    bold.setPixelSize(14);
-    bold.setWeight(QFont::Bold);
-    name->setFont(bold);
-    name->setTextColor(theme.bodyLarge.color);
+    auto* name = new ElidedLabel(
+        contributor.fullName, look.nameLines,
+        [](const AppTheme& theme) { return theme.bodyLarge.withSize(14).withWeight(QFont::Bold); },
+        this);
     text->addWidget(name);
     text->addWidget(
         new IconTextLine(IconTextLine::kRoleIcon, contributor.bookContributorRole, 1, this));

@@ -1,8 +1,8 @@
 #include "features/contributor/widgets/icon_text_line.h"
 
 #include "core/assets/asset_images.h"
-#include "features/contributor/widgets/elided_label.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/widgets/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,11 +21,8 @@ IconTextLine::IconTextLine(const QString& iconAsset, const QString& text, int ma
                                                           Qt::SmoothTransformation));
     icon->setFixedSize(16, 16);
     row->addWidget(icon, 0, Qt::AlignTop);
-    m_label = new ElidedLabel(text, maxLines, this);
-    QFont font(AppTheme::current().fontFamily);
-    font.setPixelSize(12);
-    m_label->setFont(font);
-    m_label->setTextColor(AppTheme::current().bodyMedium.color);
+    m_label = new ElidedLabel(
+        text, maxLines, [](const AppTheme& theme) { return theme.bodyMedium.withSize(12); }, this);
     row->addWidget(m_label, 1);
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/ui/navigator.h"
+
+#include <QStringList>
+#include <QTest>
+
+namespace velora::test {
+
+// Whether the stack holds the tab shell ("/main") alone, perhaps under the flash-banner pop-up
+// it shows once its banners have arrived.
+inline bool isTabShellAlone(const Navigator& navigator) {
+    const QStringList names = navigator.routeNames();
+    return names == QStringList{"/main"} ||
+           (names == QStringList({"/main", ""}) && navigator.topKind() == RouteKind::Dialog);
+}
+
+} // namespace velora::test
+
+namespace velora::test {
+
+// Waits for the tab shell's flash-banner pop-up (the demo data has one) and closes it, so that a
+// test can open pages on top of the shell without the pop-up landing over them later. True when
+// the shell is then alone on the stack.
+inline bool dismissFlashBanner(Navigator& navigator, int timeoutMs = 5000) {
+    if (QTest::qWaitFor([&] { return navigator.topKind() == RouteKind::Dialog; }, timeoutMs)) {
+        navigator.pop();
+    }
+    return QTest::qWaitFor([&] { return navigator.routeNames() == QStringList{"/main"}; }, 2000);
+}
+
+} // namespace velora::test

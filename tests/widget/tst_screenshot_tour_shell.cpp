@@ -1,0 +1,100 @@
+#include "features/main/profile/views/profile_view.h"
+#include "features/main/profile/widgets/setting_button.h"
+#include "features/main/widgets/bottom_navigation_bar.h"
+#include "features/main/widgets/bottom_navigation_item.h"
+#include "features/main/widgets/flash_banner_popup.h"
+#include "features/notification/views/notification_view.h"
+#include "features/notification/widgets/notification_card.h"
+#include "presentation/providers/user_provider.h"
+#include "presentation/themes/theme_notifier.h"
+#include "presentation/widgets/network_image.h"
+#include "support/main_shell_fixture.h"
+#include "support/screenshot.h"
+#include "support/ui_driving.h"
+
+#include <QImage>
+#include <QTest>
+
+using namespace velora;
+using namespace velora::test;
+
+// Pictures of the tab shell with its flash banner, the profile tab with the sign-out question,
+// and the notification pages, in the light and the dark theme.
+class ScreenshotTourShell : public QObject {
+    Q_OBJECT
+
+    MainShellFixture fixture;
+
+    Navigator& navigator() const { return fixture.harness->navigator(); }
+
+    void save(const QString& name) {
+        QTest::qWait(450);
+        const QString path = saveScreenshot(fixture.harness->window(), name);
+        QVERIFY2(!path.isEmpty(), qPrintable(name));
+        QCOMPARE(QImage(path).size(), QSize(1280, 800));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QString error;
+        QVERIFY2(fixture.startService(&error), qPrintable(error));
+    }
+
+    void cleanup() {
+        fixture.close();
+        fixture.service->revokeAllSessions();
+    }
+
+    void tour_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void tour() {
+        QFETCH(bool, dark);
+        const QString suffix = dark ? "_dark" : "";
+        QVERIFY(fixture.openMain(false));
+        ThemeNotifier& theme = fixture.harness->state().read<ThemeNotifier>();
+        if (dark) {
+            awaitTask(theme.toggleTheme());
+        }
+        auto* popup = qobject_cast<FlashBannerPopup*>(
+            QTest::qWaitFor([this] { return fixture.showsDialog(); }, 10000) ? fixture.dialogBody()
+                                                                             : nullptr);
+        QVERIFY(popup);
+        QTRY_VERIFY_WITH_TIMEOUT(popup->image()->state() == NetworkImage::State::Loaded, 10000);
+        save("main_flash_banner" + suffix);
+        navigator().pop();
+        save("main_home_tab" + suffix);
+
+        UserProvider& user = fixture.harness->state().read<UserProvider>();
+        awaitTask(user.fetchUserDetail(fixture.harness->auth().user()->userId));
+        press(fixture.mainView()->bottomBar()->item(3));
+        auto* profile = qobject_cast<ProfileView*>(fixture.mainView()->currentPage());
+        QVERIFY(profile);
+        QTRY_VERIFY(profile->showsContent());
+        save("profile" + suffix);
+        press(profile->entry("Keluar Akun"));
+        QVERIFY(fixture.showsDialog());
+        save("profile_sign_out" + suffix);
+        navigator().pop();
+
+        navigator().pushNamed("/notification");
+        auto* list = qobject_cast<NotificationView*>(navigator().topPage());
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(list->cards().size() == 3, 10000);
+        press(list->cards().at(1));
+        navigator().pop();
+        QTRY_COMPARE(list->cards().size(), 3);
+        save("notification_list" + suffix);
+        press(list->cards().at(0));
+        save("notification_detail" + suffix);
+
+        if (dark) {
+            awaitTask(theme.toggleTheme());
+        }
+    }
+};
+
+QTEST_MAIN(ScreenshotTourShell)
+#include "tst_screenshot_tour_shell.moc"
