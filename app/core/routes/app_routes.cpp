@@ -8,6 +8,12 @@
 #include "data/models/user_model.h"
 #include "features/auth/views/auth_view.h"
 #include "features/onboarding/views/onboarding_view.h"
+#include "features/profile/bug_report/views/bug_report_view.h"
+#include "features/profile/change_password/views/change_password_view.h"
+#include "features/profile/change_whatsapp_number/views/change_whatsapp_number_view.h"
+#include "features/profile/edit_profile/views/edit_profile_view.h"
+#include "features/profile/privacy_policy/views/privacy_policy_view.h"
+#include "features/profile/term_and_condition/views/term_and_condition_view.h"
 #include "splash/splash_view.h"
 
 #include <QDebug>
@@ -78,18 +84,22 @@ QList<AppRoutes::Route> buildTable() {
         {AppRoutes::contributorAll, notBuiltYet()},
         {AppRoutes::examCbtHistory, recordPageNotBuiltYet<ExamSubmissionModel>(
                                         QStringLiteral("Error: Riwayat ujian tidak ditemukan."))},
-        {AppRoutes::profileEdit,
-         withRecord<UserModel>(
-             kUserMissing, [](const UserModel&) -> QWidget* { return new PageNotAvailableView; })},
-        {AppRoutes::profileTerm, notBuiltYet()},
-        {AppRoutes::profilePrivacy, notBuiltYet()},
-        {AppRoutes::profileChangePass,
-         withRecord<UserModel>(
-             kUserMissing, [](const UserModel&) -> QWidget* { return new PageNotAvailableView; })},
-        {AppRoutes::profileBugReport,
-         withRecord<UserModel>(
-             kUserMissing, [](const UserModel&) -> QWidget* { return new PageNotAvailableView; })},
-        {AppRoutes::profileChangeNoWA, notBuiltYet()},
+        {AppRoutes::profileEdit, withRecord<UserModel>(kUserMissing,
+                                                       [](const UserModel& user) -> QWidget* {
+                                                           return new EditProfileView(user);
+                                                       })},
+        {AppRoutes::profileTerm, page<TermAndConditionView>()},
+        {AppRoutes::profilePrivacy, page<PrivacyPolicyView>()},
+        {AppRoutes::profileChangePass, withRecord<UserModel>(kUserMissing,
+                                                             [](const UserModel& user) -> QWidget* {
+                                                                 return new ChangePasswordView(
+                                                                     user);
+                                                             })},
+        {AppRoutes::profileBugReport, withRecord<UserModel>(kUserMissing,
+                                                            [](const UserModel& user) -> QWidget* {
+                                                                return new BugReportView(user);
+                                                            })},
+        {AppRoutes::profileChangeNoWA, page<ChangeWhatsappNumberView>()},
     };
 }
 
