@@ -16,7 +16,12 @@ AccountPage::AccountPage(const QString& title, QWidget* parent)
     m_column->setSpacing(0);
     m_appBar = new PatternAppBar(title, this);
     m_column->addWidget(m_appBar);
-    QTimer::singleShot(0, this, [this]() { pageOpened(); });
+    // A page closed before its first frame starts nothing.
+    QTimer::singleShot(0, this, [this]() {
+        if (isShown()) {
+            pageOpened();
+        }
+    });
 }
 
 QString AccountPage::title() const {
