@@ -66,7 +66,7 @@ private Q_SLOTS:
 
     void showsTheForm() {
         QCOMPARE(page->title(), QString("Laporkan Masalah"));
-        QCOMPARE(page->appBar()->titleLabel()->text(), QString("Laporkan Masalah"));
+        QCOMPARE(page->appBar()->title(), QString("Laporkan Masalah"));
         QLabel* intro = nullptr;
         for (QLabel* label : page->findChildren<QLabel*>()) {
             if (label->text() == "Laporkan permasalahan Bug yang kamu temukan disini") {

@@ -80,8 +80,8 @@ private Q_SLOTS:
         EditProfileView* page = openLoaded(fixture.user());
         QVERIFY(page);
         QCOMPARE(page->appBar()->title(), QString("Edit Profil"));
-        QCOMPARE(page->appBar()->backButton()->accessibleName(), QString("Kembali"));
-        press(page->appBar()->backButton());
+        QCOMPARE(page->appBar()->leadingButton()->accessibleName(), QString("Kembali"));
+        press(page->appBar()->leadingButton());
         QTRY_COMPARE(fixture.navigator().routeNames(), QStringList{"/main"});
     }
 };

@@ -1,7 +1,6 @@
 #include "presentation/widgets/clipped_header.h"
 
 #include "core/assets/asset_images.h"
-#include "presentation/widgets/cover_painting.h"
 
 #include <QPainter>
 
@@ -21,7 +20,16 @@ void ClippedHeader::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipPath(InvertedClipper().getClip(QSizeF(size())));
     painter.fillRect(rect(), m_background);
-    paintCovering(painter, QRectF(rect()), AssetImages::pixmap(m_patternAsset));
+    const QPixmap pattern = AssetImages::pixmap(m_patternAsset);
+    if (pattern.isNull()) {
+        return;
+    }
+    // Cover the whole band, cropping what sticks out, centred.
+    QSizeF shown = pattern.deviceIndependentSize();
+    shown.scale(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+    const QRectF target((width() - shown.width()) / 2.0, (height() - shown.height()) / 2.0,
+                        shown.width(), shown.height());
+    painter.drawPixmap(target, pattern, QRectF(pattern.rect()));
 }
 
 } // namespace velora

@@ -14,7 +14,8 @@ AccountPage::AccountPage(const QString& title, QWidget* parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    m_appBar = new PatternAppBar(title, this);
+    m_appBar = new PatternAppBar(title, PatternAppBar::Leading::Back, this);
+    m_appBar->setTitleStyle(14, QFont::DemiBold);
     m_column->addWidget(m_appBar);
     // A page closed before its first frame starts nothing.
     QTimer::singleShot(0, this, [this]() {
