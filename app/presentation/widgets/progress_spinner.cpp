@@ -35,6 +35,11 @@ bool ProgressSpinner::isSpinning() const {
     return m_turn->state() == QAbstractAnimation::Running;
 }
 
+void ProgressSpinner::setColor(const QColor& color) {
+    m_color = color;
+    update();
+}
+
 void ProgressSpinner::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_turn->start();
@@ -57,11 +62,6 @@ void ProgressSpinner::paintEvent(QPaintEvent*) {
     const qreal sweep = 30.0 + 240.0 * (0.5 - 0.5 * std::cos(m_phase * 2.0 * std::numbers::pi));
     const qreal start = 90.0 - m_phase * 720.0;
     painter.drawArc(box, static_cast<int>(start * 16), static_cast<int>(-sweep * 16));
-}
-
-void ProgressSpinner::setColor(const QColor& color) {
-    m_color = color;
-    update();
 }
 
 } // namespace velora
