@@ -94,11 +94,11 @@ private Q_SLOTS:
         navigator().pushNamed(route, argument);
         QCOMPARE(navigator().routeNames(), QStringList{route});
         auto* error = qobject_cast<RouteErrorPage*>(navigator().topPage());
-        QVERIFY(error);
         if (errorText.isEmpty()) {
-            // The page itself comes later; for now its place holder, not the error page.
-            QVERIFY(qobject_cast<PageNotAvailableView*>(error));
+            // The page itself, or its place holder while it comes later; never the error page.
+            QVERIFY(!error || qobject_cast<PageNotAvailableView*>(error));
         } else {
+            QVERIFY(error);
             QVERIFY(!qobject_cast<PageNotAvailableView*>(error));
             QCOMPARE(error->text(), errorText);
         }

@@ -20,6 +20,12 @@
 #include "features/notification/views/notification_detail_view.h"
 #include "features/notification/views/notification_view.h"
 #include "features/onboarding/views/onboarding_view.h"
+#include "features/profile/bug_report/views/bug_report_view.h"
+#include "features/profile/change_password/views/change_password_view.h"
+#include "features/profile/change_whatsapp_number/views/change_whatsapp_number_view.h"
+#include "features/profile/edit_profile/views/edit_profile_view.h"
+#include "features/profile/privacy_policy/views/privacy_policy_view.h"
+#include "features/profile/term_and_condition/views/term_and_condition_view.h"
 #include "features/search/views/search_view.h"
 #include "splash/splash_view.h"
 
@@ -101,18 +107,22 @@ QList<AppRoutes::Route> buildTable() {
         {AppRoutes::contributorAll, page<ContributorSeeAllVeiw>()},
         {AppRoutes::examCbtHistory, recordPageNotBuiltYet<ExamSubmissionModel>(
                                         QStringLiteral("Error: Riwayat ujian tidak ditemukan."))},
-        {AppRoutes::profileEdit,
-         withRecord<UserModel>(
-             kUserMissing, [](const UserModel&) -> QWidget* { return new PageNotAvailableView; })},
-        {AppRoutes::profileTerm, notBuiltYet()},
-        {AppRoutes::profilePrivacy, notBuiltYet()},
-        {AppRoutes::profileChangePass,
-         withRecord<UserModel>(
-             kUserMissing, [](const UserModel&) -> QWidget* { return new PageNotAvailableView; })},
-        {AppRoutes::profileBugReport,
-         withRecord<UserModel>(
-             kUserMissing, [](const UserModel&) -> QWidget* { return new PageNotAvailableView; })},
-        {AppRoutes::profileChangeNoWA, notBuiltYet()},
+        {AppRoutes::profileEdit, withRecord<UserModel>(kUserMissing,
+                                                       [](const UserModel& user) -> QWidget* {
+                                                           return new EditProfileView(user);
+                                                       })},
+        {AppRoutes::profileTerm, page<TermAndConditionView>()},
+        {AppRoutes::profilePrivacy, page<PrivacyPolicyView>()},
+        {AppRoutes::profileChangePass, withRecord<UserModel>(kUserMissing,
+                                                             [](const UserModel& user) -> QWidget* {
+                                                                 return new ChangePasswordView(
+                                                                     user);
+                                                             })},
+        {AppRoutes::profileBugReport, withRecord<UserModel>(kUserMissing,
+                                                            [](const UserModel& user) -> QWidget* {
+                                                                return new BugReportView(user);
+                                                            })},
+        {AppRoutes::profileChangeNoWA, page<ChangeWhatsappNumberView>()},
     };
 }
 

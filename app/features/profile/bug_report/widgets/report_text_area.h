@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace velora {
+
+// The multi-line field of the bug report: ten lines high, a grey outline that becomes a 2-wide
+// outline in the primary colour while it has the focus.
+class ReportTextArea : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    static constexpr int kLines = 10;
+
+    explicit ReportTextArea(const QString& hintText, QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refreshFromTheme();
+    bool m_refreshing = false;
+};
+
+} // namespace velora

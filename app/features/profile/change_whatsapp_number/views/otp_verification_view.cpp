@@ -1,0 +1,153 @@
+#include "features/profile/change_whatsapp_number/views/otp_verification_view.h"
+
+#include "core/async/fire_and_forget.h"
+#include "core/ui/app_scope.h"
+#include "core/ui/snack_bar_host.h"
+#include "data/models/auth_exceptions.h"
+#include "features/auth/widgets/phone_number_field.h"
+#include "features/profile/account_pages/account_page_styles.h"
+#include "features/profile/change_whatsapp_number/views/change_whatsapp_number_view.h"
+#include "presentation/providers/auth_provider.h"
+#include "presentation/widgets/custom_input_field.h"
+#include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/themed_label.h"
+#include "presentation/widgets/vertical_scroll_column.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace velora {
+
+OtpVerificationView::OtpVerificationView(QString number, QWidget* parent)
+    : AccountPage(kTitle, parent)
+    , m_numberText(std::move(number)) {
+    setObjectName(QStringLiteral("otpVerificationView"));
+    auto* scroll = new VerticalScrollColumn(0);
+    QVBoxLayout* column = scroll->column();
+    QWidget* content = scroll->content();
+    column->setContentsMargins(20, 20, 20, 20);
+    column->addSpacing(30);
+    auto* intro =
+        new ThemedLabel(kIntroPrefix + m_numberText, &AccountPageStyles::titleSmall, content);
+    intro->setObjectName(QStringLiteral("otpIntro"));
+    intro->setAlignment(Qt::AlignCenter);
+    intro->setWordWrap(true);
+    column->addWidget(intro);
+    column->addSpacing(30);
+    m_code = new CustomInputField(kCodeLabel, kCodeHint, false, {},
+                                  CustomInputField::KeyboardType::Number, false, {}, content);
+    column->addWidget(m_code);
+    column->addSpacing(12);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* question = new ThemedLabel(
+        kQuestion, [](const AppTheme& theme) { return theme.bodyLarge.withSize(13); }, content);
+    row->addWidget(question);
+    row->addStretch(1);
+    m_resend = new QPushButton(kResendLabel, content);
+    m_resend->setObjectName(QStringLiteral("resendOtp"));
+    m_resend->setFlat(true);
+    m_resend->setCursor(Qt::PointingHandCursor);
+    m_resend->setFont(
+        TextStyle{resendColor(), 13, QFont::DemiBold}.font(AppTheme::current().fontFamily));
+    m_resend->setStyleSheet(
+        QStringLiteral("QPushButton#resendOtp { background: transparent; border: none;"
+                       " padding: 4px; color: %1; }")
+            .arg(resendColor().name()));
+    connect(m_resend, &QPushButton::clicked, this, [this]() { fireAndForget(_resendOtp()); });
+    row->addWidget(m_resend);
+    column->addLayout(row);
+    column->addSpacing(20);
+
+    m_verify = new PrimaryButton(
+        kVerifyLabel, [this]() { fireAndForget(_verifyOtp()); }, std::numeric_limits<qreal>::max(),
+        8, content);
+    column->addWidget(m_verify);
+    column->addStretch(1);
+    setBody(scroll);
+}
+
+QString OtpVerificationView::changedText(const QString& number) {
+    return QStringLiteral("Nomor WhatsApp ") + number + QStringLiteral(" berhasil diganti!");
+}
+
+QCoro::Task<void> OtpVerificationView::_resendOtp() {
+    QPointer<OtpVerificationView> self(this);
+    QPointer<AuthProvider> auth = stateObject<AuthProvider>();
+    if (!auth) {
+        co_return;
+    }
+    std::optional<QString> failure;
+    try {
+        if (!auth->user()) {
+            throw AppException(AuthProvider::kSessionEndedText);
+        }
+        co_await auth->sendOtp(PhoneNumberField::phoneNumberOf(m_numberText),
+                               auth->user()->userUuid);
+    } catch (const std::exception& error) {
+        failure = textFormOf(error);
+    }
+    if (!self || !self->isShown()) {
+        co_return;
+    }
+    showSnackBar(self, failure ? kResendFailurePrefix + *failure : kResentText);
+}
+
+QCoro::Task<void> OtpVerificationView::_verifyOtp() {
+    const QString code = m_code->text().trimmed();
+    if (code.isEmpty()) {
+        showSnackBar(this, kEmptyCodeText);
+        co_return;
+    }
+    QPointer<OtpVerificationView> self(this);
+    QPointer<AuthProvider> auth = stateObject<AuthProvider>();
+    if (!auth) {
+        co_return;
+    }
+    std::optional<QString> failure;
+    try {
+        if (!auth->user()) {
+            throw AppException(AuthProvider::kSessionEndedText);
+        }
+        co_await auth->verifyOtp(code, PhoneNumberField::phoneNumberOf(m_numberText),
+                                 auth->user()->userUuid);
+    } catch (const InvalidOtpException&) {
+        failure = kInvalidCodeText;
+    } catch (const std::exception& error) {
+        failure = kVerifyFailurePrefix + textFormOf(error);
+    }
+    if (!self || !self->isShown()) {
+        co_return;
+    }
+    if (failure) {
+        showSnackBar(self, *failure);
+        self->closeSelf();
+        co_return;
+    }
+    showSnackBar(self, changedText(self->m_numberText));
+    self->closeWithNumberPage();
+}
+
+void OtpVerificationView::closeSelf() {
+    Navigator* navigator = Navigator::of(this);
+    if (navigator && navigator->topPage() == this && navigator->canPop()) {
+        navigator->pop();
+    }
+}
+
+void OtpVerificationView::closeWithNumberPage() {
+    QPointer<Navigator> navigator = Navigator::of(this);
+    if (!navigator || navigator->topPage() != this) {
+        return;
+    }
+    closeSelf();
+    if (navigator && qobject_cast<ChangeWhatsappNumberView*>(navigator->topPage()) &&
+        navigator->canPop()) {
+        navigator->pop();
+    }
+}
+
+} // namespace velora

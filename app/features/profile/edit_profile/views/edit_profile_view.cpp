@@ -1,0 +1,61 @@
+#include "features/profile/edit_profile/views/edit_profile_view.h"
+
+#include "core/async/fire_and_forget.h"
+#include "core/ui/app_scope.h"
+#include "features/profile/account_pages/loading_switch.h"
+#include "presentation/providers/user_provider.h"
+#include "presentation/widgets/custom_input_field.h"
+#include "presentation/widgets/vertical_scroll_column.h"
+
+#include <QVBoxLayout>
+
+namespace velora {
+
+EditProfileView::EditProfileView(UserModel user, QWidget* parent)
+    : AccountPage(kTitle, parent)
+    , m_user(std::move(user)) {
+    setObjectName(QStringLiteral("editProfileView"));
+    m_switch = new LoadingSwitch(this);
+    auto* scroll = new VerticalScrollColumn(16);
+    scroll->column()->setContentsMargins(16, 16, 16, 16);
+    QWidget* content = scroll->content();
+    const auto readOnlyField = [content](const QString& label, const QString& hint) {
+        return new CustomInputField(label, hint, false, {}, CustomInputField::KeyboardType::Text,
+                                    true, {}, content);
+    };
+    m_name = readOnlyField(kNameLabel, QString());
+    m_institution = readOnlyField(kInstitutionLabel, QString());
+    m_birthDate = readOnlyField(kBirthDateLabel, kBirthDateHint);
+    for (CustomInputField* field : {m_name, m_institution, m_birthDate}) {
+        scroll->column()->addWidget(field);
+    }
+    scroll->column()->addStretch(1);
+    m_switch->setContent(scroll);
+    setBody(m_switch);
+}
+
+void EditProfileView::pageOpened() {
+    m_userProvider = stateObject<UserProvider>();
+    if (!m_userProvider) {
+        return;
+    }
+    connect(m_userProvider, &UserProvider::changed, this, &EditProfileView::rebuild);
+    rebuild();
+    fireAndForget(m_userProvider->fetchUserDetail(m_user.userId));
+}
+
+void EditProfileView::rebuild() {
+    const bool loading = m_userProvider && m_userProvider->isLoading();
+    m_switch->setLoading(loading);
+    if (loading) {
+        return;
+    }
+    const std::optional<UserDetailModel> detail =
+        m_userProvider ? m_userProvider->userDetail() : std::nullopt;
+    m_name->setText(detail ? detail->fullName : QString());
+    m_institution->setText(detail ? detail->institutionName : QString());
+    m_birthDate->setText(detail && detail->dateOfBirth ? detail->dateOfBirth->toString(kDateFormat)
+                                                       : QString());
+}
+
+} // namespace velora

@@ -1,0 +1,267 @@
+#include "features/profile/account_pages/loading_switch.h"
+#include "features/profile/account_pages/policy_section.h"
+#include "features/profile/privacy_policy/views/privacy_policy_view.h"
+#include "features/profile/term_and_condition/views/term_and_condition_view.h"
+#include "presentation/widgets/justified_text_view.h"
+#include "presentation/widgets/themed_label.h"
+#include "support/account_pages_fixture.h"
+#include "support/service_request_log.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextOption>
+
+using namespace velora;
+using namespace velora::test;
+
+namespace {
+
+int nextId = 10;
+
+QJsonObject privacy(const QString& text, const QJsonValue& active) {
+    return {{"privacy_id", QString::number(nextId++)},
+            {"privacy_text", text},
+            {"is_active", active},
+            {"created_at", "2025-01-01T00:00:00.000Z"},
+            {"updated_at", "2025-01-01T00:00:00.000Z"},
+            {"deleted_at", QJsonValue::Null}};
+}
+
+QJsonObject terms(const QString& term, const QString& condition, const QJsonValue& active) {
+    return {{"term_condition_id", QString::number(nextId++)},
+            {"term_text", term},
+            {"condition_text", condition},
+            {"is_active", active},
+            {"created_at", "2025-01-01T00:00:00.000Z"},
+            {"updated_at", "2025-01-01T00:00:00.000Z"},
+            {"deleted_at", QJsonValue::Null}};
+}
+
+// The visible label of `root` that shows `text`, or null.
+QLabel* labelShowing(QWidget* root, const QString& text) {
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->text() == text && label->isVisibleTo(root)) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+QList<PolicySection*> visibleSections(QWidget* root) {
+    QList<PolicySection*> shown;
+    for (PolicySection* section : root->findChildren<PolicySection*>()) {
+        if (section->isVisibleTo(root)) {
+            shown.append(section);
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QJsonArray)
+
+// The privacy and terms pages against the development service, with the demo student signed
+// in; edge cases run against a service over a copy of the demo data with other texts.
+class PrivacyTermsTest : public QObject {
+    Q_OBJECT
+
+    AccountPagesFixture fixture;
+
+    // A service over the demo data whose privacy and terms files hold the given lists.
+    bool startServiceWith(const QJsonArray& privacies, const QJsonArray& termList,
+                          QTemporaryDir& dir) {
+        const QString demo = dev::DevService().dataDir();
+        if (!AccountPagesFixture::copyDemoData(demo, dir.path())) {
+            return false;
+        }
+        for (const auto& [name, list] : {std::pair{"privacy_policies.json", privacies},
+                                         std::pair{"terms_and_conditions.json", termList}}) {
+            if (list.isEmpty()) {
+                continue;
+            }
+            QFile file(QDir(dir.path()).filePath(name));
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                return false;
+            }
+            file.write(QJsonDocument(list).toJson());
+        }
+        fixture.service = std::make_unique<dev::DevService>();
+        fixture.service->setDataDir(dir.path());
+        return fixture.service->start();
+    }
+
+    template <typename Page> Page* openLoaded(const QString& route) {
+        Page* page = fixture.open<Page>(route);
+        if (!page) {
+            return nullptr;
+        }
+        // The load starts after the first frame and shows the spinner until it ends.
+        if (!QTest::qWaitFor([page] { return page->loadingSwitch()->isLoading(); }, 3000) ||
+            !QTest::qWaitFor([page] { return !page->loadingSwitch()->isLoading(); }, 10000)) {
+            return nullptr;
+        }
+        return page;
+    }
+
+private Q_SLOTS:
+    void init() {
+        QString error;
+        QVERIFY2(fixture.startService(&error), qPrintable(error));
+    }
+
+    void cleanup() {
+        fixture.close();
+        fixture.service.reset();
+    }
+
+    void privacyShowsTheFirstActiveTextAsStored() {
+        QVERIFY(fixture.signIn());
+        ServiceRequestLog log;
+        auto* page = openLoaded<PrivacyPolicyView>("/profile/privacy");
+        QVERIFY(page);
+        QCOMPARE(log.count("GET", "/api/privacy/getAll"), 1);
+        QCOMPARE(page->title(), QString("Kebijakan Privasi"));
+        const QList<PolicySection*> sections = visibleSections(page);
+        QCOMPARE(sections.size(), 1);
+        QCOMPARE(sections.first()->heading()->text(), QString("1. Pemberitahuan Privasi"));
+        QCOMPARE(sections.first()->heading()->font().weight(), QFont::Bold);
+        // The active notice of the demo data, markup and all: nothing is interpreted.
+        const QString shown = sections.first()->body()->text();
+        QVERIFY(shown.startsWith("<p>VELORA mengumpulkan nama"));
+        QCOMPARE(sections.first()->body()->document().toPlainText(), shown);
+        QCOMPARE(sections.first()->body()->document().defaultFont().pixelSize(), 16);
+        QCOMPARE(sections.first()->body()->document().defaultTextOption().alignment(),
+                 Qt::AlignJustify);
+        QVERIFY(!labelShowing(page, PrivacyPolicyView::kMissingText));
+    }
+
+    void termsShowBothTexts() {
+        QVERIFY(fixture.signIn());
+        auto* page = openLoaded<TermAndConditionView>("/profile/term");
+        QVERIFY(page);
+        QCOMPARE(page->title(), QString("Syarat & Ketentuan"));
+        const QList<PolicySection*> sections = visibleSections(page);
+        QCOMPARE(sections.size(), 2);
+        QCOMPARE(sections[0]->heading()->text(), QString("1. Syarat"));
+        QCOMPARE(sections[1]->heading()->text(), QString("2. Ketentuan"));
+        QVERIFY(sections[0]->body()->text().startsWith("<p>Akun VELORA bersifat pribadi"));
+        QVERIFY(sections[1]->body()->text().startsWith("<p>Materi buku dan soal latihan"));
+    }
+
+    void privacyEdgeCases_data() {
+        QTest::addColumn<QJsonArray>("records");
+        QTest::addColumn<QString>("expected"); // empty: the not-available text
+        QTest::newRow("first active entry empty, a later one with text")
+            << QJsonArray{privacy("", 1), privacy("Teks kedua", 1)} << "";
+        QTest::newRow("no active entry") << QJsonArray{privacy("Lama", 0)} << "";
+        QTest::newRow("inactive before active")
+            << QJsonArray{privacy("Lama", false), privacy("Baru", true)} << "Baru";
+    }
+
+    void privacyEdgeCases() {
+        QFETCH(QJsonArray, records);
+        QFETCH(QString, expected);
+        fixture.service.reset();
+        QTemporaryDir dir;
+        QVERIFY(startServiceWith(records, {}, dir));
+        QVERIFY(fixture.signIn());
+        auto* page = openLoaded<PrivacyPolicyView>("/profile/privacy");
+        QVERIFY(page);
+        // The heading stays in both cases.
+        QVERIFY(labelShowing(page, "1. Pemberitahuan Privasi"));
+        if (expected.isEmpty()) {
+            QVERIFY(!page->shownText());
+            QLabel* missing = labelShowing(page, "Konten kebijakan privasi tidak tersedia.");
+            QVERIFY(missing);
+            QCOMPARE(missing->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        } else {
+            QCOMPARE(page->shownText(), std::optional<QString>(expected));
+            QCOMPARE(visibleSections(page).first()->body()->text(), expected);
+        }
+    }
+
+    void termsEdgeCases_data() {
+        QTest::addColumn<QJsonArray>("records");
+        QTest::addColumn<QStringList>("expected"); // empty: the not-available text
+        QTest::newRow("empty term, a condition")
+            << QJsonArray{terms("", "Ketentuan saja", true)} << QStringList{"", "Ketentuan saja"};
+        QTest::newRow("a term, empty condition")
+            << QJsonArray{terms("Syarat saja", "", 1)} << QStringList{"Syarat saja", ""};
+        QTest::newRow("both empty, a later entry with text")
+            << QJsonArray{terms("", "", true), terms("A", "B", true)} << QStringList{};
+        QTest::newRow("no active entry") << QJsonArray{terms("A", "B", 0)} << QStringList{};
+    }
+
+    void termsEdgeCases() {
+        QFETCH(QJsonArray, records);
+        QFETCH(QStringList, expected);
+        fixture.service.reset();
+        QTemporaryDir dir;
+        QVERIFY(startServiceWith({}, records, dir));
+        QVERIFY(fixture.signIn());
+        auto* page = openLoaded<TermAndConditionView>("/profile/term");
+        QVERIFY(page);
+        const QList<PolicySection*> sections = visibleSections(page);
+        if (expected.isEmpty()) {
+            QVERIFY(sections.isEmpty());
+            QVERIFY(labelShowing(page, "Konten syarat dan ketentuan tidak tersedia."));
+            QVERIFY(!labelShowing(page, "1. Syarat"));
+        } else {
+            QCOMPARE(sections.size(), 2);
+            QCOMPARE(sections[0]->heading()->text(), QString("1. Syarat"));
+            QCOMPARE(sections[0]->body()->text(), expected[0]);
+            QCOMPARE(sections[1]->heading()->text(), QString("2. Ketentuan"));
+            QCOMPARE(sections[1]->body()->text(), expected[1]);
+            QVERIFY(!labelShowing(page, "Konten syarat dan ketentuan tidak tersedia."));
+        }
+    }
+
+    void aPageClosedBeforeItsFirstFrameLoadsNothing() {
+        QVERIFY(fixture.signIn());
+        ServiceRequestLog log;
+        fixture.navigator().pushNamed("/profile/privacy");
+        fixture.navigator().pushNamed("/profile/term");
+        fixture.navigator().pop();
+        fixture.navigator().pop();
+        QTest::qWait(200);
+        QCOMPARE(log.count("GET", "/api/privacy/getAll"), 0);
+        QCOMPARE(log.count("GET", "/api/term-condition/getAll"), 0);
+        QCOMPARE(fixture.navigator().routeNames(), QStringList{"/main"});
+    }
+
+    void failedLoadsShowTheNotAvailableTexts() {
+        QVERIFY(fixture.signIn());
+        // The service goes away: both loads fail with no reply at all.
+        fixture.service.reset();
+        auto* privacyPage = openLoaded<PrivacyPolicyView>("/profile/privacy");
+        QVERIFY(privacyPage);
+        QVERIFY(labelShowing(privacyPage, "Konten kebijakan privasi tidak tersedia."));
+        fixture.navigator().pop();
+        auto* termsPage = openLoaded<TermAndConditionView>("/profile/term");
+        QVERIFY(termsPage);
+        QVERIFY(labelShowing(termsPage, "Konten syarat dan ketentuan tidak tersedia."));
+        // The error is not shown.
+        QVERIFY(!fixture.snackBars().isShowing());
+    }
+
+    void aFailedReloadKeepsTheEarlierText() {
+        QVERIFY(fixture.signIn());
+        auto* first = openLoaded<PrivacyPolicyView>("/profile/privacy");
+        QVERIFY(first);
+        const std::optional<QString> text = first->shownText();
+        QVERIFY(text);
+        fixture.navigator().pop();
+        fixture.service.reset();
+        auto* again = openLoaded<PrivacyPolicyView>("/profile/privacy");
+        QVERIFY(again);
+        QCOMPARE(again->shownText(), text);
+    }
+};
+
+QTEST_MAIN(PrivacyTermsTest)
+#include "tst_privacy_terms.moc"
