@@ -7,6 +7,7 @@
 #include "data/models/notification_model.h"
 #include "data/models/user_model.h"
 #include "features/auth/views/auth_view.h"
+#include "features/book/book_table/views/table_of_contents_view.h"
 #include "features/onboarding/views/onboarding_view.h"
 #include "splash/splash_view.h"
 
@@ -68,7 +69,10 @@ QList<AppRoutes::Route> buildTable() {
         {AppRoutes::bookCategory, notBuiltYet()},
         {AppRoutes::bookCategorySearch, notBuiltYet()},
         {AppRoutes::bookCategoryDetail, notBuiltYet()},
-        {AppRoutes::bookTable, recordPageNotBuiltYet<BookModel>(kBookMissing)},
+        {AppRoutes::bookTable, withRecord<BookModel>(kBookMissing,
+                                                     [](const BookModel& book) -> QWidget* {
+                                                         return new TableOfContentsView(book);
+                                                     })},
         {AppRoutes::bookContent, readerNotBuiltYet()},
         {AppRoutes::exam, notBuiltYet()},
         {AppRoutes::examCbt, notBuiltYet()},
