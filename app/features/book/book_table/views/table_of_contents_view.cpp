@@ -39,6 +39,20 @@ QIcon clearIcon() {
     return QIcon(pixmap);
 }
 
+// The search picture in grey, as the field's leading icon.
+QIcon searchIcon() {
+    const QIcon source = ButtonIcon(kSearchIcon).icon();
+    if (source.isNull()) {
+        return {};
+    }
+    QPixmap pixmap = source.pixmap(QSize(48, 48));
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), QColor(Qt::gray));
+    painter.end();
+    return QIcon(pixmap);
+}
+
 std::vector<TableOfContentModel> childrenAsRecords(const TableOfContent& entry) {
     std::vector<TableOfContentModel> children;
     children.reserve(entry.children.size());
@@ -83,7 +97,7 @@ TableOfContentsView::TableOfContentsView(BookModel book, QWidget* parent)
                        "QLineEdit:focus { border: 1.5px solid %2; }")
             .arg(AppTheme::current().inputBorder.name(QColor::HexArgb),
                  AppTheme::current().inputFocusedBorder.name(QColor::HexArgb)));
-    m_searchField->addAction(ButtonIcon(kSearchIcon).icon(), QLineEdit::LeadingPosition);
+    m_searchField->addAction(searchIcon(), QLineEdit::LeadingPosition);
     m_clearAction = m_searchField->addAction(clearIcon(), QLineEdit::TrailingPosition);
     m_clearAction->setText(QStringLiteral("Hapus"));
     m_clearAction->setVisible(false);
@@ -121,6 +135,7 @@ TableOfContentsView::TableOfContentsView(BookModel book, QWidget* parent)
         kNotFoundText, [](const AppTheme& theme) { return theme.bodyLarge; }, m_notFound);
     notFoundText->setAlignment(Qt::AlignCenter);
     notFoundText->setWordWrap(true);
+    notFoundText->setMinimumWidth(320);
     notFoundColumn->addWidget(notFoundText);
     body->addWidget(m_notFound, 0, 0, Qt::AlignCenter);
 
