@@ -4,7 +4,7 @@
 #include "features/book/widgets/toc_row_button.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/widgets/pattern_app_bar.h"
-#include "presentation/widgets/refresh_scroll_area.h"
+#include "presentation/widgets/pull_to_refresh_area.h"
 #include "support/await_task.h"
 #include "support/service_request_log.h"
 #include "support/sign_in_fixture.h"
@@ -254,7 +254,9 @@ private Q_SLOTS:
         QVERIFY(view);
         press(view->accordions()[0]->header());
         log->clear();
-        dragBy(view->accordions()[1]->header(), QPoint(20, 10), QPoint(0, 200));
+        // Below the last entry, on the page itself.
+        QWidget* viewport = view->scrollArea()->viewport();
+        dragBy(viewport, QPoint(viewport->width() / 2, viewport->height() - 250), QPoint(0, 200));
         QTRY_COMPARE(log->count("GET", "/api/table-of-content/findByBookId/1"), 1);
         QTRY_VERIFY(!books().isLoading());
         QTRY_COMPARE(view->accordions().size(), 5);

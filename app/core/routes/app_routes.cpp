@@ -8,6 +8,8 @@
 #include "data/models/user_model.h"
 #include "features/auth/views/auth_view.h"
 #include "features/book/book_table/views/table_of_contents_view.h"
+#include "features/exam/cbt/views/cbt_view.h"
+#include "features/exam/exam_list/views/main_exam_view.h"
 #include "features/onboarding/views/onboarding_view.h"
 #include "splash/splash_view.h"
 
@@ -74,8 +76,8 @@ QList<AppRoutes::Route> buildTable() {
                                                          return new TableOfContentsView(book);
                                                      })},
         {AppRoutes::bookContent, readerNotBuiltYet()},
-        {AppRoutes::exam, notBuiltYet()},
-        {AppRoutes::examCbt, notBuiltYet()},
+        {AppRoutes::exam, page<MainExamView>()},
+        {AppRoutes::examCbt, page<CbtView>()},
         {AppRoutes::contributorDetails, recordPageNotBuiltYet<ContributorModel>(
                                             QStringLiteral("Error: Kontributor tidak ditemukan."))},
         {AppRoutes::contributorSearch, notBuiltYet()},

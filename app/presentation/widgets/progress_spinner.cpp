@@ -48,7 +48,8 @@ void ProgressSpinner::hideEvent(QHideEvent* event) {
 void ProgressSpinner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(AppTheme::current().progressIndicator, kStroke, Qt::SolidLine, Qt::SquareCap);
+    QPen pen(m_color.isValid() ? m_color : AppTheme::current().progressIndicator, kStroke,
+             Qt::SolidLine, Qt::SquareCap);
     painter.setPen(pen);
     const QRectF box =
         QRectF(rect()).adjusted(kStroke / 2, kStroke / 2, -kStroke / 2, -kStroke / 2);
@@ -56,6 +57,11 @@ void ProgressSpinner::paintEvent(QPaintEvent*) {
     const qreal sweep = 30.0 + 240.0 * (0.5 - 0.5 * std::cos(m_phase * 2.0 * std::numbers::pi));
     const qreal start = 90.0 - m_phase * 720.0;
     painter.drawArc(box, static_cast<int>(start * 16), static_cast<int>(-sweep * 16));
+}
+
+void ProgressSpinner::setColor(const QColor& color) {
+    m_color = color;
+    update();
 }
 
 } // namespace velora

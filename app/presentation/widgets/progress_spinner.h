@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QVariantAnimation;
@@ -15,6 +16,8 @@ public:
 
     QSize sizeHint() const override { return {36, 36}; }
     bool isSpinning() const;
+    // A colour of its own instead of the theme's progress colour.
+    void setColor(const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,6 +27,7 @@ protected:
 private:
     QVariantAnimation* m_turn = nullptr;
     qreal m_phase = 0;
+    QColor m_color;
 };
 
 } // namespace velora

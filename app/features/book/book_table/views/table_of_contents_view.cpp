@@ -6,12 +6,11 @@
 #include "features/book/widgets/custom_accordion.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/themes/app_theme.h"
-#include "presentation/widgets/asset_image_view.h"
 #include "presentation/widgets/button_icon.h"
+#include "presentation/widgets/empty_state_view.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/progress_spinner.h"
-#include "presentation/widgets/refresh_scroll_area.h"
-#include "presentation/widgets/themed_label.h"
+#include "presentation/widgets/pull_to_refresh_area.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -74,14 +73,7 @@ TableOfContentsView::TableOfContentsView(BookModel book, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_appBar = new PatternAppBar(
-        title,
-        [this]() {
-            if (Navigator* navigator = Navigator::of(this); navigator && navigator->canPop()) {
-                navigator->pop();
-            }
-        },
-        this);
+    m_appBar = new PatternAppBar(title, PatternAppBar::Leading::Back, this);
     column->addWidget(m_appBar);
 
     auto* searchRow = new QVBoxLayout;
@@ -110,43 +102,32 @@ TableOfContentsView::TableOfContentsView(BookModel book, QWidget* parent)
     searchRow->addWidget(m_searchField);
     column->addLayout(searchRow);
 
-    m_scroll = new RefreshScrollArea(this);
+    m_scroll = new PullToRefreshArea([this]() { return reloadBook(); }, this);
     m_scroll->setObjectName(QStringLiteral("tocScroll"));
-    connect(m_scroll, &RefreshScrollArea::refreshRequested, this, [this]() {
-        if (m_books) {
-            fireAndForget(m_books->loadBookData(m_book.bookId));
-        }
-    });
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("tocContent"));
+    m_scroll->setWidget(content);
     column->addWidget(m_scroll, 1);
 
-    auto* body = new QGridLayout(m_scroll->content());
+    auto* body = new QGridLayout(content);
     body->setContentsMargins(16, 8, 16, 16);
 
-    m_spinner = new ProgressSpinner(m_scroll->content());
+    m_spinner = new ProgressSpinner(content);
     body->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
 
-    m_notFound = new QWidget(m_scroll->content());
+    m_notFound = new EmptyStateView(kNoDataImage, kNoDataImageHeight, kNotFoundText, content);
     m_notFound->setObjectName(QStringLiteral("tocNotFound"));
-    auto* notFoundColumn = new QVBoxLayout(m_notFound);
-    auto* picture = new AssetImageView(kNoDataImage, m_notFound);
-    picture->setImageHeight(kNoDataImageHeight);
-    notFoundColumn->addWidget(picture, 0, Qt::AlignHCenter);
-    auto* notFoundText = new ThemedLabel(
-        kNotFoundText, [](const AppTheme& theme) { return theme.bodyLarge; }, m_notFound);
-    notFoundText->setAlignment(Qt::AlignCenter);
-    notFoundText->setWordWrap(true);
-    notFoundText->setMinimumWidth(320);
-    notFoundColumn->addWidget(notFoundText);
+    m_notFound->setMinimumWidth(360); // centred in the body, the text keeps to one line
     body->addWidget(m_notFound, 0, 0, Qt::AlignCenter);
 
-    m_list = new QWidget(m_scroll->content());
+    m_list = new QWidget(content);
     m_list->setObjectName(QStringLiteral("tocList"));
     m_listColumn = new QVBoxLayout(m_list);
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_listColumn->setSpacing(8);
     body->addWidget(m_list, 0, 0, Qt::AlignTop);
 
-    m_error = new QLabel(m_scroll->content());
+    m_error = new QLabel(content);
     m_error->setObjectName(QStringLiteral("tocError"));
     m_error->setTextFormat(Qt::PlainText);
     m_error->setAlignment(Qt::AlignCenter);
@@ -170,6 +151,13 @@ void TableOfContentsView::openBook() {
     fireAndForget(m_books->loadBookData(m_book.bookId));
     m_books->setActiveBook(m_book);
     refresh();
+}
+
+QCoro::Task<void> TableOfContentsView::reloadBook() {
+    if (m_books) {
+        fireAndForget(m_books->loadBookData(m_book.bookId));
+    }
+    co_return;
 }
 
 void TableOfContentsView::refresh() {

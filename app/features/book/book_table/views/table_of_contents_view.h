@@ -3,6 +3,7 @@
 #include "data/models/book_model.h"
 #include "features/book/book_table/models/toc_filter.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -19,7 +20,7 @@ class BookProvider;
 class CustomAccordion;
 class PatternAppBar;
 class ProgressSpinner;
-class RefreshScrollArea;
+class PullToRefreshArea;
 
 // The door into a book ("/book/table"): loads the whole book into `BookProvider`, makes it the
 // book whose page changes are saved, lists its table of contents with a filter, and opens the
@@ -39,7 +40,7 @@ public:
     QString searchQuery() const { return m_searchQuery; }
     QLineEdit* searchField() const { return m_searchField; }
     QList<CustomAccordion*> accordions() const { return m_accordions; }
-    RefreshScrollArea* scrollArea() const { return m_scroll; }
+    PullToRefreshArea* scrollArea() const { return m_scroll; }
 
 private:
     void openBook();
@@ -48,6 +49,9 @@ private:
     void onEntryTap(const ShownTocEntry& shown);
     void onChildTap(const ShownTocEntry& shown, int childIndex);
     void openReader();
+    // Starts the reload without waiting for it: the pull ends at once and the page's own
+    // loading indicator takes over.
+    QCoro::Task<void> reloadBook();
 
     BookModel m_book;
     QPointer<BookProvider> m_books;
@@ -58,7 +62,7 @@ private:
     PatternAppBar* m_appBar = nullptr;
     QLineEdit* m_searchField = nullptr;
     QAction* m_clearAction = nullptr;
-    RefreshScrollArea* m_scroll = nullptr;
+    PullToRefreshArea* m_scroll = nullptr;
     ProgressSpinner* m_spinner = nullptr;
     QWidget* m_notFound = nullptr;
     QWidget* m_list = nullptr;

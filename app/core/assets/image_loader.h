@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QCache>
+#include <QCoroTask>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QSet>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+namespace velora {
+
+// Loads pictures from http(s) addresses for every screen: one access manager with a disk cache
+// in the temporary folder, decoded pictures kept in memory, and one request per address however
+// many views ask for it at once.
+class ImageLoader : public QObject {
+    Q_OBJECT
+public:
+    // Replies beyond this size are refused: no picture on a screen needs more.
+    static constexpr qint64 kMaxImageBytes = 32 * 1024 * 1024;
+
+    explicit ImageLoader(const QString& diskCacheFolder, QObject* parent = nullptr);
+    ~ImageLoader() override;
+
+    // The loader the screens share.
+    static ImageLoader& shared();
+
+    // The picture at `address`; none when the address is not http(s), the request fails or
+    // the reply is not a picture. Never throws.
+    QCoro::Task<std::optional<QImage>> load(QUrl address);
+
+    // A picture already decoded, without a request.
+    std::optional<QImage> cached(const QUrl& address) const;
+
+    // Forgets the decoded pictures (the disk cache stays).
+    void clearMemory();
+
+Q_SIGNALS:
+    // A load of `address` ended; `image` is null when it failed.
+    void finished(const QUrl& address, const QImage& image);
+
+private:
+    static bool isLoadable(const QUrl& address);
+    void fetch(const QUrl& address);
+
+    QNetworkAccessManager m_network;
+    QCache<QUrl, QImage> m_memory;
+    QSet<QUrl> m_inFlight;
+};
+
+} // namespace velora

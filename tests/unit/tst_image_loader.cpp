@@ -1,0 +1,139 @@
+// The shared picture loader and the network picture control: one request per address, only
+// http(s), failures as "no picture", and the newest address winning on screen.
+#include "core/assets/image_loader.h"
+#include "presentation/widgets/network_image.h"
+#include "support/await_task.h"
+#include "support/test_http_server.h"
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velora;
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray pngOf(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+int requestsTo(const TestHttpServer& server, const QString& path) {
+    int count = 0;
+    for (const RecordedRequest& request : server.requests()) {
+        count += request.path == path ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+class ImageLoaderTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_server.listen());
+        m_server.on("GET", "/red.png",
+                    TestHttpReply::raw(200, pngOf({4, 3}, Qt::red), "image/png"));
+        m_server.on("GET", "/slow.png",
+                    TestHttpReply::after(
+                        300ms, TestHttpReply::raw(200, pngOf({2, 2}, Qt::blue), "image/png")));
+        m_server.on("GET", "/text", TestHttpReply::raw(200, "not a picture", "text/plain"));
+    }
+
+    void init() { m_server.clearRequests(); }
+
+    void loadsOncePerAddressAndKeepsThePicture() {
+        QTemporaryDir cacheFolder;
+        ImageLoader loader(cacheFolder.path());
+        const QUrl address(m_server.baseUrl() + QStringLiteral("/red.png"));
+        QVERIFY(!loader.cached(address));
+
+        const auto first = awaitTask(loader.load(address));
+        QVERIFY(first);
+        QCOMPARE(first->size(), QSize(4, 3));
+        QCOMPARE(first->pixelColor(0, 0), QColor(Qt::red));
+
+        const auto again = awaitTask(loader.load(address));
+        QVERIFY(again);
+        QCOMPARE(requestsTo(m_server, QStringLiteral("/red.png")), 1);
+        QVERIFY(loader.cached(address));
+    }
+
+    void viewsAskingAtOnceShareOneRequest() {
+        QTemporaryDir cacheFolder;
+        ImageLoader loader(cacheFolder.path());
+        const QUrl slow(m_server.baseUrl() + QStringLiteral("/slow.png"));
+        const QUrl red(m_server.baseUrl() + QStringLiteral("/red.png"));
+        auto first = loader.load(slow);
+        auto second = loader.load(slow);
+        auto other = loader.load(red);
+        QVERIFY(awaitTask(std::move(other)));
+        QCOMPARE(awaitTask(std::move(first))->size(), QSize(2, 2));
+        QCOMPARE(awaitTask(std::move(second))->size(), QSize(2, 2));
+        QCOMPARE(requestsTo(m_server, QStringLiteral("/slow.png")), 1);
+    }
+
+    void failuresGiveNoPicture_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("reachesTheServer");
+        QTest::newRow("not found") << QStringLiteral("{base}/missing.png") << true;
+        QTest::newRow("not a picture") << QStringLiteral("{base}/text") << true;
+        QTest::newRow("local file") << QStringLiteral("file:///etc/hostname") << false;
+        QTest::newRow("bare path") << QStringLiteral("/etc/hostname") << false;
+        QTest::newRow("data address") << QStringLiteral("data:image/png;base64,AAAA") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void failuresGiveNoPicture() {
+        QFETCH(QString, address);
+        QFETCH(bool, reachesTheServer);
+        QTemporaryDir cacheFolder;
+        ImageLoader loader(cacheFolder.path());
+        address.replace(QStringLiteral("{base}"), m_server.baseUrl());
+        QVERIFY(!awaitTask(loader.load(QUrl(address))));
+        QCOMPARE(!m_server.requests().isEmpty(), reachesTheServer);
+    }
+
+    void networkImageShowsTheNewestAddress() {
+        NetworkImage view;
+        view.resize(40, 40);
+        QSignalSpy states(&view, &NetworkImage::stateChanged);
+        ImageLoader::shared().clearMemory();
+        view.setAddress(m_server.baseUrl() + QStringLiteral("/slow.png"));
+        QCOMPARE(view.state(), NetworkImage::State::Loading);
+        // Another address while the first is still on its way: the late reply must not win.
+        view.setAddress(m_server.baseUrl() + QStringLiteral("/red.png"));
+        QTRY_COMPARE(view.state(), NetworkImage::State::Loaded);
+        QCOMPARE(view.image().pixelColor(0, 0), QColor(Qt::red));
+        const qsizetype changesSoFar = states.count();
+        QTest::qWait(500);
+        QCOMPARE(view.image().pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(states.count(), changesSoFar);
+    }
+
+    void networkImageWithoutPictureFails() {
+        NetworkImage view;
+        view.setFallbackAsset(QStringLiteral("assets/images/network_error.png"));
+        view.setAddress(std::nullopt);
+        QCOMPARE(view.state(), NetworkImage::State::Failed);
+        view.setAddress(m_server.baseUrl() + QStringLiteral("/missing.png"));
+        QCOMPARE(view.state(), NetworkImage::State::Loading);
+        QTRY_COMPARE(view.state(), NetworkImage::State::Failed);
+        QVERIFY(view.image().isNull());
+    }
+
+private:
+    TestHttpServer m_server;
+};
+
+QTEST_MAIN(ImageLoaderTest)
+#include "tst_image_loader.moc"
