@@ -26,4 +26,8 @@ bool VideoEngine::hasAudioOutput() {
     return !QMediaDevices::audioOutputs().isEmpty();
 }
 
+std::unique_ptr<MediaPlayer> VideoEngine::createPlayer() {
+    return std::make_unique<MediaPlayer>();
+}
+
 } // namespace velora

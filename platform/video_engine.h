@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/media_player.h"
+
+#include <memory>
+
 namespace velora {
 
 // The video engine behind embedded players. Initialised once at start-up; players are
@@ -11,6 +15,8 @@ public:
     // Whether the machine has an audio output a player may attach to (the FFmpeg backend
     // crashes on audio without one).
     static bool hasAudioOutput();
+    // A new player; its sound goes to the default output when the machine has one.
+    static std::unique_ptr<MediaPlayer> createPlayer();
 };
 
 } // namespace velora

@@ -3,6 +3,7 @@
 #include "data/models/book_model.h"
 #include "data/models/user_model.h"
 #include "features/auth/views/auth_view.h"
+#include "features/book/book_table/views/table_of_contents_view.h"
 #include "features/onboarding/views/onboarding_view.h"
 #include "presentation/widgets/tab_controller.h"
 #include "support/shell_stack.h"
@@ -93,6 +94,10 @@ private Q_SLOTS:
         QFETCH(QString, errorText);
         navigator().pushNamed(route, argument);
         QCOMPARE(navigator().routeNames(), QStringList{route});
+        if (errorText.isEmpty() && route == "/book/table") {
+            QVERIFY(qobject_cast<TableOfContentsView*>(navigator().topPage()));
+            return;
+        }
         auto* error = qobject_cast<RouteErrorPage*>(navigator().topPage());
         if (errorText.isEmpty()) {
             // The page itself, or its place holder while it comes later; never the error page.

@@ -10,6 +10,7 @@
 #include "features/book/all_book/views/all_book_view.h"
 #include "features/book/book_category/views/book_category_search_view.h"
 #include "features/book/book_category/views/book_category_view.h"
+#include "features/book/book_table/views/table_of_contents_view.h"
 #include "features/book/main_book/views/main_book_view.h"
 #include "features/contributor/views/contributor_details_view.h"
 #include "features/contributor/views/contributor_search_view.h"
@@ -94,7 +95,10 @@ QList<AppRoutes::Route> buildTable() {
          [](const RouteSettings& settings) -> QWidget* {
              return new AllBookView(AllBookView::categoryArgument(settings.argument));
          }},
-        {AppRoutes::bookTable, recordPageNotBuiltYet<BookModel>(kBookMissing)},
+        {AppRoutes::bookTable, withRecord<BookModel>(kBookMissing,
+                                                     [](const BookModel& book) -> QWidget* {
+                                                         return new TableOfContentsView(book);
+                                                     })},
         {AppRoutes::bookContent, readerNotBuiltYet()},
         {AppRoutes::exam, page<MainExamView>()},
         {AppRoutes::examCbt, page<CbtView>()},

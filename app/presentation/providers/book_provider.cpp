@@ -2,10 +2,13 @@
 
 #include "core/async/fire_and_forget.h"
 #include "core/errors/app_exception.h"
+#include "features/book/book_content/models/book_text_search.h"
+#include "features/book/book_content/models/reader_spread.h"
 #include "presentation/providers/auth_provider.h"
 
 #include <QDebug>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 
 namespace velora {
@@ -298,12 +301,351 @@ QCoro::Task<void> BookProvider::resetBookData() {
     co_return;
 }
 
+void BookProvider::emptyOpenBook() {
+    m_tableOfContents.clear();
+    m_bookContents.clear();
+    m_bibliographies.clear();
+    m_expansionStates.clear();
+    m_currentContent.reset();
+    m_currentPageIndex = 0;
+}
+
+QCoro::Task<void> BookProvider::loadBookData(QString bookId) {
+    m_isLoading = true;
+    m_errorMessage.reset();
+    emptyOpenBook();
+    notifyListeners();
+
+    // The three start together; each task runs until its first wait when it is created.
+    QCoro::Task<ReaderFetchOutcome> tableOfContents = fetchTableOfContents(bookId);
+    QCoro::Task<ReaderFetchOutcome> contents = fetchBookContents(bookId);
+    QCoro::Task<ReaderFetchOutcome> bibliographies = fetchBibliographies(bookId);
+    QList<ReaderFetchOutcome> outcomes;
+    outcomes.append(co_await std::move(tableOfContents));
+    outcomes.append(co_await std::move(contents));
+    outcomes.append(co_await std::move(bibliographies));
+
+    const ReaderFetchOutcome* lastFailure = nullptr;
+    for (const ReaderFetchOutcome& outcome : outcomes) {
+        if (outcome.failure && (!lastFailure || outcome.endedAt > lastFailure->endedAt)) {
+            lastFailure = &outcome;
+        }
+    }
+
+    if (lastFailure) {
+        QString text = QStringLiteral("Gagal memuat data buku: ") + *lastFailure->failure;
+        text.remove(QStringLiteral("Exception: "));
+        m_errorMessage = text;
+        logLine(QStringLiteral("❌ ") + text);
+        emptyOpenBook();
+    } else {
+        if (sessionIndexOf(bookId) < 0) {
+            const std::optional<UserModel>& user = m_authProvider->user();
+            if (user) {
+                const QString userId = user->userId;
+                co_await fetchBookReadSessions(userId);
+            } else {
+                logLine(QStringLiteral("Warning: User ID not found, cannot fetch read sessions."));
+            }
+        }
+        restoreSavedSpread(bookId);
+        if (m_expansionStates.isEmpty() && !m_tableOfContents.isEmpty()) {
+            m_expansionStates = QList<bool>(m_tableOfContents.size(), false);
+        }
+    }
+    m_isLoading = false;
+    notifyListeners();
+}
+
+void BookProvider::restoreSavedSpread(const QString& bookId) {
+    const qsizetype sessionIndex = sessionIndexOf(bookId);
+    if (sessionIndex < 0) {
+        logLine(QStringLiteral("Sesi baca untuk buku ID ") + bookId +
+                QStringLiteral(" tidak ditemukan. Akan dimulai dari awal."));
+    }
+    if (m_bookContents.isEmpty()) {
+        logLine(QStringLiteral("Warning: Book contents are empty after fetch."));
+        m_currentContent.reset();
+        m_currentPageIndex = 0;
+        return;
+    }
+    const qint64 savedPage =
+        sessionIndex >= 0 ? m_bookReadSessions.at(sessionIndex).currentPageNumber : 1;
+    int position = positionOfPage(savedPage);
+    if (position < 0) {
+        logLine(QStringLiteral("Peringatan: Konten untuk halaman %1 tidak ditemukan. Kembali ke "
+                               "halaman 1.")
+                    .arg(savedPage));
+        position = 0;
+    }
+    const int pageCount = static_cast<int>(m_bookContents.size());
+    position = ReaderSpread::clampToPages(ReaderSpread::leftPositionOf(position), pageCount);
+    // Restored without goToPage: opening a book saves nothing.
+    m_currentPageIndex = position;
+    m_currentContent = m_bookContents.at(position);
+    logLine(QStringLiteral("Berhasil mengatur halaman aktif ke %1 (konten halaman: %2)")
+                .arg(position)
+                .arg(m_currentContent->pageNumber));
+}
+
+QCoro::Task<BookProvider::ReaderFetchOutcome> BookProvider::fetchTableOfContents(QString bookId) {
+    logLine(QStringLiteral("Fetching TOC for book ID: ") + bookId);
+    ReaderFetchOutcome outcome;
+    try {
+        const std::function<QCoro::Task<QList<TableOfContentModel>>()> request = [this, bookId] {
+            return m_repository.getTableOfContents(bookId);
+        };
+        m_tableOfContents =
+            co_await m_authProvider->handleApiRequest<QList<TableOfContentModel>>(request);
+        logLine(QStringLiteral("TOC fetched successfully: %1 items").arg(m_tableOfContents.size()));
+        m_expansionStates = QList<bool>(m_tableOfContents.size(), false);
+        m_errorMessage.reset();
+    } catch (const std::exception& error) {
+        m_tableOfContents.clear();
+        m_expansionStates.clear();
+        outcome.failure = QStringLiteral("Gagal memuat daftar isi: ") + textFormOf(error);
+        m_errorMessage = outcome.failure;
+        logLine(QStringLiteral("Error fetching TOC: ") + *outcome.failure);
+    }
+    outcome.endedAt = ++m_readerFetchesEnded;
+    co_return outcome;
+}
+
+QCoro::Task<BookProvider::ReaderFetchOutcome> BookProvider::fetchBookContents(QString bookId) {
+    logLine(QStringLiteral("Fetching Book Contents for book ID: ") + bookId);
+    ReaderFetchOutcome outcome;
+    try {
+        const std::function<QCoro::Task<QList<BookContentModel>>()> request = [this, bookId] {
+            return m_repository.getBookContent(bookId);
+        };
+        QList<BookContentModel> pages =
+            co_await m_authProvider->handleApiRequest<QList<BookContentModel>>(request);
+        std::stable_sort(pages.begin(), pages.end(),
+                         [](const BookContentModel& a, const BookContentModel& b) {
+                             return a.pageNumber < b.pageNumber;
+                         });
+        m_bookContents = std::move(pages);
+        logLine(QStringLiteral("Book contents fetched and sorted: %1 pages")
+                    .arg(m_bookContents.size()));
+        m_errorMessage.reset();
+    } catch (const std::exception& error) {
+        m_bookContents.clear();
+        outcome.failure = QStringLiteral("Gagal memuat konten buku: ") + textFormOf(error);
+        m_errorMessage = outcome.failure;
+        logLine(QStringLiteral("Error fetching book contents: ") + *outcome.failure);
+    }
+    outcome.endedAt = ++m_readerFetchesEnded;
+    co_return outcome;
+}
+
+QCoro::Task<BookProvider::ReaderFetchOutcome> BookProvider::fetchBibliographies(QString bookId) {
+    ReaderFetchOutcome outcome;
+    try {
+        const std::function<QCoro::Task<QList<BibliographyModel>>()> request = [this, bookId] {
+            return m_repository.getBibliographies(bookId);
+        };
+        m_bibliographies =
+            co_await m_authProvider->handleApiRequest<QList<BibliographyModel>>(request);
+        m_errorMessage.reset();
+    } catch (const std::exception& error) {
+        m_bibliographies.clear();
+        outcome.failure = QStringLiteral("Gagal memuat bibliografi: ") + textFormOf(error);
+        m_errorMessage = outcome.failure;
+        logLine(QStringLiteral("Error fetching bibliographies: ") + *outcome.failure);
+    }
+    outcome.endedAt = ++m_readerFetchesEnded;
+    co_return outcome;
+}
+
+int BookProvider::positionOfPage(qint64 pageNumber) const {
+    for (qsizetype k = 0; k < m_bookContents.size(); ++k) {
+        if (m_bookContents.at(k).pageNumber == pageNumber) {
+            return static_cast<int>(k);
+        }
+    }
+    return -1;
+}
+
+bool BookProvider::showSpread(int index) {
+    const int pageCount = static_cast<int>(m_bookContents.size());
+    const int position = ReaderSpread::clampToPages(index, pageCount);
+    if (pageCount == 0 || position == m_currentPageIndex) {
+        logLine(
+            QStringLiteral("goToPage skipped: Index %1 is same as current or invalid.").arg(index));
+        return false;
+    }
+    m_currentPageIndex = position;
+    m_currentContent = m_bookContents.at(position);
+    logLine(QStringLiteral("Internal state updated to page index: %1 (Content page: %2)")
+                .arg(position)
+                .arg(m_currentContent->pageNumber));
+    notifyListeners();
+
+    logLine(QStringLiteral("🤔 Checking _activeBook before calling handlePageChange: ") +
+            (m_activeBook
+                 ? QStringLiteral("Book(%1, %2)").arg(m_activeBook->bookId, m_activeBook->bookTitle)
+                 : QStringLiteral("null")));
+    if (m_activeBook) {
+        logLine(QStringLiteral("✅ _activeBook is NOT null. Calling handlePageChange..."));
+        handlePageChange(m_activeBook->bookId);
+    } else {
+        logLine(QStringLiteral("❌ _activeBook IS NULL. handlePageChange skipped!"));
+    }
+    return true;
+}
+
+void BookProvider::goToPage(int index) {
+    showSpread(index);
+}
+
+void BookProvider::goToPageByOffset(int offset) {
+    const int pageCount = static_cast<int>(m_bookContents.size());
+    if (pageCount == 0) {
+        return;
+    }
+    int target = ReaderSpread::clampToPages(m_currentPageIndex + offset, pageCount);
+    if (target % 2 != 0 && target < pageCount - 1) {
+        target -= 1;
+    }
+    target = ReaderSpread::clampToPages(target, pageCount);
+    if (target != m_currentPageIndex) {
+        goToPage(target);
+    }
+}
+
+void BookProvider::navigateToPage(qint64 pageNumber) {
+    if (m_bookContents.isEmpty()) {
+        logLine(QStringLiteral("Error: Konten buku belum dimuat, tidak bisa navigasi."));
+        return;
+    }
+    const int position = positionOfPage(pageNumber);
+    if (position < 0) {
+        logLine(QStringLiteral("Peringatan: Tidak ada konten yang ditemukan untuk halaman %1 dari "
+                               "TOC.")
+                    .arg(pageNumber));
+        return;
+    }
+    const int left = ReaderSpread::clampToPages(ReaderSpread::leftPositionOf(position),
+                                                static_cast<int>(m_bookContents.size()));
+    logLine(QStringLiteral("Navigating from TOC (page %1) to display index: %2")
+                .arg(pageNumber)
+                .arg(left));
+    goToPage(left);
+}
+
+void BookProvider::toggleExpansion(int index) {
+    if (index < 0 || index >= m_expansionStates.size()) {
+        logLine(QStringLiteral("Warning: Invalid index %1 for toggleExpansion. List length: %2")
+                    .arg(index)
+                    .arg(m_expansionStates.size()));
+        return;
+    }
+    m_expansionStates[index] = !m_expansionStates.at(index);
+    notifyListeners();
+}
+
+QString BookProvider::spreadLabel() const {
+    return ReaderSpread::label(m_currentPageIndex, static_cast<int>(m_bookContents.size()));
+}
+
+bool BookProvider::canGoToPreviousSpread() const {
+    return ReaderSpread::canGoToPrevious(m_currentPageIndex);
+}
+
+bool BookProvider::canGoToNextSpread() const {
+    return ReaderSpread::canGoToNext(m_currentPageIndex, static_cast<int>(m_bookContents.size()));
+}
+
+QString BookProvider::stripHtml(const QString& html) {
+    return BookTextSearch::stripHtml(html);
+}
+
+void BookProvider::searchInBookContent(const QString& query) {
+    m_searchQuery = query;
+    m_searchResultContentIndices.clear();
+    m_searchResultCharIndices.clear();
+    m_currentSearchIndex = -1;
+    logLine(QStringLiteral("Searching for: '") + query + QLatin1Char('\''));
+
+    if (!query.isEmpty()) {
+        const QString needle = query.toLower();
+        for (qsizetype k = 0; k < m_bookContents.size(); ++k) {
+            const QString text = stripHtml(m_bookContents.at(k).contentValue).toLower();
+            for (int offset : BookTextSearch::occurrences(text, needle)) {
+                m_searchResultContentIndices.append(static_cast<int>(k));
+                m_searchResultCharIndices.append(offset);
+            }
+        }
+        logLine(
+            QStringLiteral("Search results found: %1").arg(m_searchResultContentIndices.size()));
+    }
+
+    bool moved = false;
+    if (hasSearchResults()) {
+        m_currentSearchIndex = 0;
+        moved = showSpread(ReaderSpread::leftPositionOf(m_searchResultContentIndices.first()));
+    }
+    if (!moved) {
+        notifyListeners();
+    }
+}
+
+void BookProvider::moveToSearchResult(const QString& logPrefix) {
+    const int contentIndex = m_searchResultContentIndices.at(m_currentSearchIndex);
+    const int displayIndex = ReaderSpread::leftPositionOf(contentIndex);
+    logLine(logPrefix + QStringLiteral("%1 (Content Index: %2, Display Index: %3)")
+                            .arg(m_currentSearchIndex)
+                            .arg(contentIndex)
+                            .arg(displayIndex));
+    if (!showSpread(displayIndex)) {
+        notifyListeners();
+    }
+}
+
+void BookProvider::navigateToNextSearchResult() {
+    if (!canGoToNextSearchResult()) {
+        return;
+    }
+    ++m_currentSearchIndex;
+    moveToSearchResult(QStringLiteral("Navigating to next search result: Index "));
+}
+
+void BookProvider::navigateToPreviousSearchResult() {
+    if (!canGoToPreviousSearchResult()) {
+        return;
+    }
+    --m_currentSearchIndex;
+    moveToSearchResult(QStringLiteral("Navigating to previous search result: Index "));
+}
+
+bool BookProvider::canGoToPreviousSearchResult() const {
+    return hasSearchResults() && m_currentSearchIndex > 0;
+}
+
+bool BookProvider::canGoToNextSearchResult() const {
+    return hasSearchResults() && m_currentSearchIndex < m_searchResultContentIndices.size() - 1;
+}
+
+std::optional<int> BookProvider::currentSearchResultCharIndex() const {
+    if (m_currentSearchIndex < 0 || m_currentSearchIndex >= m_searchResultCharIndices.size()) {
+        return std::nullopt;
+    }
+    return m_searchResultCharIndices.at(m_currentSearchIndex);
+}
+
 void BookProvider::clearSearch() {
     m_searchQuery.clear();
     m_searchResultContentIndices.clear();
     m_searchResultCharIndices.clear();
     m_currentSearchIndex = -1;
     logLine(QStringLiteral("Search cleared."));
+    notifyListeners();
+}
+
+void BookProvider::clearBookContent() {
+    emptyOpenBook();
+    clearSearch();
+    logLine(QStringLiteral("Book content cleared."));
     notifyListeners();
 }
 

@@ -74,9 +74,56 @@ public:
     QCoro::Task<void> updateReadingProgress(QString bookId);
 
     QCoro::Task<void> resetBookData();
+
+    // The open book of the reader. Loads the table of contents, the pages and the bibliography
+    // together and restores the saved spread; never fails (a failure leaves the book empty with
+    // the error text set).
+    QCoro::Task<void> loadBookData(QString bookId);
+    // How one of the three loads of `loadBookData` ended: its failure text (none on success)
+    // and when it ended, counted over every load.
+    struct ReaderFetchOutcome {
+        std::optional<QString> failure;
+        quint64 endedAt = 0;
+    };
+    // Each never fails and never notifies.
+    QCoro::Task<ReaderFetchOutcome> fetchTableOfContents(QString bookId);
+    QCoro::Task<ReaderFetchOutcome> fetchBookContents(QString bookId);
+    QCoro::Task<ReaderFetchOutcome> fetchBibliographies(QString bookId);
+
+    // Shows the spread whose left page is at `index` and schedules the save of the new page.
+    void goToPage(int index);
+    // Moves by a number of pages: +2 the next spread, -2 the previous one.
+    void goToPageByOffset(int offset);
+    // Shows the spread of the page carrying `pageNumber`; an unknown number changes nothing.
+    void navigateToPage(qint64 pageNumber);
+    void toggleExpansion(int index);
+
+    // The label under the spread and the moves it offers.
+    QString spreadLabel() const;
+    bool canGoToPreviousSpread() const;
+    bool canGoToNextSpread() const;
+
+    // In-book search over the pages' visible text.
+    void searchInBookContent(const QString& query);
+    static QString stripHtml(const QString& html);
+    void navigateToNextSearchResult();
+    void navigateToPreviousSearchResult();
+    bool hasSearchResults() const { return !m_searchResultContentIndices.isEmpty(); }
+    bool canGoToPreviousSearchResult() const;
+    bool canGoToNextSearchResult() const;
+    // The offset of the current hit in its page's stripped, lower-cased text.
+    std::optional<int> currentSearchResultCharIndex() const;
     void clearSearch();
+    // Forgets the open book's pages and search; the catalogue and sessions stay.
+    void clearBookContent();
 
 private:
+    // Shows the spread at `index`; false when it was already shown or there are no pages.
+    bool showSpread(int index);
+    void moveToSearchResult(const QString& logPrefix);
+    int positionOfPage(qint64 pageNumber) const;
+    void restoreSavedSpread(const QString& bookId);
+    void emptyOpenBook();
     QCoro::Task<QList<BookModel>> requestBooksOfUser();
     qsizetype sessionIndexOf(const QString& bookId) const;
     QString sessionsForLog() const;
@@ -104,6 +151,8 @@ private:
     QList<int> m_searchResultContentIndices;
     QList<int> m_searchResultCharIndices;
     int m_currentSearchIndex = -1;
+    // Counts ended reader loads, so a load knows which of its failed fetches ended last.
+    quint64 m_readerFetchesEnded = 0;
 };
 
 } // namespace velora

@@ -1,0 +1,74 @@
+#include "presentation/widgets/video_player_widget.h"
+
+#include "platform/video_controller.h"
+#include "platform/video_engine.h"
+#include "platform/video_view.h"
+
+#include <QEvent>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace velora {
+
+VideoPlayerWidget::VideoPlayerWidget(const QString& url, QWidget* parent)
+    : QWidget(parent)
+    , m_url(url) {
+    setObjectName(QStringLiteral("videoPlayer"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    _initializePlayer();
+}
+
+VideoPlayerWidget::~VideoPlayerWidget() {
+    if (m_watchedWindow) {
+        m_watchedWindow->removeEventFilter(this);
+    }
+    // The view lets go of the player before the player goes.
+    delete m_view;
+    m_view = nullptr;
+    if (_player) {
+        _player->dispose();
+    }
+}
+
+void VideoPlayerWidget::_initializePlayer() {
+    _player = VideoEngine::createPlayer();
+    // An address the engine cannot play leaves the view black; nothing is reported.
+    _player->open(QUrl(m_url));
+}
+
+void VideoPlayerWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!_controller) {
+        _controller = new VideoController(*_player, this);
+        m_view = new VideoView(*_controller, this);
+        layout()->addWidget(m_view);
+    }
+    followWindowHeight();
+}
+
+void VideoPlayerWidget::followWindowHeight() {
+    QWidget* top = window();
+    if (top != m_watchedWindow) {
+        if (m_watchedWindow) {
+            m_watchedWindow->removeEventFilter(this);
+        }
+        m_watchedWindow = top;
+        top->installEventFilter(this);
+    }
+    if (m_view) {
+        const int height = qRound(top->height() * kHeightShare);
+        m_view->setViewHeight(height);
+        setFixedHeight(height);
+    }
+}
+
+bool VideoPlayerWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize) {
+        followWindowHeight();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace velora

@@ -1,0 +1,537 @@
+#include "core/storage/preferences.h"
+#include "dev_service.h"
+#include "features/book/book_content/models/reader_spread.h"
+#include "presentation/providers/book_provider.h"
+#include "support/app_harness.h"
+#include "support/await_task.h"
+#include "support/request_body_parts.h"
+#include "support/service_request_log.h"
+#include "support/test_http_server.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using namespace velora;
+using namespace velora::test;
+
+namespace {
+
+const QString kPassword = QStringLiteral("rahasia123");
+const QString kStudent = QStringLiteral("mahasiswa@velora.id"); // major 1, book 2 read to page 3
+const QString kTime = QStringLiteral("2025-03-05T20:00:00.000Z");
+const QString kBook = QStringLiteral("9");
+
+QJsonObject envelope(const QJsonValue& data) {
+    return QJsonObject{{"data", data}, {"message", "OK"}};
+}
+
+QJsonObject pageJson(int number, const QString& html) {
+    return QJsonObject{{"main_content_id", number},
+                       {"book_id", kBook},
+                       {"main_content_uuid", QStringLiteral("p-%1").arg(number)},
+                       {"content_value", html},
+                       {"content_index", number},
+                       {"page_number", number},
+                       {"is_active", true},
+                       {"created_at", kTime},
+                       {"updated_at", kTime}};
+}
+
+// Pages numbered 1..count, sent in reverse so that the reader has to sort them.
+QJsonArray pagesJson(int count) {
+    QJsonArray pages;
+    for (int number = count; number >= 1; --number) {
+        pages.append(pageJson(number, QStringLiteral("<p>Halaman %1</p>").arg(number)));
+    }
+    return pages;
+}
+
+QJsonObject tocJson(const QString& title, int page) {
+    return QJsonObject{
+        {"table_of_content_id", title}, {"content_value", title}, {"page_number", page}};
+}
+
+QJsonObject sessionJson(const QString& bookId, int page) {
+    return QJsonObject{{"book_read_session_id", "1"},
+                       {"book_id", bookId},
+                       {"user_id", "42"},
+                       {"book_read_session_uuid", "s-" + bookId},
+                       {"current_page_number", page},
+                       {"created_at", kTime},
+                       {"updated_at", kTime}};
+}
+
+BookModel bookWithId(const QString& id) {
+    BookModel book;
+    book.bookId = id;
+    return book;
+}
+
+} // namespace
+
+// The reader's model in the book state object: loading a book, the spread, the table of
+// contents flags and the in-book search, against the development service and a scripted one.
+class BookReaderModelTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<dev::DevService> service;
+    std::unique_ptr<ServiceRequestLog> log;
+    std::unique_ptr<TestHttpServer> server;
+    std::unique_ptr<AppHarness> harness;
+
+    BookProvider& books() { return harness->state().read<BookProvider>(); }
+
+    void signInStudentAtDevService() {
+        service = std::make_unique<dev::DevService>();
+        QVERIFY2(service->start(), qPrintable(service->errorString()));
+        log = std::make_unique<ServiceRequestLog>();
+        harness = std::make_unique<AppHarness>(AppConfig{
+            service->baseUrl(), service->apiKey(), service->storageUrl(), service->ipEchoUrl()});
+        Preferences::instance().setBool(QStringLiteral("isOnboarding"), true);
+        harness->start();
+        QTRY_COMPARE_WITH_TIMEOUT(harness->navigator().routeNames(), QStringList{"/auth"}, 10000);
+        books();
+        QVERIFY(awaitTask(harness->auth().signInWithEmail(kStudent, kPassword)));
+        QTRY_COMPARE_WITH_TIMEOUT(books().books().size(), 3, 10000);
+        QTRY_VERIFY(!books().isLoading());
+        QTRY_COMPARE(books().bookReadSessions().size(), 1);
+    }
+
+    // Signed in from a stored session in front of a scripted server that serves book 9 with
+    // `pageCount` pages, three table-of-contents entries and, unless `savedPage` is 0, a
+    // reading session at `savedPage`.
+    void openScriptedBook(int pageCount, int savedPage) {
+        server = std::make_unique<TestHttpServer>();
+        QVERIFY(server->listen());
+        const QString base = server->baseUrl();
+        server->on("GET", "/ip", TestHttpReply::raw(200, "127.0.0.1", "text/plain"));
+        server->on("GET", "/api/major/list", TestHttpReply::json(200, envelope(QJsonArray{})));
+        server->on("GET", "/api/book-category/getAll",
+                   TestHttpReply::json(200, envelope(QJsonArray{})));
+        server->on("GET", "/api/book/findByMajorId/7",
+                   TestHttpReply::json(200, envelope(QJsonArray{})));
+        const QJsonArray sessions =
+            savedPage > 0 ? QJsonArray{sessionJson(kBook, savedPage)} : QJsonArray{};
+        server->on("GET", "/api/book-read-session/findByUserId/42",
+                   TestHttpReply::json(200, envelope(sessions)));
+        server->on("GET", "/api/main-content/findByBookId/9",
+                   TestHttpReply::json(200, envelope(pagesJson(pageCount))));
+        server->on(
+            "GET", "/api/table-of-content/findByBookId/9",
+            TestHttpReply::json(200, envelope(QJsonArray{tocJson("Bab 1", 1), tocJson("Bab 2", 3),
+                                                         tocJson("Bab 3", 6)})));
+        server->on("GET", "/api/bibliography/findByBookId/9",
+                   TestHttpReply::json(
+                       200, envelope(QJsonArray{QJsonObject{{"bibliography_id", "1"},
+                                                            {"content_value", "<p>Pustaka</p>"},
+                                                            {"created_at", kTime},
+                                                            {"updated_at", kTime}}})));
+        server->on("PUT", "/api/book-read-session/update/s-9",
+                   TestHttpReply::json(200, envelope(sessionJson(kBook, 1))));
+
+        harness = std::make_unique<AppHarness>(
+            AppConfig{base + "/api/", "key", base + "/", base + "/ip"});
+        Preferences::instance().setBool(QStringLiteral("isOnboarding"), true);
+        UserModel user;
+        user.userId = QStringLiteral("42");
+        user.userUuid = QStringLiteral("uuid-42");
+        user.email = kStudent;
+        user.verifiedStatus = true;
+        user.majorId = QStringLiteral("7");
+        user.createdAt = QDateTime::fromString(kTime, Qt::ISODateWithMs);
+        user.updatedAt = user.createdAt;
+        awaitTask(harness->secureStore().write(AuthProvider::kTokenKey, "tok"));
+        awaitTask(harness->secureStore().write(AuthProvider::kUserKey,
+                                               QString::fromUtf8(user.toJson().toJson())));
+        harness->start();
+        QTRY_COMPARE_WITH_TIMEOUT(harness->navigator().routeNames(), QStringList{"/main"}, 10000);
+        books();
+        QTRY_VERIFY_WITH_TIMEOUT(serverCount("GET", "/api/book-read-session/findByUserId/42") > 0,
+                                 5000);
+        QTRY_VERIFY(!books().isLoading());
+        QTest::qWait(100);
+    }
+
+    void servePages(const QJsonArray& pages) {
+        server->on("GET", "/api/main-content/findByBookId/9",
+                   TestHttpReply::json(200, envelope(pages)));
+    }
+
+    int serverCount(const QByteArray& method, const QString& path) const {
+        int n = 0;
+        for (const RecordedRequest& request : server->requests()) {
+            n += request.method == method && request.path == path ? 1 : 0;
+        }
+        return n;
+    }
+
+private Q_SLOTS:
+    void cleanup() {
+        harness.reset();
+        log.reset();
+        service.reset();
+        server.reset();
+    }
+
+    void loadingABookRestoresItsSavedSpreadWithoutSaving() {
+        signInStudentAtDevService();
+        log->clear();
+        awaitTask(books().loadBookData(QStringLiteral("2")));
+
+        QCOMPARE(books().bookContents().size(), 5);
+        for (int k = 0; k < 5; ++k) {
+            QCOMPARE(books().bookContents().at(k).pageNumber, k + 1);
+        }
+        QVERIFY(!books().tableOfContents().isEmpty());
+        QCOMPARE(books().expansionStates(), QList<bool>(books().tableOfContents().size(), false));
+        QVERIFY(!books().bibliographies().isEmpty());
+        QCOMPARE(books().currentPageIndex(), 2); // saved page 3
+        QCOMPARE(books().currentContent()->pageNumber, 3);
+        QCOMPARE(books().spreadLabel(), QString("hal 3-4 / 5"));
+        QVERIFY(!books().errorMessage());
+        QVERIFY(!books().isLoading());
+        // The session was known: no second look-up, and opening saves nothing.
+        QCOMPARE(log->count("GET", "/api/book-read-session/findByUserId/1"), 0);
+        QTest::qWait(BookProvider::kProgressSaveDelayMs + 200);
+        for (const QString& line : log->lines()) {
+            QVERIFY2(!line.startsWith("PUT "), qPrintable(line));
+        }
+    }
+
+    void aBookWithoutSessionOpensAtTheFirstSpreadAfterOneSessionLookUp() {
+        signInStudentAtDevService();
+        log->clear();
+        awaitTask(books().loadBookData(QStringLiteral("1")));
+        QCOMPARE(books().bookContents().size(), 6);
+        QCOMPARE(books().currentPageIndex(), 0);
+        QCOMPARE(books().spreadLabel(), QString("hal 1-2 / 6"));
+        QCOMPARE(log->count("GET", "/api/book-read-session/findByUserId/1"), 1);
+        QCOMPARE(log->count("POST", "/api/book-read-session/create"), 0);
+    }
+
+    // Two overlapping loads: the one that ends last stays; the first to end clears the flag.
+    void overlappingLoadsKeepWhatEndsLast() {
+        signInStudentAtDevService();
+        BookProvider& provider = books();
+        bool slowDone = false;
+        bool fastDone = false;
+        // Book 1 first, book 3 right after it; book 3's replies come while book 1's run.
+        [](BookProvider& p, bool& done) -> QCoro::Task<> {
+            co_await p.loadBookData(QStringLiteral("1"));
+            done = true;
+        }(provider, slowDone);
+        [](BookProvider& p, bool& done) -> QCoro::Task<> {
+            co_await p.loadBookData(QStringLiteral("3"));
+            done = true;
+        }(provider, fastDone);
+        QVERIFY(provider.isLoading());
+        QTRY_VERIFY(slowDone && fastDone);
+        QVERIFY(!provider.isLoading());
+        // Each load emptied the book first; all fetches of both stored what they got, so the
+        // pages are one whole book, not a mixture.
+        const QString bookOfPages = provider.bookContents().first().bookId;
+        for (const BookContentModel& page : provider.bookContents()) {
+            QCOMPARE(page.bookId, bookOfPages);
+        }
+        QCOMPARE(provider.bookContents().size(), bookOfPages == "1" ? 6 : 4);
+    }
+
+    void overlappingLoadsClearTheFlagWhenTheFirstEnds() {
+        openScriptedBook(4, 1);
+        BookProvider& provider = books();
+        const auto slowly = [](const RecordedRequest&) {
+            return TestHttpReply::after(std::chrono::milliseconds(600),
+                                        TestHttpReply::json(200, envelope(pagesJson(2))));
+        };
+        server->on("GET", "/api/main-content/findByBookId/8", slowly);
+        server->on("GET", "/api/table-of-content/findByBookId/8",
+                   TestHttpReply::json(200, envelope(QJsonArray{})));
+        server->on("GET", "/api/bibliography/findByBookId/8",
+                   TestHttpReply::json(200, envelope(QJsonArray{})));
+        bool slowDone = false;
+        [](BookProvider& p, bool& done) -> QCoro::Task<> {
+            co_await p.loadBookData(QStringLiteral("8"));
+            done = true;
+        }(provider, slowDone);
+        awaitTask(provider.loadBookData(kBook));
+        QVERIFY(!slowDone);
+        QVERIFY(!provider.isLoading());
+        QCOMPARE(provider.bookContents().size(), 4);
+        QTRY_VERIFY(slowDone);
+        QCOMPARE(provider.bookContents().size(), 2); // the later end stays
+    }
+
+    void theSavedPageChoosesTheSpread_data() {
+        QTest::addColumn<int>("savedPage");
+        QTest::addColumn<int>("leftIndex");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("odd saved page") << 7 << 6 << "hal 7-8 / 10";
+        QTest::newRow("right page of its spread") << 4 << 2 << "hal 3-4 / 10";
+        QTest::newRow("beyond the last page") << 11 << 0 << "hal 1-2 / 10";
+        QTest::newRow("last single page") << 9 << 8 << "hal 9-10 / 10";
+        QTest::newRow("no session") << 0 << 0 << "hal 1-2 / 10";
+    }
+    void theSavedPageChoosesTheSpread() {
+        QFETCH(int, savedPage);
+        QFETCH(int, leftIndex);
+        QFETCH(QString, label);
+        openScriptedBook(10, savedPage);
+        awaitTask(books().loadBookData(kBook));
+        QCOMPARE(books().currentPageIndex(), leftIndex);
+        QCOMPARE(books().currentContent()->pageNumber, leftIndex + 1);
+        QCOMPARE(books().spreadLabel(), label);
+        QCOMPARE(serverCount("GET", "/api/book-read-session/findByUserId/42"),
+                 savedPage > 0 ? 1 : 2);
+    }
+
+    void spreadLabelsAndMoves_data() {
+        QTest::addColumn<int>("leftIndex");
+        QTest::addColumn<int>("pageCount");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("previous");
+        QTest::addColumn<bool>("next");
+        QTest::newRow("first of 5") << 0 << 5 << "hal 1-2 / 5" << false << true;
+        QTest::newRow("second of 5") << 2 << 5 << "hal 3-4 / 5" << true << true;
+        QTest::newRow("last of 5") << 4 << 5 << "hal 5 / 5" << true << false;
+        QTest::newRow("last of 4") << 2 << 4 << "hal 3-4 / 4" << true << false;
+        QTest::newRow("second of 10") << 2 << 10 << "hal 3-4 / 10" << true << true;
+        QTest::newRow("one page") << 0 << 1 << "hal 1 / 1" << false << false;
+        QTest::newRow("no pages") << 0 << 0 << "hal 0 / 0" << false << false;
+    }
+    void spreadLabelsAndMoves() {
+        QFETCH(int, leftIndex);
+        QFETCH(int, pageCount);
+        QFETCH(QString, label);
+        QFETCH(bool, previous);
+        QFETCH(bool, next);
+        QCOMPARE(ReaderSpread::label(leftIndex, pageCount), label);
+        QCOMPARE(ReaderSpread::canGoToPrevious(leftIndex), previous);
+        QCOMPARE(ReaderSpread::canGoToNext(leftIndex, pageCount), next);
+    }
+
+    void pagesMoveTwoAtATimeAndTheLastMoveIsSaved() {
+        openScriptedBook(5, 1);
+        BookProvider& provider = books();
+        awaitTask(provider.loadBookData(kBook));
+        provider.setActiveBook(bookWithId(kBook));
+        QSignalSpy changes(&provider, &BookProvider::changed);
+
+        provider.goToPageByOffset(2);
+        QCOMPARE(provider.spreadLabel(), QString("hal 3-4 / 5"));
+        provider.goToPageByOffset(2);
+        QCOMPARE(provider.spreadLabel(), QString("hal 5 / 5"));
+        QVERIFY(!provider.canGoToNextSpread());
+        QCOMPARE(changes.size(), 2);
+        provider.goToPageByOffset(2); // nowhere to go
+        provider.goToPage(4);         // the spread already shown
+        QCOMPARE(changes.size(), 2);
+        provider.goToPageByOffset(-2);
+        QCOMPARE(provider.currentPageIndex(), 2);
+        QCOMPARE(changes.size(), 3);
+
+        // Only the last of the quick moves is saved, 800 ms after it: the left page + 1.
+        QTest::qWait(BookProvider::kProgressSaveDelayMs / 2);
+        QCOMPARE(serverCount("PUT", "/api/book-read-session/update/s-9"), 0);
+        QTRY_COMPARE(serverCount("PUT", "/api/book-read-session/update/s-9"), 1);
+        const RecordedRequest& put = server->requests().last();
+        const auto fields = multipartFieldsOf(put.body);
+        QVERIFY(fields.contains(std::pair<QString, QString>("current_page_number", "3")));
+    }
+
+    void movesWithoutAnActiveBookAreNotSaved() {
+        openScriptedBook(5, 1);
+        awaitTask(books().loadBookData(kBook));
+        books().goToPageByOffset(2);
+        QCOMPARE(books().currentPageIndex(), 2);
+        QVERIFY(!books().debounceTimer().isActive());
+    }
+
+    void tableOfContentsPagesAndFlags() {
+        openScriptedBook(10, 1);
+        BookProvider& provider = books();
+        awaitTask(provider.loadBookData(kBook));
+        QSignalSpy changes(&provider, &BookProvider::changed);
+
+        provider.navigateToPage(6);
+        QCOMPARE(provider.spreadLabel(), QString("hal 5-6 / 10"));
+        provider.navigateToPage(42); // no page carries it
+        QCOMPARE(provider.currentPageIndex(), 4);
+        QCOMPARE(changes.size(), 1);
+
+        provider.toggleExpansion(1);
+        QCOMPARE(provider.expansionStates(), (QList<bool>{false, true, false}));
+        QCOMPARE(changes.size(), 2);
+        provider.toggleExpansion(3);
+        provider.toggleExpansion(-1);
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(provider.expansionStates(), (QList<bool>{false, true, false}));
+    }
+
+    void stripHtml_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tags become blanks") << "<p>Satu</p><p>dua</p>"
+                                            << "Satu dua";
+        QTest::newRow("script and style go")
+            << "a<SCRIPT type=\"x\">var s = '<p>';\n</script>b<style>p{}</style>c"
+            << "abc";
+        QTest::newRow("entities are blanks, not decoded") << "AT&amp;T&nbsp;x"
+                                                          << "AT T x";
+        QTest::newRow("control characters and runs of space") << "a\t\n\x01  b "
+                                                              << "a b";
+        QTest::newRow("attributes are not text") << "<b class=\"bab\">isi</b>"
+                                                 << "isi";
+    }
+    void stripHtml() {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QCOMPARE(BookProvider::stripHtml(html), text);
+    }
+
+    void searchGoesHitByHit() {
+        openScriptedBook(1, 1);
+        servePages(QJsonArray{pageJson(1, "<p>aaa</p>"),
+                              pageJson(2, "<p class=\"bab\">Bab satu</p>"), pageJson(3, "<p>x</p>"),
+                              pageJson(4, "<p>x</p>"), pageJson(5, "<i>BAB</i> dua &amp; bab")});
+        BookProvider& provider = books();
+        awaitTask(provider.loadBookData(kBook));
+        QSignalSpy changes(&provider, &BookProvider::changed);
+
+        // Overlapping hits count; the first hit is on the spread already shown: one notice.
+        provider.searchInBookContent(QStringLiteral("aa"));
+        QCOMPARE(provider.searchResultContentIndices(), (QList<int>{0, 0}));
+        QCOMPARE(provider.searchResultCharIndices(), (QList<int>{0, 1}));
+        QCOMPARE(provider.currentSearchIndex(), 0);
+        QCOMPARE(changes.size(), 1);
+
+        // Attribute values are not searched; case is ignored; an entity is a blank.
+        provider.searchInBookContent(QStringLiteral("bab"));
+        QCOMPARE(provider.searchResultContentIndices(), (QList<int>{1, 4, 4}));
+        QCOMPARE(provider.searchResultCharIndices(), (QList<int>{0, 0, 8})); // "BAB dua bab"
+        QCOMPARE(provider.currentPageIndex(), 0); // page 2 is the right page of the first spread
+        QVERIFY(!provider.canGoToPreviousSearchResult());
+        QVERIFY(provider.canGoToNextSearchResult());
+        QCOMPARE(provider.currentSearchResultCharIndex(), std::optional<int>(0));
+
+        provider.navigateToNextSearchResult();
+        QCOMPARE(provider.currentSearchIndex(), 1);
+        QCOMPARE(provider.currentPageIndex(), 4);
+        provider.navigateToNextSearchResult();
+        QCOMPARE(provider.currentSearchIndex(), 2);
+        QCOMPARE(provider.currentSearchResultCharIndex(), std::optional<int>(8));
+        QVERIFY(!provider.canGoToNextSearchResult());
+        const qsizetype before = changes.size();
+        provider.navigateToNextSearchResult(); // already the last hit
+        QCOMPARE(changes.size(), before);
+        QCOMPARE(provider.currentSearchIndex(), 2);
+
+        provider.navigateToPreviousSearchResult();
+        provider.navigateToPreviousSearchResult();
+        QCOMPARE(provider.currentSearchIndex(), 0);
+        QCOMPARE(provider.currentPageIndex(), 0);
+
+        // The entity became a blank; the query is not trimmed, so its trailing blank counts.
+        provider.searchInBookContent(QStringLiteral("dua bab"));
+        QCOMPARE(provider.searchResultCharIndices(), (QList<int>{4}));
+        provider.searchInBookContent(QStringLiteral("bab "));
+        QCOMPARE(provider.searchResultContentIndices(), (QList<int>{1, 4}));
+        QCOMPARE(provider.searchResultCharIndices(), (QList<int>{0, 0}));
+        provider.searchInBookContent(QStringLiteral("zzz"));
+        QVERIFY(!provider.hasSearchResults());
+        QCOMPARE(provider.currentSearchIndex(), -1);
+        QCOMPARE(provider.currentSearchResultCharIndex(), std::nullopt);
+
+        changes.clear();
+        provider.searchInBookContent(QString());
+        QVERIFY(!provider.hasSearchResults());
+        QCOMPARE(changes.size(), 1);
+
+        provider.searchInBookContent(QStringLiteral("bab"));
+        provider.clearSearch();
+        QVERIFY(provider.searchQuery().isEmpty());
+        QVERIFY(!provider.hasSearchResults());
+        QCOMPARE(provider.currentSearchIndex(), -1);
+    }
+
+    void clearingTheBookKeepsTheCatalogueAndSessions() {
+        openScriptedBook(5, 3);
+        BookProvider& provider = books();
+        awaitTask(provider.loadBookData(kBook));
+        provider.setActiveBook(bookWithId(kBook));
+        provider.searchInBookContent(QStringLiteral("halaman"));
+        provider.clearBookContent();
+        QVERIFY(provider.bookContents().isEmpty());
+        QVERIFY(provider.tableOfContents().isEmpty());
+        QVERIFY(provider.bibliographies().isEmpty());
+        QVERIFY(provider.expansionStates().isEmpty());
+        QVERIFY(!provider.currentContent());
+        QCOMPARE(provider.currentPageIndex(), 0);
+        QVERIFY(!provider.hasSearchResults());
+        QCOMPARE(provider.bookReadSessions().size(), 1);
+        QVERIFY(provider.activeBook());
+        provider.goToPageByOffset(2); // no pages: nothing
+        provider.navigateToPage(1);
+        QCOMPARE(provider.currentPageIndex(), 0);
+    }
+
+    void aFailedFetchLeavesTheBookEmpty_data() {
+        QTest::addColumn<QString>("failingPath");
+        QTest::addColumn<QString>("fetchText");
+        QTest::newRow("table of contents") << "/api/table-of-content/findByBookId/9"
+                                           << "Gagal memuat daftar isi: ";
+        QTest::newRow("pages") << "/api/main-content/findByBookId/9"
+                               << "Gagal memuat konten buku: ";
+        QTest::newRow("bibliography") << "/api/bibliography/findByBookId/9"
+                                      << "Gagal memuat bibliografi: ";
+    }
+    void aFailedFetchLeavesTheBookEmpty() {
+        QFETCH(QString, failingPath);
+        QFETCH(QString, fetchText);
+        openScriptedBook(5, 3);
+        server->on("GET", failingPath,
+                   TestHttpReply::json(500, QJsonObject{{"message", "Server rusak"}}));
+        awaitTask(books().loadBookData(kBook));
+        const QString error = books().errorMessage().value_or(QString());
+        QVERIFY2(error.startsWith("Gagal memuat data buku: " + fetchText + "TransportFailure"),
+                 qPrintable(error));
+        QVERIFY2(!error.contains("Exception: "), qPrintable(error));
+        QVERIFY(books().bookContents().isEmpty());
+        QVERIFY(books().tableOfContents().isEmpty());
+        QVERIFY(books().bibliographies().isEmpty());
+        QVERIFY(books().expansionStates().isEmpty());
+        QVERIFY(!books().currentContent());
+        QCOMPARE(books().spreadLabel(), QString("hal 0 / 0"));
+        QVERIFY(!books().isLoading());
+    }
+
+    // With two failures the text is that of the fetch that ended last.
+    void twoFailuresReportTheLastToEnd() {
+        openScriptedBook(5, 3);
+        server->on("GET", "/api/table-of-content/findByBookId/9", [](const RecordedRequest&) {
+            return TestHttpReply::after(std::chrono::milliseconds(300),
+                                        TestHttpReply::json(500, QJsonObject{}));
+        });
+        server->on("GET", "/api/bibliography/findByBookId/9",
+                   TestHttpReply::json(500, QJsonObject{}));
+        awaitTask(books().loadBookData(kBook));
+        QVERIFY2(books().errorMessage().value_or(QString()).startsWith(
+                     "Gagal memuat data buku: Gagal memuat daftar isi: "),
+                 qPrintable(books().errorMessage().value_or(QString())));
+    }
+
+    void aRejectedSessionDuringTheLoadSignsOut() {
+        openScriptedBook(5, 3);
+        server->on("GET", "/api/main-content/findByBookId/9",
+                   TestHttpReply::json(401, QJsonObject{{"message", "Unauthenticated."}}));
+        awaitTask(books().loadBookData(kBook));
+        QVERIFY(books().bookContents().isEmpty());
+        QTRY_COMPARE(harness->navigator().routeNames(), QStringList{"/auth"});
+        QVERIFY(!harness->auth().user());
+    }
+};
+
+QTEST_MAIN(BookReaderModelTest)
+#include "tst_book_reader_model.moc"

@@ -1,0 +1,156 @@
+#include "platform/media_player.h"
+#include "platform/video_controls.h"
+#include "platform/video_view.h"
+#include "presentation/widgets/video_player_widget.h"
+#include "support/mjpeg_avi.h"
+
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <memory>
+
+using namespace velora;
+using namespace velora::test;
+
+namespace {
+
+// The pictures one player's view received.
+struct FrameLog {
+    int count = 0;
+    qint64 firstStartUs = -1;
+    QColor firstCentre;
+};
+
+void record(QVideoSink* sink, const std::shared_ptr<FrameLog>& log) {
+    QObject::connect(sink, &QVideoSink::videoFrameChanged, sink, [log](const QVideoFrame& frame) {
+        if (!frame.isValid()) {
+            return;
+        }
+        if (log->count == 0) {
+            log->firstStartUs = frame.startTime();
+            const QImage image = frame.toImage();
+            log->firstCentre = image.pixelColor(image.width() / 2, image.height() / 2);
+        }
+        ++log->count;
+    });
+}
+
+bool near(const QColor& a, const QColor& b) {
+    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 &&
+           qAbs(a.blue() - b.blue()) < 40;
+}
+
+} // namespace
+
+// The embedded video player over the engine, with a small video file written by the test.
+class VideoPlayerTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    QString videoUrl;
+    std::unique_ptr<QWidget> host;
+
+    VideoPlayerWidget* addPlayer(const QString& url) {
+        auto* player = new VideoPlayerWidget(url, host.get());
+        host->layout()->addWidget(player);
+        player->show();
+        return player;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("materi.avi");
+        QVERIFY(MjpegAviWriter::write(path, QList<QColor>(30, QColor(220, 30, 30))));
+        videoUrl = QUrl::fromLocalFile(path).toString();
+    }
+
+    void init() {
+        host = std::make_unique<QWidget>();
+        host->resize(800, 600);
+        new QVBoxLayout(host.get());
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+    }
+
+    void cleanup() { host.reset(); }
+
+    void playsPictureAtOnceWithoutAClick() {
+        VideoPlayerWidget* player = addPlayer(videoUrl);
+        QCOMPARE(player->url(), videoUrl);
+        QTRY_VERIFY(player->view());
+        auto frames = std::make_shared<FrameLog>();
+        record(player->view()->videoSink(), frames);
+        QTRY_VERIFY_WITH_TIMEOUT(frames->count > 0, 10000);
+        QVERIFY2(near(frames->firstCentre, QColor(220, 30, 30)),
+                 qPrintable(frames->firstCentre.name()));
+        QCOMPARE(player->player()->mediaPlayer()->playbackState(), QMediaPlayer::PlayingState);
+        QCOMPARE(player->player()->mediaPlayer()->source(), QUrl(videoUrl));
+        // The controls show the running state: the button offers the pause.
+        QTRY_COMPARE(player->view()->controls()->playPauseButton()->accessibleName(),
+                     QString("Jeda"));
+    }
+
+    void theViewIsThreeTenthsOfTheWindowHigh() {
+        VideoPlayerWidget* player = addPlayer(videoUrl);
+        QTRY_VERIFY(player->view());
+        QCOMPARE(player->height(), 180);
+        host->resize(800, 1000);
+        QTRY_COMPARE(player->height(), 300);
+        QCOMPARE(player->view()->height(), 300);
+    }
+
+    void theControlsSwitchToFullScreenAndBack() {
+        VideoPlayerWidget* player = addPlayer(videoUrl);
+        QTRY_VERIFY(player->view());
+        VideoView* view = player->view();
+        view->controls()->fullScreenButton()->click();
+        QVERIFY(view->isFullScreenShown());
+        QVERIFY(view->isWindow());
+        QTRY_VERIFY(view->windowState() & Qt::WindowFullScreen);
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(!view->isFullScreenShown());
+        QVERIFY(!view->isWindow());
+        QCOMPARE(view->height(), 180);
+    }
+
+    void removingTheControlStopsItAndANewOneStartsOver() {
+        VideoPlayerWidget* first = addPlayer(videoUrl);
+        QTRY_VERIFY(first->view());
+        auto firstFrames = std::make_shared<FrameLog>();
+        record(first->view()->videoSink(), firstFrames);
+        QTRY_VERIFY_WITH_TIMEOUT(firstFrames->count > 3, 10000);
+        QPointer<QMediaPlayer> engine = first->player()->mediaPlayer();
+        delete first;
+        QVERIFY(engine.isNull()); // stopped and released with the control
+
+        VideoPlayerWidget* second = addPlayer(videoUrl);
+        QTRY_VERIFY(second->view());
+        auto secondFrames = std::make_shared<FrameLog>();
+        record(second->view()->videoSink(), secondFrames);
+        QTRY_VERIFY_WITH_TIMEOUT(secondFrames->count > 0, 10000);
+        QVERIFY2(secondFrames->firstStartUs < 300000,
+                 qPrintable(QString::number(secondFrames->firstStartUs)));
+    }
+
+    void anAddressThatCannotPlayLeavesTheViewBlack() {
+        VideoPlayerWidget* player =
+            addPlayer(QUrl::fromLocalFile(folder.filePath("tidak-ada.avi")).toString());
+        QTRY_VERIFY(player->view());
+        auto frames = std::make_shared<FrameLog>();
+        record(player->view()->videoSink(), frames);
+        QTRY_VERIFY_WITH_TIMEOUT(player->player()->mediaPlayer()->error() != QMediaPlayer::NoError,
+                                 10000);
+        QCOMPARE(frames->count, 0);
+        QVERIFY(player->isVisible());
+    }
+};
+
+QTEST_MAIN(VideoPlayerTest)
+#include "tst_video_player.moc"
