@@ -45,10 +45,19 @@ void ProgressSpinner::hideEvent(QHideEvent* event) {
     m_turn->stop();
 }
 
+void ProgressSpinner::setColor(const QColor& color) {
+    m_color = color;
+    update();
+}
+
+QColor ProgressSpinner::color() const {
+    return m_color.isValid() ? m_color : AppTheme::current().progressIndicator;
+}
+
 void ProgressSpinner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(AppTheme::current().progressIndicator, kStroke, Qt::SolidLine, Qt::SquareCap);
+    QPen pen(color(), kStroke, Qt::SolidLine, Qt::SquareCap);
     painter.setPen(pen);
     const QRectF box =
         QRectF(rect()).adjusted(kStroke / 2, kStroke / 2, -kStroke / 2, -kStroke / 2);

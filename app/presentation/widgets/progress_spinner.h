@@ -15,6 +15,9 @@ public:
 
     QSize sizeHint() const override { return {36, 36}; }
     bool isSpinning() const;
+    // A fixed colour instead of the theme's progress colour; invalid goes back to the theme's.
+    void setColor(const QColor& color);
+    QColor color() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,6 +27,7 @@ protected:
 private:
     QVariantAnimation* m_turn = nullptr;
     qreal m_phase = 0;
+    QColor m_color;
 };
 
 } // namespace velora
