@@ -226,7 +226,8 @@ private Q_SLOTS:
         const QTextCharFormat mark = page.charFormatOf(QStringLiteral("hasil"));
         QCOMPARE(mark.background().color(), QColor(Qt::yellow));
         QCOMPARE(mark.foreground().color(), QColor(Qt::black));
-        QCOMPARE(page.charFormatOf(QStringLiteral("ada")).background().style(), Qt::NoBrush);
+        // The space before the hit belongs to the text before it.
+        QCOMPARE(page.charFormatOf(QStringLiteral("ada ")).background().style(), Qt::NoBrush);
     }
 
     void scriptsFramesAndPlayersAreNotShown() {

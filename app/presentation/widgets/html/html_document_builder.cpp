@@ -350,6 +350,12 @@ void HtmlDocumentBuilder::ensureBlock() {
     m_flow.atLineStart = true;
 }
 
+QTextCharFormat HtmlDocumentBuilder::formatBeforeCursor(const QTextCharFormat& fallback) const {
+    const QTextCharFormat before = m_cursor.charFormat();
+    return before.isImageFormat() || before.objectType() != QTextFormat::NoObject ? fallback
+                                                                                  : before;
+}
+
 void HtmlDocumentBuilder::text(const QString& raw, const HtmlComputedStyle& style) {
     if (style.preformatted) {
         QString kept = raw;
@@ -387,7 +393,8 @@ void HtmlDocumentBuilder::text(const QString& raw, const HtmlComputedStyle& styl
     ensureBlock();
     const QTextCharFormat format = style.charFormat();
     if ((leading || m_flow.pendingSpace) && !m_flow.atLineStart) {
-        m_cursor.insertText(QStringLiteral(" "), format);
+        // The space belongs to the text before it: a mark starts at its word, not before it.
+        m_cursor.insertText(QStringLiteral(" "), formatBeforeCursor(format));
     }
     m_cursor.insertText(collapsed, format);
     m_flow.pendingSpace = space;
@@ -423,7 +430,7 @@ void HtmlDocumentBuilder::image(const HtmlElement& element, const HtmlComputedSt
     }
     ensureBlock();
     if (m_flow.pendingSpace && !m_flow.atLineStart) {
-        m_cursor.insertText(QStringLiteral(" "), style.charFormat());
+        m_cursor.insertText(QStringLiteral(" "), formatBeforeCursor(style.charFormat()));
     }
     const QSizeF declared(declaredSide(element, "width", style.widthPixels),
                           declaredSide(element, "height", style.heightPixels));

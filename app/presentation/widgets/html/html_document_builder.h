@@ -86,6 +86,8 @@ private:
     void flattenedText(const GumboInternalNode* node, const HtmlComputedStyle& style);
     void replaceWith(QWidget* widget);
     void ensureBlock();
+    // The format of the text before the cursor, for a space that joins it to what follows.
+    QTextCharFormat formatBeforeCursor(const QTextCharFormat& fallback) const;
 
     HtmlBaseStyle m_base;
     HtmlStyleFunction m_styles;
