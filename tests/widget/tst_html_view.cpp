@@ -320,8 +320,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("shown"); // a text the page must show; "" for none
         QTest::addColumn<bool>("cut");
-        const auto repeat = [](const char* piece, int times) {
-            return QString::fromLatin1(piece).repeated(times);
+        const auto repeat = [](const char* unit, int times) {
+            return QString::fromLatin1(unit).repeated(times);
         };
         QTest::newRow("empty") << ""
                                << "" << false;

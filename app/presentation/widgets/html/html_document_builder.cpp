@@ -10,6 +10,7 @@
 #include <QTextImageFormat>
 #include <QTextList>
 #include <QTextTable>
+#include <QWidget>
 #include <gumbo.h>
 
 namespace velora {

@@ -94,7 +94,7 @@ QString HtmlElement::tagNameOf(const GumboInternalNode* node) {
     if (element.tag != GUMBO_TAG_UNKNOWN) {
         return QString::fromUtf8(gumbo_normalized_tagname(element.tag));
     }
-    GumboStringPiece original = element.original_tag;
+    auto original = element.original_tag;
     gumbo_tag_from_original_text(&original);
     return QString::fromUtf8(original.data, static_cast<qsizetype>(original.length)).toLower();
 }

@@ -3,8 +3,9 @@
 #include <QColor>
 #include <QMap>
 #include <QString>
-#include <QWidget>
 #include <functional>
+
+class QWidget;
 
 namespace velora {
 

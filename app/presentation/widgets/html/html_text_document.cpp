@@ -115,13 +115,13 @@ void HtmlTextDocument::resizeImage(const QUrl& address, QSizeF size) {
     QList<std::pair<int, QTextImageFormat>> found;
     for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextFragment piece = fragment.fragment();
-            if (!piece.charFormat().isImageFormat()) {
+            const QTextFragment run = fragment.fragment();
+            if (!run.charFormat().isImageFormat()) {
                 continue;
             }
-            const QTextImageFormat format = piece.charFormat().toImageFormat();
-            for (int i = 0; i < piece.length() && format.name() == name; ++i) {
-                found.append({piece.position() + i, format});
+            const QTextImageFormat format = run.charFormat().toImageFormat();
+            for (int i = 0; i < run.length() && format.name() == name; ++i) {
+                found.append({run.position() + i, format});
             }
         }
     }

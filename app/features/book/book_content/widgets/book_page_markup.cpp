@@ -13,8 +13,8 @@ const QRegularExpression& tagPattern() {
     return pattern;
 }
 
-// Applies `change` to the pieces between tags (or to the tags) and joins everything again.
-template <typename Change> QString mapPieces(const QString& html, bool tags, Change change) {
+// Applies `change` to the text between tags (or to the tags) and joins everything again.
+template <typename Change> QString mapParts(const QString& html, bool tags, Change change) {
     QString result;
     result.reserve(html.size());
     qsizetype at = 0;
@@ -48,7 +48,7 @@ QString BookPageMarkup::_highlightContent(const QString& html, const QString& qu
     const QRegularExpression hit(QLatin1Char('(') + QRegularExpression::escape(query) +
                                      QLatin1Char(')'),
                                  QRegularExpression::CaseInsensitiveOption);
-    return mapPieces(html, false, [&hit](QString text) {
+    return mapParts(html, false, [&hit](QString text) {
         return text.replace(hit, QStringLiteral("<mark>\\1</mark>"));
     });
 }
@@ -56,7 +56,7 @@ QString BookPageMarkup::_highlightContent(const QString& html, const QString& qu
 QString BookPageMarkup::_sanitizeHtml(const QString& html) {
     static const QRegularExpression strayAttribute(QStringLiteral("\\sth=\"[^\"]*\""),
                                                    QRegularExpression::CaseInsensitiveOption);
-    return mapPieces(html, true, [](QString tag) { return tag.remove(strayAttribute); });
+    return mapParts(html, true, [](QString tag) { return tag.remove(strayAttribute); });
 }
 
 HtmlStyleMap BookPageMarkup::pageElementStyles(const HtmlElement& element) {
@@ -67,15 +67,15 @@ HtmlStyleMap BookPageMarkup::pageElementStyles(const HtmlElement& element) {
             if (part.trimmed().isEmpty()) {
                 continue;
             }
-            const QStringList pieces = part.split(QLatin1Char(':'));
-            if (pieces.size() != 2) {
+            const QStringList halves = part.split(QLatin1Char(':'));
+            if (halves.size() != 2) {
                 continue;
             }
-            const QString property = pieces[0].trimmed();
+            const QString property = halves[0].trimmed();
             if (property == QLatin1String("list-style-type") ||
                 property.contains(QLatin1String("margin")) ||
                 property.contains(QLatin1String("padding"))) {
-                styles.insert(property, pieces[1].trimmed());
+                styles.insert(property, halves[1].trimmed());
             }
         }
     }
