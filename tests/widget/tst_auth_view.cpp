@@ -166,7 +166,7 @@ private Q_SLOTS:
         auto* verification = qobject_cast<OtpByGoogleView*>(shown);
         QAbstractButton* back = verification
                                     ? verification->backButton()
-                                    : qobject_cast<PendingFeatureView*>(shown)->backButton();
+                                    : qobject_cast<MajorSelectionView*>(shown)->backButton();
         QVERIFY(back);
         QCOMPARE(back->accessibleName(), QString("Kembali"));
         press(back);

@@ -7,6 +7,8 @@
 #include "data/models/notification_model.h"
 #include "data/models/user_model.h"
 #include "features/auth/views/auth_view.h"
+#include "features/exam/cbt/views/cbt_view.h"
+#include "features/exam/exam_list/views/main_exam_view.h"
 #include "features/onboarding/views/onboarding_view.h"
 #include "splash/splash_view.h"
 
@@ -70,8 +72,8 @@ QList<AppRoutes::Route> buildTable() {
         {AppRoutes::bookCategoryDetail, notBuiltYet()},
         {AppRoutes::bookTable, recordPageNotBuiltYet<BookModel>(kBookMissing)},
         {AppRoutes::bookContent, readerNotBuiltYet()},
-        {AppRoutes::exam, notBuiltYet()},
-        {AppRoutes::examCbt, notBuiltYet()},
+        {AppRoutes::exam, page<MainExamView>()},
+        {AppRoutes::examCbt, page<CbtView>()},
         {AppRoutes::contributorDetails, recordPageNotBuiltYet<ContributorModel>(
                                             QStringLiteral("Error: Kontributor tidak ditemukan."))},
         {AppRoutes::contributorSearch, notBuiltYet()},

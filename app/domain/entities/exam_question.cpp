@@ -12,4 +12,16 @@ QStringList ExamQuestion::options() const {
     return present;
 }
 
+QList<ExamQuestionOption> ExamQuestion::listedOptions() const {
+    QList<ExamQuestionOption> listed;
+    int field = 0;
+    for (const QString* option : {&option1, &option2, &option3, &option4, &option5}) {
+        ++field;
+        if (!option->isEmpty()) {
+            listed.append({QStringLiteral("OPTION_%1").arg(field), *option});
+        }
+    }
+    return listed;
+}
+
 } // namespace velora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/entities/exam_question_option.h"
 #include "domain/entities/question_category.h"
 
 #include <QDateTime>
@@ -32,6 +33,8 @@ struct ExamQuestion {
     // The option texts in field order without the empty ones (an option that is only markup
     // is not empty).
     QStringList options() const;
+    // The same options with the codes of their fields, in field order.
+    QList<ExamQuestionOption> listedOptions() const;
 
     bool operator==(const ExamQuestion&) const = default;
 };

@@ -345,6 +345,21 @@ QCoro::Task<UserModel> AuthProvider::verifyForgotPasswordOtp(QString phoneNumber
     co_return *result;
 }
 
+QCoro::Task<void> AuthProvider::endPasswordResetSession() {
+    if (m_isAuthenticated) {
+        co_return;
+    }
+    // The request leaves with the token at once (tasks start eagerly); the client forgets the
+    // token right away, so a sign-in that follows meanwhile keeps its own.
+    QCoro::Task<> logout = m_repository.logout();
+    ApiClient::clearToken();
+    try {
+        co_await std::move(logout);
+    } catch (const std::exception& error) {
+        qInfo().noquote() << "Password reset session not ended:" << textFormOf(error);
+    }
+}
+
 QCoro::Task<void> AuthProvider::updateUser(UserRequestModel request, QString userUuid) {
     UserModel updated;
     try {

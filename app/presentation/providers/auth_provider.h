@@ -87,6 +87,9 @@ public:
     QCoro::Task<void> verifyOtp(QString passcode, QString phoneNumber, QString userUuid);
     QCoro::Task<void> sendForgotPasswordOtp(QString phoneNumber);
     QCoro::Task<UserModel> verifyForgotPasswordOtp(QString phoneNumber, QString passcode);
+    // Ends the device session that the forgotten-password code check opened and drops its token
+    // from the client; a failure is only logged. Nothing while someone is signed in.
+    QCoro::Task<void> endPasswordResetSession();
     QCoro::Task<void> updateUser(UserRequestModel request, QString userUuid);
     QCoro::Task<void> deleteToken(QString userSessionId);
     void navigateToSignInScreen();

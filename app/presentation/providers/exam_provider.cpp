@@ -2,6 +2,7 @@
 
 #include "core/async/fire_and_forget.h"
 #include "core/errors/app_exception.h"
+#include "data/models/exam_attempt_request_model.h"
 #include "data/models/exam_session_request_model.h"
 #include "data/models/exam_submission_request_model.h"
 #include "data/models/iso_date_time.h"
@@ -10,8 +11,10 @@
 #include "presentation/providers/auth_provider.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 #include <QSet>
 #include <climits>
+#include <exception>
 
 namespace velora {
 
@@ -326,6 +329,289 @@ void ExamProvider::_resetCbtState() {
     m_activeSubmission.reset();
     m_activeSession.reset();
     m_questions = {};
+}
+
+// Answering
+
+namespace {
+
+qint64 decimalOrZero(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+QString sendKey(const QString& submissionId, const QString& questionId) {
+    return submissionId + QLatin1Char('/') + questionId;
+}
+
+} // namespace
+
+QString ExamProvider::_stripHtml(const QString& html) {
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>|&[^;]+;"));
+    static const QRegularExpression spaces(QStringLiteral("\\s+"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    QString text = html;
+    text.replace(markup, QStringLiteral(" "));
+    text.replace(spaces, QStringLiteral(" "));
+    return text.trimmed();
+}
+
+QString ExamProvider::optionCodeFor(const ExamQuestion& question, const QString& selectedOption) {
+    if (selectedOption.isEmpty()) {
+        return {};
+    }
+    const QString fields[] = {question.option1, question.option2, question.option3,
+                              question.option4, question.option5};
+    for (int k = 0; k < 5; ++k) {
+        if (_stripHtml(fields[k]) == selectedOption) {
+            return QStringLiteral("OPTION_%1").arg(k + 1);
+        }
+    }
+    static const QRegularExpression code(QStringLiteral("^OPTION_[1-5]$"));
+    return code.match(selectedOption).hasMatch() ? selectedOption : QString();
+}
+
+void ExamProvider::selectAnswer(const QString& questionId, const QString& optionText) {
+    const QString selection = _stripHtml(optionText);
+    const QDateTime now = QDateTime::currentDateTime();
+    auto found = m_answers.find(questionId);
+    if (found == m_answers.end()) {
+        ExamAttemptModel answer;
+        answer.examAttemptId = 0;
+        answer.userId = m_authProvider && m_authProvider->user()
+                            ? decimalOrZero(m_authProvider->user()->userId)
+                            : 0;
+        answer.examId = m_activeExam ? decimalOrZero(m_activeExam->examId) : 0;
+        answer.examQuestionId = decimalOrZero(questionId);
+        answer.examSubmissionId =
+            m_activeSubmission ? decimalOrZero(m_activeSubmission->examSubmissionId) : 0;
+        answer.isCorrect = false;
+        answer.selectedOption = selection;
+        answer.attemptStatus = attemptStatusName(AttemptStatus::ANSWERED);
+        answer.createdAt = now;
+        answer.updatedAt = now;
+        m_answers.insert(questionId, answer);
+    } else {
+        found->isCorrect = false;
+        found->selectedOption = selection;
+        found->attemptStatus = attemptStatusName(AttemptStatus::ANSWERED);
+        found->updatedAt = now;
+    }
+    notifyListeners();
+}
+
+void ExamProvider::setDoubt(const QString& questionId, bool doubtful) {
+    if (doubtful) {
+        m_doubtfulQuestionIds.insert(questionId);
+    } else {
+        m_doubtfulQuestionIds.remove(questionId);
+    }
+    notifyListeners();
+}
+
+bool ExamProvider::isDoubtful(const QString& questionId) const {
+    return m_doubtfulQuestionIds.contains(questionId);
+}
+
+void ExamProvider::nextQuestion() {
+    if (m_currentQuestionIndex >= m_questions.size() - 1) {
+        return;
+    }
+    fireAndForget(submitAttempt());
+    ++m_currentQuestionIndex;
+    notifyListeners();
+}
+
+void ExamProvider::previousQuestion() {
+    if (m_currentQuestionIndex <= 0) {
+        return;
+    }
+    fireAndForget(submitAttempt());
+    --m_currentQuestionIndex;
+    notifyListeners();
+}
+
+void ExamProvider::goToQuestion(int index) {
+    if (index < 0 || index >= m_questions.size()) {
+        return;
+    }
+    fireAndForget(submitAttempt());
+    m_currentQuestionIndex = index;
+    notifyListeners();
+}
+
+bool ExamProvider::isCurrentTry(const QString& submissionId) const {
+    return m_activeSubmission && m_activeSubmission->examSubmissionId == submissionId;
+}
+
+QCoro::Task<void> ExamProvider::submitAttempt() {
+    if (m_currentQuestionIndex >= m_questions.size() || !m_activeSubmission) {
+        qInfo().noquote() << QStringLiteral(
+            "❌ Peringatan: Tidak bisa submit, _activeSubmission atau index tidak valid.");
+        co_return;
+    }
+    const ExamQuestionModel question = m_questions.at(m_currentQuestionIndex);
+    if (!m_answers.contains(question.examQuestionId)) {
+        qInfo().noquote() << QStringLiteral("⏩ Melewati pengiriman untuk soal %1 karena belum "
+                                            "dijawab.")
+                                 .arg(m_currentQuestionIndex + 1);
+        co_return;
+    }
+    const QString submissionId = m_activeSubmission->examSubmissionId;
+    const QString examId = m_activeExam ? m_activeExam->examId : m_activeSubmission->examId;
+    const QString key = sendKey(submissionId, question.examQuestionId);
+    if (m_sendsUnderWay.contains(key)) {
+        // Without its reply the answer has no attempt uuid yet; a second create would store a
+        // second attempt for the question.
+        m_sendAgain.insert(key);
+        co_return;
+    }
+    m_sendsUnderWay.insert(key);
+    bool again = true;
+    while (again) {
+        co_await _sendAnswer(question, examId, submissionId);
+        again = m_sendAgain.remove(key) && isCurrentTry(submissionId);
+    }
+    m_sendsUnderWay.remove(key);
+}
+
+QCoro::Task<void> ExamProvider::_sendAnswer(ExamQuestionModel question, QString examId,
+                                            QString submissionId) {
+    const QString questionId = question.examQuestionId;
+    if (!isCurrentTry(submissionId) || !m_answers.contains(questionId)) {
+        co_return;
+    }
+    const ExamAttemptModel sent = m_answers.value(questionId);
+    const QString code = optionCodeFor(question, sent.selectedOption);
+    // Nothing chosen is never correct, also when the question names no correct option.
+    const bool isCorrect = !code.isEmpty() && code == _stripHtml(question.correctOption);
+    qInfo().noquote() << (isCorrect ? QStringLiteral("true") : QStringLiteral("false"));
+    AttemptStatus status = AttemptStatus::UNANSWERED;
+    if (isDoubtful(questionId)) {
+        status = AttemptStatus::DOUBTFUL;
+    } else if (!sent.selectedOption.isEmpty()) {
+        status = AttemptStatus::ANSWERED;
+    }
+    const bool update = !sent.examAttemptUuid.isEmpty();
+    try {
+        ExamAttemptRequestModel form;
+        form.userId = requireUserId();
+        form.examId = examId;
+        form.examQuestionId = questionId;
+        form.examSubmissionId = submissionId;
+        form.isCorrect = isCorrect;
+        form.selectedOption = code;
+        form.attemptStatus = status;
+        QList<ExamAttemptModel> stored;
+        if (update) {
+            stored = co_await m_repository.updateAttempt(form, sent.examAttemptUuid);
+        } else {
+            stored = co_await m_repository.createAttempt(form);
+        }
+        const int n = m_currentQuestionIndex + 1;
+        qInfo().noquote() << (update ? QStringLiteral("✅ Jawaban soal %1 berhasil DIUPDATE.")
+                                     : QStringLiteral("✅ Jawaban soal %1 berhasil DIKIRIM."))
+                                 .arg(n);
+        // A reply of an earlier try must not land in the answers of the current one.
+        if (!stored.isEmpty() && isCurrentTry(submissionId)) {
+            const auto current = m_answers.find(questionId);
+            if (current == m_answers.end() || *current == sent) {
+                m_answers.insert(questionId, stored.first());
+            } else {
+                // Chosen again while the reply was on its way: the newer choice stays, with the
+                // service's identifiers so that the next send updates the same attempt.
+                current->examAttemptId = stored.first().examAttemptId;
+                current->examAttemptUuid = stored.first().examAttemptUuid;
+                current->createdAt = stored.first().createdAt;
+            }
+        }
+    } catch (const std::exception& error) {
+        qInfo().noquote() << QStringLiteral("❌ Gagal mengirim/update jawaban soal %1: ")
+                                     .arg(m_currentQuestionIndex + 1) +
+                                 textFormOf(error);
+    }
+}
+
+void ExamProvider::finishExam() {
+    if (m_isFinalizing) {
+        qInfo().noquote() << QStringLiteral("Penyelesaian ujian sedang berjalan.");
+        return;
+    }
+    fireAndForget(finalizeAndSubmitExam());
+    fireAndForget(fetchAllExams());
+}
+
+QCoro::Task<void> ExamProvider::finalizeAndSubmitExam() {
+    m_isFinalizing = true;
+    m_isLoading = true;
+    notifyListeners();
+    try {
+        if (!m_activeSubmission || !m_activeSession) {
+            throw AppException(kNoActiveSessionText);
+        }
+        const ExamSubmissionModel submission = *m_activeSubmission;
+        const ExamSessionModel session = *m_activeSession;
+        co_await _handleExpiredSession(submission, session);
+        m_isFinished = true;
+        notifyListeners();
+        m_errorMessage.reset();
+    } catch (const std::exception& error) {
+        m_errorMessage = kFinishFailedText + textFormOf(error);
+        qInfo().noquote() << QStringLiteral("❌ Error: ") + *m_errorMessage;
+    }
+    m_isFinalizing = false;
+    m_isLoading = false;
+    notifyListeners();
+}
+
+QCoro::Task<void> ExamProvider::loadHistoryData(ExamSubmissionModel submission) {
+    const int load = ++m_historyLoadCount;
+    m_isHistoryLoading = true;
+    notifyListeners();
+    m_historySubmission = submission;
+    try {
+        const QString userId = requireUserId();
+        QCoro::Task<QList<ExamQuestionModel>> questionsTask =
+            m_repository.getExamQuestions(submission.examId);
+        QCoro::Task<QList<ExamAttemptModel>> attemptsTask = m_repository.getExamAttempts(userId);
+        // Both are awaited to their end before a failure is raised.
+        std::exception_ptr failure;
+        QList<ExamQuestionModel> questions;
+        QList<ExamAttemptModel> attempts;
+        try {
+            questions = co_await std::move(questionsTask);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
+            attempts = co_await std::move(attemptsTask);
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+        if (load != m_historyLoadCount) {
+            co_return; // a newer review load owns the review state
+        }
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+        QList<ExamAttemptModel> own;
+        for (const ExamAttemptModel& attempt : attempts) {
+            if (QString::number(attempt.examSubmissionId) == submission.examSubmissionId) {
+                own.append(attempt);
+            }
+        }
+        m_historyQuestions = questions;
+        m_historyAttempts = own;
+        m_errorMessage.reset();
+    } catch (const std::exception& error) {
+        m_errorMessage = kHistoryFailedText + textFormOf(error);
+        qInfo().noquote() << QStringLiteral("❌ Error: ") + *m_errorMessage;
+    }
+    m_isHistoryLoading = false;
+    notifyListeners();
 }
 
 } // namespace velora

@@ -37,6 +37,10 @@ public:
         QStringLiteral("Gagal membuat sesi ujian.");
     static inline const QString kNoSignedInUserText =
         QStringLiteral("Tidak ada pengguna yang sedang masuk.");
+    static inline const QString kFinishFailedText = QStringLiteral("Gagal menyelesaikan ujian: ");
+    static inline const QString kNoActiveSessionText =
+        QStringLiteral("Tidak ada sesi aktif untuk difinalisasi.");
+    static inline const QString kHistoryFailedText = QStringLiteral("Gagal memuat riwayat ujian: ");
 
     ExamProvider(ExamRepository& repository, AuthProvider& authProvider, QObject* parent = nullptr);
 
@@ -87,6 +91,37 @@ public:
     // Empties the lists, the review data and the state of the exam page.
     void resetDataExam();
 
+    // Answering. Answers stay on this machine until the question is left; each move sends the
+    // answer of the question being left without waiting for the reply.
+    void selectAnswer(const QString& questionId, const QString& optionText);
+    void setDoubt(const QString& questionId, bool doubtful);
+    bool isDoubtful(const QString& questionId) const;
+    void nextQuestion();
+    void previousQuestion();
+    void goToQuestion(int index);
+    // Sends the answer of the question shown; a question never answered is not sent. One send
+    // per question is under way at a time: leaving the question again meanwhile sends its
+    // newest answer once the pending reply is in, so the service keeps a single attempt.
+    QCoro::Task<void> submitAttempt();
+
+    // Closes the try and submits it, and reloads the lists; does nothing while a finish runs.
+    void finishExam();
+    QCoro::Task<void> finalizeAndSubmitExam();
+    // A finish is under way (the try is being closed on the service).
+    bool isFinalizing() const { return m_isFinalizing; }
+
+    // The review of a past try: its exam's questions and its own attempts. Only the newest
+    // load changes the review state.
+    QCoro::Task<void> loadHistoryData(ExamSubmissionModel submission);
+
+    // The plain text answers are compared by: tags and entities become spaces, runs of white
+    // space one space, trimmed. The exam page uses it too.
+    static QString _stripHtml(const QString& html);
+    // The option code ("OPTION_k", k the option's field) a selection stands for: the first
+    // field whose stripped text equals it, else the selection itself when it is a code;
+    // "" when nothing matches or nothing is selected.
+    static QString optionCodeFor(const ExamQuestion& question, const QString& selectedOption);
+
 private:
     std::optional<ExamSubmissionModel> _findActiveSubmission(const QString& examId) const;
     std::optional<ExamSessionModel> _findActiveSession(const QString& examSubmissionId) const;
@@ -99,6 +134,10 @@ private:
     QCoro::Task<void> _closeExpiredTryInBackground(ExamSubmissionModel submission,
                                                    ExamSessionModel session);
     void _resetCbtState();
+    // Sends the current answer of `question` for the try of `submissionId` once and files the
+    // reply.
+    QCoro::Task<void> _sendAnswer(ExamQuestionModel question, QString examId, QString submissionId);
+    bool isCurrentTry(const QString& submissionId) const;
     // The signed-in user's identifier; fails when nobody is signed in.
     QString requireUserId() const;
 
@@ -122,6 +161,11 @@ private:
     std::optional<ExamSubmissionModel> m_historySubmission;
     QList<ExamQuestionModel> m_historyQuestions;
     QList<ExamAttemptModel> m_historyAttempts;
+    bool m_isFinalizing = false;
+    int m_historyLoadCount = 0;
+    // "<submission>/<question>" of the sends under way, and of those to send again after them.
+    QSet<QString> m_sendsUnderWay;
+    QSet<QString> m_sendAgain;
 };
 
 } // namespace velora

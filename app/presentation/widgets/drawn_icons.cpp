@@ -69,4 +69,32 @@ QIcon DrawnIcons::logout(const QColor& color, int size) {
     });
 }
 
+QIcon DrawnIcons::close(const QColor& color, int size) {
+    return draw(color, size, [](QPainter& painter) {
+        painter.drawLine(QPointF(6.0, 6.0), QPointF(18.0, 18.0));
+        painter.drawLine(QPointF(18.0, 6.0), QPointF(6.0, 18.0));
+    });
+}
+
+QIcon DrawnIcons::chevronLeft(const QColor& color, int size) {
+    return draw(color, size, [](QPainter& painter) {
+        const QPointF points[] = {{15.0, 6.0}, {9.0, 12.0}, {15.0, 18.0}};
+        painter.drawPolyline(points, 3);
+    });
+}
+
+QIcon DrawnIcons::chevronRight(const QColor& color, int size) {
+    return draw(color, size, [](QPainter& painter) {
+        const QPointF points[] = {{9.0, 6.0}, {15.0, 12.0}, {9.0, 18.0}};
+        painter.drawPolyline(points, 3);
+    });
+}
+
+QIcon DrawnIcons::checkMark(const QColor& color, int size) {
+    return draw(color, size, [](QPainter& painter) {
+        const QPointF points[] = {{5.0, 12.5}, {10.0, 17.5}, {19.5, 7.0}};
+        painter.drawPolyline(points, 3);
+    });
+}
+
 } // namespace velora

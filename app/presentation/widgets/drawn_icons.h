@@ -14,6 +14,10 @@ public:
     static QIcon devices(const QColor& color, int size = 24);
     // A door frame with an arrow leaving it.
     static QIcon logout(const QColor& color, int size = 24);
+    static QIcon close(const QColor& color, int size = 24);
+    static QIcon chevronLeft(const QColor& color, int size = 24);
+    static QIcon chevronRight(const QColor& color, int size = 24);
+    static QIcon checkMark(const QColor& color, int size = 24);
 };
 
 } // namespace velora

@@ -35,6 +35,15 @@ bool ProgressSpinner::isSpinning() const {
     return m_turn->state() == QAbstractAnimation::Running;
 }
 
+void ProgressSpinner::setColor(const QColor& color) {
+    m_color = color;
+    update();
+}
+
+QColor ProgressSpinner::color() const {
+    return m_color.isValid() ? m_color : AppTheme::current().progressIndicator;
+}
+
 void ProgressSpinner::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_turn->start();
@@ -43,15 +52,6 @@ void ProgressSpinner::showEvent(QShowEvent* event) {
 void ProgressSpinner::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     m_turn->stop();
-}
-
-void ProgressSpinner::setColor(const QColor& color) {
-    m_color = color;
-    update();
-}
-
-QColor ProgressSpinner::color() const {
-    return m_color.isValid() ? m_color : AppTheme::current().progressIndicator;
 }
 
 void ProgressSpinner::paintEvent(QPaintEvent*) {

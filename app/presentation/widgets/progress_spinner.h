@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QVariantAnimation;
@@ -15,8 +16,9 @@ public:
 
     QSize sizeHint() const override { return {36, 36}; }
     bool isSpinning() const;
-    // A fixed colour instead of the theme's progress colour; invalid goes back to the theme's.
+    // A colour of its own instead of the theme's progress colour.
     void setColor(const QColor& color);
+    // The colour the arc is drawn in.
     QColor color() const;
 
 protected:

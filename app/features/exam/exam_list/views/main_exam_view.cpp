@@ -1,0 +1,150 @@
+#include "features/exam/exam_list/views/main_exam_view.h"
+
+#include "core/async/fire_and_forget.h"
+#include "core/routes/app_routes.h"
+#include "core/ui/app_scope.h"
+#include "core/ui/navigator.h"
+#include "features/exam/exam_list/graded_submissions.h"
+#include "presentation/providers/exam_provider.h"
+#include "presentation/widgets/card_row_section.h"
+#include "presentation/widgets/empty_state_view.h"
+#include "presentation/widgets/exam_card.h"
+#include "presentation/widgets/pattern_app_bar.h"
+#include "presentation/widgets/pull_to_refresh_area.h"
+
+#include <QLabel>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velora {
+
+namespace {
+const QColor kRefreshBlue(0xFF366CF6);
+}
+
+MainExamView::MainExamView(QWidget* parent)
+    : QWidget(parent) {
+    setAccessibleName(kTitle);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new PatternAppBar(kTitle, PatternAppBar::Leading::Back, this);
+    QToolButton* search =
+        bar->addAction(QStringLiteral("assets/icons/search.png"), QStringLiteral("Cari"), 20);
+    connect(search, &QToolButton::clicked, this, [this] {
+        if (Navigator* navigator = Navigator::of(this)) {
+            navigator->pushNamed(AppRoutes::search);
+        }
+    });
+    layout->addWidget(bar);
+    auto* body = new QWidget(this);
+    m_body = new QStackedLayout(body);
+    layout->addWidget(body, 1);
+    // The state object is found once the page sits in the window; the reload follows the first
+    // frame.
+    QTimer::singleShot(0, this, &MainExamView::attach);
+}
+
+void MainExamView::attach() {
+    AppScope* scope = AppScope::of(this);
+    if (!scope) {
+        return;
+    }
+    m_exams = &scope->state().read<ExamProvider>();
+    connect(m_exams, &ExamProvider::changed, this, &MainExamView::rebuildBody);
+    rebuildBody();
+    _fetchData();
+}
+
+void MainExamView::_fetchData() {
+    if (m_exams) {
+        fireAndForget(m_exams->fetchAllExams());
+    }
+}
+
+void MainExamView::rebuildBody() {
+    if (!m_exams) {
+        return;
+    }
+    QWidget* next = nullptr;
+    if (const auto& error = m_exams->errorMessage()) {
+        auto* label = new QLabel(QStringLiteral("Error: ") + *error);
+        label->setObjectName(QStringLiteral("examListError"));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        next = label;
+    } else if (m_exams->exams().isEmpty()) {
+        next = new EmptyStateView(QStringLiteral("assets/images/no_data.png"), 150, kEmptyText);
+    } else {
+        next = buildSections(*m_exams);
+    }
+    m_body->addWidget(next);
+    m_body->setCurrentWidget(next);
+    if (m_current) {
+        m_body->removeWidget(m_current);
+        m_current->deleteLater();
+    }
+    m_current = next;
+}
+
+QWidget* MainExamView::buildSections(const ExamProvider& exams) {
+    QPointer<MainExamView> self(this);
+    auto* area = new PullToRefreshArea([self]() -> QCoro::Task<void> {
+        // The indicator closes at once; the lists redraw when the reload notifies.
+        if (self) {
+            self->_fetchData();
+        }
+        co_return;
+    });
+    area->setIndicatorColor(kRefreshBlue);
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 20, 0, 20);
+    layout->setSpacing(0);
+
+    QList<CardRowSection*> sections;
+    const QList<ExamModel> inProgress = exams.inProgressExams();
+    if (!inProgress.isEmpty()) {
+        auto* section =
+            new CardRowSection(QStringLiteral("Lanjutkan Latihan"),
+                               QStringLiteral("Selesaikan latihan yang sudah kamu mulai!"));
+        for (const ExamModel& exam : inProgress) {
+            section->addCard(new ExamCard(exam));
+        }
+        layout->addWidget(section);
+        layout->addSpacing(20);
+        sections.append(section);
+    }
+    auto* recommended =
+        new CardRowSection(QStringLiteral("Rekomendasi Latihan"),
+                           QStringLiteral("Cari latihan soal yang kamu inginkan disini"));
+    for (const ExamModel& exam : exams.exams()) {
+        recommended->addCard(new ExamCard(exam));
+    }
+    layout->addWidget(recommended);
+    layout->addSpacing(20);
+    sections.append(recommended);
+
+    const GradedSubmissions graded = GradedSubmissions::from(exams.exams(), exams.submissions());
+    if (graded.anyGraded) {
+        auto* done = new CardRowSection(
+            QStringLiteral("Sudah dikerjakan"),
+            QStringLiteral("Lihat & pelajari kembali materi yang sudah dikerjakan yuk!"));
+        for (const auto& [exam, submission] : graded.cards) {
+            done->addCard(new ExamCard(exam, submission));
+        }
+        layout->addWidget(done);
+        sections.append(done);
+    }
+    layout->addStretch();
+    for (CardRowSection* section : sections) {
+        section->setSkeleton(exams.isLoading());
+    }
+    area->setWidget(column);
+    return area;
+}
+
+} // namespace velora

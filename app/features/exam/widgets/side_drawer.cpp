@@ -1,0 +1,112 @@
+#include "features/exam/widgets/side_drawer.h"
+
+#include "core/assets/asset_images.h"
+#include "presentation/themes/app_theme.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace velora {
+
+namespace {
+
+// The drawer's header: #4361AD covered by the pattern, the title centred in white.
+class DrawerHeader : public QLabel {
+public:
+    explicit DrawerHeader(const QString& title, QWidget* parent)
+        : QLabel(title, parent) {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignCenter);
+        setFixedHeight(SideDrawer::kHeaderHeight);
+        QFont font(QStringLiteral("PlusJakartaSans"));
+        font.setPixelSize(20);
+        font.setBold(true);
+        setFont(font);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xFF4361AD));
+        const QPixmap pattern = AssetImages::pixmap(QStringLiteral("assets/patterns/Star.png"));
+        if (!pattern.isNull()) {
+            QSizeF shown = pattern.deviceIndependentSize();
+            shown.scale(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+            painter.drawPixmap(QRectF((width() - shown.width()) / 2.0,
+                                      (height() - shown.height()) / 2.0, shown.width(),
+                                      shown.height()),
+                               pattern, QRectF(pattern.rect()));
+        }
+        painter.setPen(Qt::white);
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+} // namespace
+
+SideDrawer::SideDrawer(const QString& title, QWidget* body, QWidget* parent)
+    : QWidget(parent) {
+    setAccessibleName(title);
+    m_panel = new QWidget(this);
+    m_panel->setAutoFillBackground(true);
+    QPalette palette = m_panel->palette();
+    palette.setColor(QPalette::Window, AppTheme::current().scaffoldBackground);
+    m_panel->setPalette(palette);
+    auto* column = new QVBoxLayout(m_panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new DrawerHeader(title, m_panel));
+    auto* scroll = new QScrollArea(m_panel);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+    parent->installEventFilter(this);
+    hide();
+}
+
+void SideDrawer::open() {
+    place();
+    show();
+    raise();
+}
+
+void SideDrawer::close() {
+    hide();
+}
+
+void SideDrawer::place() {
+    if (!parentWidget()) {
+        return;
+    }
+    setGeometry(parentWidget()->rect());
+    const int panelWidth = qMin(kWidth, qMax(0, width() - 56));
+    m_panel->setGeometry(width() - panelWidth, 0, panelWidth, height());
+}
+
+bool SideDrawer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) {
+        place();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SideDrawer::mousePressEvent(QMouseEvent* event) {
+    if (!m_panel->geometry().contains(event->position().toPoint())) {
+        close();
+    }
+    event->accept();
+}
+
+void SideDrawer::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 138));
+}
+
+} // namespace velora

@@ -1,0 +1,112 @@
+#include "presentation/widgets/card_row_section.h"
+
+#include "presentation/widgets/shimmer_box.h"
+#include "presentation/widgets/themed_label.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace velora {
+
+CardRowSection::CardRowSection(const QString& title, const QString& subtitle, QWidget* parent)
+    : QWidget(parent)
+    , m_title(title) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    auto* header = new QWidget(this);
+    auto* headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(20, 0, 20, 0);
+    headerLayout->setSpacing(2);
+    auto* titleLabel = new ThemedLabel(
+        title, [](const AppTheme& theme) { return theme.displayLarge; }, header);
+    titleLabel->setObjectName(QStringLiteral("sectionTitle"));
+    titleLabel->setWordWrap(true);
+    auto* subtitleLabel = new ThemedLabel(
+        subtitle, [](const AppTheme& theme) { return theme.bodySmall; }, header);
+    subtitleLabel->setObjectName(QStringLiteral("sectionSubtitle"));
+    subtitleLabel->setWordWrap(true);
+    headerLayout->addWidget(titleLabel);
+    headerLayout->addWidget(subtitleLabel);
+    layout->addWidget(header);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_row = new QWidget;
+    m_row->setAutoFillBackground(false);
+    m_rowLayout = new QHBoxLayout(m_row);
+    m_rowLayout->setContentsMargins(20, 8, 5, 8);
+    m_rowLayout->setSpacing(0);
+    m_rowLayout->addStretch();
+    m_scroll->setWidget(m_row);
+    // The row grows when its cards are laid out with their final fonts: follow it.
+    m_row->installEventFilter(this);
+    layout->addWidget(m_scroll);
+    setAccessibleName(title);
+}
+
+QString CardRowSection::title() const {
+    return m_title;
+}
+
+void CardRowSection::addCard(QWidget* card) {
+    // Each card is followed by its gap: insert before the closing stretch.
+    const int at = m_rowLayout->count() - 1;
+    m_rowLayout->insertWidget(at, card, 0, Qt::AlignTop);
+    m_rowLayout->insertSpacing(at + 1, kCardGap);
+    m_cards.append(card);
+    card->installEventFilter(this);
+    auto* shimmer = new ShimmerBox(m_row);
+    shimmer->setCornerRadius(10);
+    shimmer->setVisible(m_skeleton);
+    m_shimmers.append(shimmer);
+    fitHeightToRow();
+}
+
+void CardRowSection::fitHeightToRow() {
+    // As high as the tallest card, plus room for the sideways scroll bar.
+    m_scroll->setFixedHeight(m_row->sizeHint().height() +
+                             m_scroll->horizontalScrollBar()->sizeHint().height());
+}
+
+void CardRowSection::setSkeleton(bool skeleton) {
+    m_skeleton = skeleton;
+    for (QWidget* card : m_cards) {
+        // A placeholder is not pressed or read.
+        card->setEnabled(!skeleton);
+    }
+    placeShimmers();
+}
+
+bool CardRowSection::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_row) {
+        if (event->type() == QEvent::LayoutRequest) {
+            fitHeightToRow();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        placeShimmers();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CardRowSection::placeShimmers() {
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
+        ShimmerBox* shimmer = m_shimmers[i];
+        shimmer->setGeometry(m_cards[i]->geometry());
+        shimmer->setVisible(m_skeleton);
+        shimmer->raise();
+    }
+}
+
+} // namespace velora

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/routes/app_routes.h"
+#include "dev_service.h"
+#include "domain/repositories/exam_repository.h"
+#include "features/exam/cbt/views/cbt_view.h"
+#include "platform/device_info.h"
+#include "presentation/providers/exam_provider.h"
+#include "support/app_harness.h"
+#include "support/await_task.h"
+
+#include <QTest>
+#include <memory>
+
+namespace velora::test {
+
+// The development service in-process and the real application root signed in as the demo
+// student, on a plain page from which the exam page is opened as the exam card opens it.
+class ExamPageFixture {
+public:
+    bool open(QSize windowSize = QSize(1280, 800)) {
+        DeviceInfo::setSource([] { return DeviceInfo{"PC-EXAM", "Linux"}; });
+        service = std::make_unique<dev::DevService>();
+        if (!service->start()) {
+            return false;
+        }
+        harness =
+            std::make_unique<AppHarness>(AppConfig{service->baseUrl(), service->apiKey(),
+                                                   service->storageUrl(), service->ipEchoUrl()},
+                                         windowSize);
+        AuthProvider& auth = harness->auth();
+        awaitTask(auth.getDeviceId());
+        awaitTask(auth.getIPAddress());
+        if (!awaitTask(auth.signInWithEmail(QStringLiteral("mahasiswa@velora.id"),
+                                            QStringLiteral("rahasia123")))) {
+            return false;
+        }
+        harness->navigator().push(new QWidget, RouteSettings{QStringLiteral("/home"), {}});
+        return QTest::qWaitFor(
+            [this] {
+                return exams().exams().size() == 2 && exams().submissions().size() >= 2 &&
+                       exams().sessions().size() >= 2 && !exams().isLoading();
+            },
+            10000);
+    }
+
+    void close() {
+        harness.reset();
+        service.reset();
+        DeviceInfo::setSource({});
+    }
+
+    ExamProvider& exams() { return harness->state().read<ExamProvider>(); }
+    ExamRepository& repository() { return harness->state().read<ExamRepository>(); }
+
+    ExamModel exam(const QString& examId) {
+        for (const ExamModel& exam : exams().exams()) {
+            if (exam.examId == examId) {
+                return exam;
+            }
+        }
+        qFatal("exam %s not loaded", qPrintable(examId));
+    }
+
+    // Opens "/exam/cbt" with {"exam": exam} and answers the page.
+    CbtView* openExam(const ExamModel& exam) {
+        harness->navigator().pushNamed(AppRoutes::examCbt,
+                                       AppRoutes::ArgumentMap{{QStringLiteral("exam"), exam}});
+        return qobject_cast<CbtView*>(harness->navigator().topPage());
+    }
+
+    // A running try of the student at exam 1 made on the service, ending `secondsLeft` from now.
+    void tryOnService(int secondsLeft) {
+        ExamSubmissionRequestModel submission;
+        submission.userId = QStringLiteral("1");
+        submission.examId = QStringLiteral("1");
+        const ExamSubmissionModel created =
+            awaitTask(repository().createExamSubmission(submission)).first();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        ExamSessionRequestModel session;
+        session.userId = QStringLiteral("1");
+        session.examSubmissionId = created.examSubmissionId;
+        session.isRunning = QStringLiteral("1");
+        session.sessionStartedAt = now.addSecs(-1800);
+        session.sessionFinishedAt = now.addSecs(secondsLeft);
+        awaitTask(repository().createExamSession(session));
+    }
+
+    std::unique_ptr<dev::DevService> service;
+    std::unique_ptr<AppHarness> harness;
+};
+
+} // namespace velora::test

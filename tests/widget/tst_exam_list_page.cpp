@@ -1,0 +1,192 @@
+// The exam list page against the development service: its sections and their cards, the
+// graded-try rule, deleting a result from its card, and the error and empty views.
+#include "core/routes/app_routes.h"
+#include "features/exam/exam_list/graded_submissions.h"
+#include "features/exam/exam_list/views/main_exam_view.h"
+#include "presentation/providers/exam_provider.h"
+#include "presentation/widgets/alert_dialog_widget.h"
+#include "presentation/widgets/card_row_section.h"
+#include "presentation/widgets/dialog_action_button.h"
+#include "presentation/widgets/empty_state_view.h"
+#include "presentation/widgets/exam_card.h"
+#include "presentation/widgets/pull_to_refresh_area.h"
+#include "support/await_task.h"
+#include "support/screenshot.h"
+#include "support/sign_in_fixture.h"
+#include "support/ui_driving.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+using namespace velora;
+using namespace velora::test;
+
+namespace {
+
+ExamModel examWithId(const QString& id) {
+    ExamModel exam;
+    exam.examId = id;
+    exam.examName = QStringLiteral("Ujian ") + id;
+    return exam;
+}
+
+ExamSubmissionModel tryOf(const QString& id, const QString& examId, const QString& grade,
+                          const QString& updatedAt) {
+    ExamSubmissionModel submission;
+    submission.examSubmissionId = id;
+    submission.examId = examId;
+    submission.submissionGrade = grade;
+    submission.updatedAt = QDateTime::fromString(updatedAt, Qt::ISODate);
+    return submission;
+}
+
+QStringList sectionTitles(QWidget* page) {
+    QStringList titles;
+    for (const CardRowSection* section : page->findChildren<CardRowSection*>()) {
+        titles << section->title();
+    }
+    return titles;
+}
+
+CardRowSection* section(QWidget* page, const QString& title) {
+    for (CardRowSection* found : page->findChildren<CardRowSection*>()) {
+        if (found->title() == title) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+QStringList cardNames(CardRowSection* row) {
+    QStringList names;
+    for (QWidget* card : row->cards()) {
+        names << card->accessibleName();
+    }
+    return names;
+}
+
+} // namespace
+
+class ExamListPageTest : public QObject {
+    Q_OBJECT
+
+    SignInFixture fixture;
+
+    MainExamView* openExamList() {
+        if (!fixture.openSignInPage()) {
+            return nullptr;
+        }
+        if (!awaitTask(fixture.harness->auth().signInWithEmail(SignInFixture::kCompleteUser,
+                                                               SignInFixture::kPassword))) {
+            return nullptr;
+        }
+        // The sign-in page leaves for the tab shell with the stack cleared; open on top of it.
+        Navigator& navigator = fixture.harness->navigator();
+        if (!QTest::qWaitFor([&] { return navigator.routeNames() == QStringList{AppRoutes::main}; },
+                             10000)) {
+            return nullptr;
+        }
+        navigator.pushNamed(AppRoutes::exam);
+        return qobject_cast<MainExamView*>(fixture.harness->navigator().topPage());
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QString error;
+        QVERIFY2(fixture.startService(&error), qPrintable(error));
+    }
+    void cleanup() {
+        fixture.close();
+        // Each test signs in from a new device; the two-device limit must not refuse the next.
+        if (fixture.service) {
+            fixture.service->revokeAllSessions();
+        }
+    }
+
+    void gradedTriesNewestFirstWithTheirExam_data() {
+        QTest::addColumn<QList<ExamSubmissionModel>>("tries");
+        QTest::addColumn<bool>("anyGraded");
+        QTest::addColumn<QStringList>("shown"); // submission ids in row order
+        const QString older = QStringLiteral("2025-01-01T00:00:00Z");
+        const QString newer = QStringLiteral("2025-03-01T00:00:00Z");
+        QTest::newRow("one without a grade")
+            << QList{tryOf("a", "1", "PASS", older), tryOf("b", "1", "", newer),
+                     tryOf("c", "2", "FAIL", newer)}
+            << true << QStringList{"c", "a"};
+        QTest::newRow("exam no longer listed")
+            << QList{tryOf("a", "1", "PASS", older), tryOf("b", "99", "PASS", newer)} << true
+            << QStringList{"a"};
+        QTest::newRow("every exam missing")
+            << QList{tryOf("b", "99", "PASS", newer)} << true << QStringList{};
+        QTest::newRow("nothing graded")
+            << QList{tryOf("b", "1", "", newer)} << false << QStringList{};
+    }
+
+    void gradedTriesNewestFirstWithTheirExam() {
+        QFETCH(QList<ExamSubmissionModel>, tries);
+        QFETCH(bool, anyGraded);
+        QFETCH(QStringList, shown);
+        const GradedSubmissions graded =
+            GradedSubmissions::from({examWithId("1"), examWithId("2")}, tries);
+        QCOMPARE(graded.anyGraded, anyGraded);
+        QStringList ids;
+        for (const auto& [exam, submission] : graded.cards) {
+            QCOMPARE(exam.examId, submission.examId);
+            ids << submission.examSubmissionId;
+        }
+        QCOMPARE(ids, shown);
+    }
+
+    void sectionsShowTheMajorsExamsAndResults() {
+        MainExamView* page = openExamList();
+        QVERIFY(page);
+        QTRY_VERIFY(section(page, QStringLiteral("Sudah dikerjakan")));
+        QTRY_VERIFY(!fixture.harness->state().read<ExamProvider>().isLoading());
+        QCOMPARE(sectionTitles(page), (QStringList{"Rekomendasi Latihan", "Sudah dikerjakan"}));
+        // The demo student failed Algoritma after passing Basis Data: the newer try first.
+        QCOMPARE(cardNames(section(page, QStringLiteral("Sudah dikerjakan"))),
+                 (QStringList{"Try Out Algoritma dan Pemrograman", "Try Out Basis Data"}));
+        QVERIFY(cardNames(section(page, QStringLiteral("Rekomendasi Latihan")))
+                    .contains(QStringLiteral("Try Out Basis Data")));
+        saveScreenshot(fixture.harness->window(), QStringLiteral("exam_list"));
+    }
+
+    void deletingAResultRemovesItsCard() {
+        MainExamView* page = openExamList();
+        QVERIFY(page);
+        QTRY_COMPARE(section(page, QStringLiteral("Sudah dikerjakan"))
+                         ? section(page, QStringLiteral("Sudah dikerjakan"))->cards().size()
+                         : 0,
+                     2);
+        auto* card = qobject_cast<ExamCard*>(
+            section(page, QStringLiteral("Sudah dikerjakan"))->cards().first());
+        card->menuButton()->menu()->actions().first()->trigger();
+        QTRY_VERIFY(fixture.harness->window()->findChild<AlertDialogWidget*>());
+        auto* dialog = fixture.harness->window()->findChild<AlertDialogWidget*>();
+        QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("Hapus"));
+        press(dialog->confirmButton());
+        QTRY_COMPARE(cardNames(section(page, QStringLiteral("Sudah dikerjakan"))),
+                     QStringList{"Try Out Basis Data"});
+    }
+
+    void aLoadFailureShowsOnlyTheError() {
+        MainExamView* page = openExamList();
+        QVERIFY(page);
+        QTRY_VERIFY(section(page, QStringLiteral("Rekomendasi Latihan")));
+        // The service goes away; the next reload fails and the page says why, nothing else.
+        fixture.service.reset();
+        QMetaObject::invokeMethod(page,
+                                  [page] { page->findChild<PullToRefreshArea*>()->refresh(); });
+        QTRY_VERIFY(page->findChild<QLabel*>(QStringLiteral("examListError")));
+        const QString text = page->findChild<QLabel*>(QStringLiteral("examListError"))->text();
+        QVERIFY2(text.startsWith(QStringLiteral("Error: ")) && text.size() > 7, qPrintable(text));
+        QVERIFY(page->findChildren<CardRowSection*>().isEmpty());
+        QString error;
+        QVERIFY2(fixture.startService(&error), qPrintable(error));
+    }
+};
+
+QTEST_MAIN(ExamListPageTest)
+#include "tst_exam_list_page.moc"

@@ -1,0 +1,179 @@
+#include "accounts/account_store.h"
+#include "core/service_context.h"
+#include "core/ui/snack_bar_host.h"
+#include "features/auth/major/views/major_selection_view.h"
+#include "features/auth/widgets/auth_message_colors.h"
+#include "features/auth/widgets/major_dropdown.h"
+#include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/themed_label.h"
+#include "support/await_task.h"
+#include "support/service_request_log.h"
+#include "support/sign_in_fixture.h"
+#include "support/ui_driving.h"
+
+#include <QComboBox>
+#include <QTest>
+#include <QToolButton>
+
+using namespace velora;
+using namespace velora::test;
+
+namespace {
+const QString kUpdatePath = QStringLiteral("/api/user/update/");
+} // namespace
+
+// The major page of a verified student without a major, against the development service.
+class MajorSelectionTest : public QObject {
+    Q_OBJECT
+
+    SignInFixture fixture;
+    std::unique_ptr<ServiceRequestLog> log;
+    std::optional<dev::Account> original;
+
+    Navigator& navigator() const { return fixture.harness->navigator(); }
+    AuthProvider& auth() const { return fixture.harness->auth(); }
+    SnackBarHost& snackBars() const { return fixture.harness->app().scope().snackBars(); }
+    dev::AccountStore& accounts() const { return fixture.service->context().accounts; }
+
+    MajorSelectionView* page() const {
+        AuthView* authView = fixture.authView();
+        return authView ? qobject_cast<MajorSelectionView*>(authView->body()) : nullptr;
+    }
+    QComboBox* combo() const { return page()->majorDropdown()->comboBox(); }
+
+    int updateRequests() const {
+        int n = 0;
+        for (const QString& line : log->lines()) {
+            n += line.startsWith("PUT " + kUpdatePath) ? 1 : 0;
+        }
+        return n;
+    }
+
+    void choose(const QString& majorName) {
+        const int index = combo()->findText(majorName);
+        QVERIFY(index >= 0);
+        combo()->setCurrentIndex(index);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QString error;
+        QVERIFY2(fixture.startService(&error), qPrintable(error));
+        original = accounts().findByEmail(SignInFixture::kUserWithoutMajor);
+        QVERIFY(original && !original->majorId);
+    }
+
+    void init() {
+        fixture.service->revokeAllSessions();
+        accounts().update(*original);
+        QVERIFY(fixture.openSignInPage());
+        log = std::make_unique<ServiceRequestLog>();
+        QVERIFY(awaitTask(
+            auth().signInWithEmail(SignInFixture::kUserWithoutMajor, SignInFixture::kPassword)));
+        QTRY_VERIFY(page() && page()->isVisible());
+    }
+
+    void cleanup() {
+        fixture.close();
+        log.reset();
+    }
+
+    void thePageOffersTheMajorsSortedByName() {
+        QCOMPARE(page()->titleLabel()->text(), QString("Pilih Jurusan Anda"));
+        QVERIFY(page()->titleLabel()->alignment() & Qt::AlignHCenter);
+        QCOMPARE(page()->backButton()->accessibleName(), QString("Kembali"));
+        QCOMPARE(combo()->placeholderText(), QString("Pilih Jurusan"));
+        QCOMPARE(combo()->currentIndex(), -1);
+        QCOMPARE(page()->saveButton()->text(), QString("Simpan"));
+        QVERIFY(page()->saveButton()->isEnabled());
+        // The service delivers them in another order.
+        QStringList delivered;
+        for (const MajorModel& major : auth().majors()) {
+            delivered << major.majorName;
+        }
+        QCOMPARE(delivered.first(), QString("Teknik Informatika"));
+        QStringList shown;
+        for (int i = 0; i < combo()->count(); ++i) {
+            shown << combo()->itemText(i);
+        }
+        QCOMPARE(shown, (QStringList{"Akuntansi", "Ilmu Komunikasi", "Manajemen",
+                                     "Sistem Informasi", "Teknik Informatika"}));
+        QCOMPARE(combo()->itemData(combo()->findText("Manajemen")).toString(), QString("3"));
+    }
+
+    void savingWithoutAChoiceSendsNothing() {
+        press(page()->saveButton());
+        QCOMPARE(page()->majorDropdown()->errorText(), QString("Pilih jurusan Anda"));
+        QTest::qWait(100);
+        QCOMPARE(updateRequests(), 0);
+        QVERIFY(!page()->isSaving());
+    }
+
+    void aSavedMajorOpensTheTabShellAlone() {
+        choose("Manajemen");
+        QCOMPARE(page()->selectedMajorId(), std::optional<QString>("3"));
+        press(page()->saveButton());
+        QCOMPARE(page()->saveButton()->text(), QString("Menyimpan..."));
+        QVERIFY(!page()->saveButton()->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(navigator().routeNames(), QStringList{"/main"}, 10000);
+        QCOMPARE(updateRequests(), 1);
+        QCOMPARE(auth().user()->majorId, std::optional<QString>("3"));
+        QVERIFY(!auth().needsMajorSelection());
+        QCOMPARE(accounts().findByEmail(SignInFixture::kUserWithoutMajor)->majorId,
+                 std::optional<QString>("3"));
+        // Only one tab shell, even after the loads the page waited for.
+        QTest::qWait(300);
+        QCOMPARE(navigator().routeNames(), QStringList{"/main"});
+        QCOMPARE(navigator().canPop(), false);
+    }
+
+    void aRefusedUpdateKeepsTheChoiceAndTellsWhy() {
+        // The account's role changed on the service meanwhile: the update is refused.
+        dev::Account changed = *accounts().findByEmail(SignInFixture::kUserWithoutMajor);
+        changed.roleId = "3";
+        accounts().update(changed);
+        choose("Akuntansi");
+        press(page()->saveButton());
+        QTRY_VERIFY(!snackBars().currentText().isEmpty());
+        const QString text = snackBars().currentText();
+        QVERIFY2(text.startsWith("Gagal memperbarui jurusan: Exception: Gagal memperbarui data "
+                                 "pengguna: "),
+                 qPrintable(text));
+        QVERIFY2(text.contains("The role of an account cannot be changed here."), qPrintable(text));
+        QCOMPARE(snackBars().currentBackground(), authErrorColor());
+        QTRY_COMPARE(page()->saveButton()->text(), QString("Simpan"));
+        QVERIFY(page()->saveButton()->isEnabled());
+        QCOMPARE(combo()->currentText(), QString("Akuntansi"));
+        QCOMPARE(navigator().routeNames(), QStringList{"/auth"});
+        QVERIFY(!auth().user()->hasMajor());
+    }
+
+    void backReturnsToTheTabsAndALaterVisitStartsEmpty_data() {
+        QTest::addColumn<bool>("platformBack");
+        QTest::newRow("arrow") << false;
+        QTest::newRow("platform back action") << true;
+    }
+
+    void backReturnsToTheTabsAndALaterVisitStartsEmpty() {
+        QFETCH(bool, platformBack);
+        choose("Manajemen");
+        if (platformBack) {
+            combo()->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(combo(), Qt::Key_Left, Qt::AltModifier);
+        } else {
+            press(page()->backButton());
+        }
+        QCOMPARE(fixture.authView()->currentBody(), AuthView::Body::Tabs);
+        QVERIFY(!auth().user());
+        QCOMPARE(navigator().routeNames(), QStringList{"/auth"});
+
+        QVERIFY(awaitTask(
+            auth().signInWithEmail(SignInFixture::kUserWithoutMajor, SignInFixture::kPassword)));
+        QTRY_VERIFY(page());
+        QCOMPARE(combo()->currentIndex(), -1);
+        QVERIFY(!page()->selectedMajorId());
+    }
+};
+
+QTEST_MAIN(MajorSelectionTest)
+#include "tst_major_selection.moc"
