@@ -25,6 +25,12 @@ QByteArray pngOf(QSize size, QColor colour) {
     return bytes;
 }
 
+constexpr int kTogether = 12;
+
+QColor shadeOf(int i) {
+    return QColor(20 * i, 0, 255 - 20 * i);
+}
+
 int requestsTo(const TestHttpServer& server, const QString& path) {
     int count = 0;
     for (const RecordedRequest& request : server.requests()) {
@@ -47,6 +53,12 @@ private Q_SLOTS:
                     TestHttpReply::after(
                         300ms, TestHttpReply::raw(200, pngOf({2, 2}, Qt::blue), "image/png")));
         m_server.on("GET", "/text", TestHttpReply::raw(200, "not a picture", "text/plain"));
+        for (int i = 0; i < kTogether; ++i) {
+            m_server.on(
+                "GET", QStringLiteral("/together-%1.png").arg(i),
+                TestHttpReply::after(
+                    100ms, TestHttpReply::raw(200, pngOf({1, 1}, shadeOf(i)), "image/png")));
+        }
     }
 
     void init() { m_server.clearRequests(); }
@@ -80,6 +92,24 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(std::move(first))->size(), QSize(2, 2));
         QCOMPARE(awaitTask(std::move(second))->size(), QSize(2, 2));
         QCOMPARE(requestsTo(m_server, QStringLiteral("/slow.png")), 1);
+    }
+
+    // Replies that end close together each wake only the loads of their own address.
+    void manyAddressesAtOnceEachGetTheirOwnPicture() {
+        QTemporaryDir cacheFolder;
+        ImageLoader loader(cacheFolder.path());
+        std::vector<QCoro::Task<std::optional<QImage>>> loads;
+        for (int i = 0; i < kTogether; ++i) {
+            for (int view = 0; view < 2; ++view) {
+                loads.push_back(loader.load(
+                    QUrl(m_server.baseUrl() + QStringLiteral("/together-%1.png").arg(i))));
+            }
+        }
+        for (std::size_t i = 0; i < loads.size(); ++i) {
+            const auto image = awaitTask(std::move(loads[i]));
+            QVERIFY(image);
+            QCOMPARE(image->pixelColor(0, 0), shadeOf(static_cast<int>(i / 2)));
+        }
     }
 
     void failuresGiveNoPicture_data() {

@@ -1,7 +1,6 @@
 #include "core/assets/image_loader.h"
 
 #include <QBuffer>
-#include <QCoroSignal>
 #include <QDir>
 #include <QImageReader>
 #include <QNetworkDiskCache>
@@ -29,6 +28,25 @@ QImage decode(const QByteArray& bytes) {
 }
 
 } // namespace
+
+// Suspends a load until the reply of its address has ended.
+class ImageLoader::ReplyAwaiter {
+public:
+    ReplyAwaiter(ImageLoader& loader, QUrl address)
+        : m_loader(loader)
+        , m_address(std::move(address)) {}
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> coroutine) {
+        m_loader.m_waiters[m_address].append(Waiter{coroutine, &m_image});
+    }
+    QImage await_resume() { return std::move(m_image); }
+
+private:
+    ImageLoader& m_loader;
+    QUrl m_address;
+    QImage m_image;
+};
 
 ImageLoader::ImageLoader(const QString& diskCacheFolder, QObject* parent)
     : QObject(parent)
@@ -75,14 +93,8 @@ QCoro::Task<std::optional<QImage>> ImageLoader::load(QUrl address) {
         m_inFlight.insert(address);
         fetch(address);
     }
-    QImage image;
-    for (;;) {
-        const auto result = co_await qCoro(this, &ImageLoader::finished);
-        if (std::get<0>(result) == address) {
-            image = std::get<1>(result);
-            break;
-        }
-    }
+    ReplyAwaiter reply(*this, address);
+    const QImage image = co_await reply;
     if (image.isNull()) {
         co_return std::nullopt;
     }
@@ -113,7 +125,18 @@ void ImageLoader::fetch(const QUrl& address) {
             m_memory.insert(address, new QImage(image), costOf(image));
         }
         m_inFlight.remove(address);
+        const QList<Waiter> waiters = m_waiters.take(address);
         Q_EMIT finished(address, image);
+        // Resumed from the event loop, not from inside the reply's own signal.
+        QMetaObject::invokeMethod(
+            this,
+            [waiters, image] {
+                for (const Waiter& waiter : waiters) {
+                    *waiter.image = image;
+                    waiter.coroutine.resume();
+                }
+            },
+            Qt::QueuedConnection);
     });
 }
 

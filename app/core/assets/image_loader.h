@@ -2,11 +2,14 @@
 
 #include <QCache>
 #include <QCoroTask>
+#include <QHash>
 #include <QImage>
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QSet>
 #include <QUrl>
+#include <coroutine>
 #include <memory>
 #include <optional>
 
@@ -42,12 +45,21 @@ Q_SIGNALS:
     void finished(const QUrl& address, const QImage& image);
 
 private:
+    // A load waiting for the reply of its address; resumed once, with the picture.
+    struct Waiter {
+        std::coroutine_handle<> coroutine;
+        QImage* image;
+    };
+    class ReplyAwaiter;
+
     static bool isLoadable(const QUrl& address);
     void fetch(const QUrl& address);
 
     QNetworkAccessManager m_network;
     QCache<QUrl, QImage> m_memory;
     QSet<QUrl> m_inFlight;
+    // Each waiter is registered with its own address, so a reply wakes only its own loads.
+    QHash<QUrl, QList<Waiter>> m_waiters;
 };
 
 } // namespace velora

@@ -7,6 +7,10 @@
 #include "data/models/notification_model.h"
 #include "data/models/user_model.h"
 #include "features/auth/views/auth_view.h"
+#include "features/book/all_book/views/all_book_view.h"
+#include "features/book/book_category/views/book_category_search_view.h"
+#include "features/book/book_category/views/book_category_view.h"
+#include "features/book/main_book/views/main_book_view.h"
 #include "features/exam/cbt/views/cbt_view.h"
 #include "features/exam/exam_list/views/main_exam_view.h"
 #include "features/onboarding/views/onboarding_view.h"
@@ -66,10 +70,14 @@ QList<AppRoutes::Route> buildTable() {
         {AppRoutes::notificationDetail, recordPageNotBuiltYet<NotificationModel>(
                                             QStringLiteral("Error: Notifikasi tidak ditemukan."))},
         {AppRoutes::search, notBuiltYet()},
-        {AppRoutes::book, notBuiltYet()},
-        {AppRoutes::bookCategory, notBuiltYet()},
-        {AppRoutes::bookCategorySearch, notBuiltYet()},
-        {AppRoutes::bookCategoryDetail, notBuiltYet()},
+        {AppRoutes::book, page<MainBookView>()},
+        {AppRoutes::bookCategory, page<BookCategoryView>()},
+        {AppRoutes::bookCategorySearch, page<BookCategorySearchView>()},
+        // The page itself says when its map holds no category.
+        {AppRoutes::bookCategoryDetail,
+         [](const RouteSettings& settings) -> QWidget* {
+             return new AllBookView(AllBookView::categoryArgument(settings.argument));
+         }},
         {AppRoutes::bookTable, recordPageNotBuiltYet<BookModel>(kBookMissing)},
         {AppRoutes::bookContent, readerNotBuiltYet()},
         {AppRoutes::exam, page<MainExamView>()},

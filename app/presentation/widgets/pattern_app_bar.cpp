@@ -104,6 +104,18 @@ QToolButton* PatternAppBar::addAction(const QString& iconAsset, const QString& n
     return button;
 }
 
+QToolButton* PatternAppBar::addAction(const QIcon& icon, const QString& name,
+                                      std::function<void()> onPressed) {
+    QToolButton* button = iconButton(icon, name, QSize(24, 24), m_actionBox);
+    connect(button, &QToolButton::clicked, this, [run = std::move(onPressed)] {
+        if (run) {
+            run();
+        }
+    });
+    addActionWidget(button);
+    return button;
+}
+
 void PatternAppBar::addActionWidget(QWidget* widget) {
     m_actions->addWidget(widget);
     resizeEvent(nullptr);

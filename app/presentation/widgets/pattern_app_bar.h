@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QHBoxLayout;
 class QLabel;
@@ -30,6 +31,8 @@ public:
     void setTitleStyle(int pixelSize, QFont::Weight weight);
     // An icon button at the right showing a picture of the assets; returns it for connecting.
     QToolButton* addAction(const QString& iconAsset, const QString& name, int iconWidth = 20);
+    // A drawn icon button at the right that runs `onPressed`.
+    QToolButton* addAction(const QIcon& icon, const QString& name, std::function<void()> onPressed);
     // Any control at the right.
     void addActionWidget(QWidget* widget);
     QToolButton* leadingButton() const { return m_leading; }

@@ -1,0 +1,132 @@
+#include "features/book/all_book/views/all_book_view.h"
+
+#include "core/async/fire_and_forget.h"
+#include "core/routes/app_routes.h"
+#include "core/ui/app_scope.h"
+#include "features/book/widgets/book_card.h"
+#include "features/book/widgets/centred_message.h"
+#include "features/book/widgets/paged_card_grid.h"
+#include "features/book/widgets/pull_refresh.h"
+#include "presentation/providers/book_provider.h"
+#include "presentation/widgets/pattern_app_bar.h"
+#include "presentation/widgets/progress_spinner.h"
+#include "presentation/widgets/refresh_scroll_area.h"
+
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace velora {
+
+AllBookView::AllBookView(std::optional<BookCategoryModel> category, QWidget* parent)
+    : QWidget(parent)
+    , m_category(std::move(category)) {
+    setObjectName(QStringLiteral("allBookView"));
+    setAccessibleName(title());
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QPointer<AllBookView> self(this);
+    m_appBar = new PatternAppBar(title(), PatternAppBar::Leading::Back, this);
+    column->addWidget(m_appBar);
+
+    m_body = new QStackedWidget(this);
+    m_loading = new QWidget(m_body);
+    (new QVBoxLayout(m_loading))->addWidget(new ProgressSpinner(m_loading), 0, Qt::AlignCenter);
+    m_message = new CentredMessage(QString(), m_body);
+    m_grid = new PagedCardGrid(kPageSize, m_body);
+    m_body->addWidget(m_loading);
+    m_body->addWidget(m_message);
+    m_body->addWidget(m_grid);
+    column->addWidget(m_body, 1);
+    connect(m_grid->scrollArea(), &RefreshScrollArea::refreshRequested, this, [this] {
+        if (m_books) {
+            refreshWithIndicator(m_grid->scrollArea(),
+                                 [books = m_books] { return books->fetchBooks(); });
+        }
+    });
+    if (!m_category) {
+        showMessage(QStringLiteral("Kategori tidak ditemukan."));
+        return;
+    }
+    QTimer::singleShot(0, this, &AllBookView::attach);
+}
+
+std::optional<BookCategoryModel> AllBookView::categoryArgument(const std::any& argument) {
+    const auto* map = AppRoutes::argumentAs<AppRoutes::ArgumentMap>(argument);
+    if (!map) {
+        return std::nullopt;
+    }
+    const auto found = map->find(QStringLiteral("category"));
+    if (found == map->end()) {
+        return std::nullopt;
+    }
+    if (const auto* category = AppRoutes::argumentAs<BookCategoryModel>(found.value())) {
+        return *category;
+    }
+    return std::nullopt;
+}
+
+QList<BookModel> AllBookView::booksOfCategory(const QList<BookModel>& books,
+                                              const QString& categoryId) {
+    QList<BookModel> found;
+    std::copy_if(books.begin(), books.end(), std::back_inserter(found),
+                 [&](const BookModel& book) { return book.bookCategoryId == categoryId; });
+    std::stable_sort(found.begin(), found.end(), [](const BookModel& a, const BookModel& b) {
+        return QString::compare(a.bookTitle, b.bookTitle, Qt::CaseSensitive) < 0;
+    });
+    return found;
+}
+
+QString AllBookView::title() const {
+    return m_category ? m_category->bookCategoryName : QStringLiteral("Error");
+}
+
+QWidget* AllBookView::currentBody() const {
+    return m_body->currentWidget();
+}
+
+void AllBookView::attach() {
+    if (m_books || !AppScope::of(this)) {
+        return;
+    }
+    m_books = &AppScope::read<BookProvider>(this);
+    connect(m_books, &BookProvider::changed, this, &AllBookView::rebuild);
+    rebuild();
+    if (m_books->books().isEmpty()) {
+        fireAndForget(m_books->fetchBooks());
+    }
+}
+
+void AllBookView::showMessage(const QString& text) {
+    m_message->setText(text);
+    m_message->setAccessibleName(text);
+    m_body->setCurrentWidget(m_message);
+}
+
+void AllBookView::rebuild() {
+    if (!m_books || !m_category) {
+        return;
+    }
+    if (m_books->isLoading() && m_books->books().isEmpty()) {
+        m_body->setCurrentWidget(m_loading);
+        return;
+    }
+    if (const std::optional<QString>& error = m_books->errorMessage()) {
+        showMessage(*error);
+        return;
+    }
+    m_shown = booksOfCategory(m_books->books(), m_category->bookCategoryId);
+    if (m_shown.isEmpty()) {
+        showMessage(QStringLiteral("Tidak ada buku dalam kategori ini."));
+        return;
+    }
+    m_grid->setItems(m_shown.size(), [this](qsizetype index) -> QWidget* {
+        return new BookCard(m_shown.at(index));
+    });
+    m_body->setCurrentWidget(m_grid);
+}
+
+} // namespace velora

@@ -1,0 +1,324 @@
+#include "features/book/main_book/views/main_book_view.h"
+
+#include "core/async/fire_and_forget.h"
+#include "core/routes/app_routes.h"
+#include "core/ui/app_scope.h"
+#include "features/book/widgets/book_category_card.h"
+#include "features/book/widgets/book_icons.h"
+#include "features/book/widgets/centred_message.h"
+#include "features/book/widgets/cover_tile.h"
+#include "features/book/widgets/last_read_card.h"
+#include "features/book/widgets/no_data_view.h"
+#include "features/book/widgets/pull_refresh.h"
+#include "features/book/widgets/recommended_book_card.h"
+#include "features/book/widgets/section_header.h"
+#include "presentation/providers/auth_provider.h"
+#include "presentation/providers/book_provider.h"
+#include "presentation/themes/app_theme.h"
+#include "presentation/widgets/horizontal_scroll_row.h"
+#include "presentation/widgets/max_extent_grid_layout.h"
+#include "presentation/widgets/pattern_app_bar.h"
+#include "presentation/widgets/refresh_scroll_area.h"
+#include "presentation/widgets/shimmer_box.h"
+#include "presentation/widgets/text_link_button.h"
+
+#include <QDebug>
+#include <QFontMetrics>
+#include <QSet>
+#include <QStackedWidget>
+#include <QStringList>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace velora {
+
+namespace {
+
+constexpr int kCardGap = 12;
+constexpr int kCategoryCellWidth = 175;
+constexpr int kCategoryGap = 16;
+
+const BookReadSessionModel* sessionOfBook(const QList<BookReadSessionModel>& sessions,
+                                          const QString& bookId) {
+    const auto found =
+        std::find_if(sessions.begin(), sessions.end(),
+                     [&](const BookReadSessionModel& s) { return s.bookId == bookId; });
+    return found == sessions.end() ? nullptr : &*found;
+}
+
+ShimmerBox* placeholder(QSize size, QWidget* parent) {
+    auto* box = new ShimmerBox(parent);
+    box->setFixedSize(size);
+    return box;
+}
+
+} // namespace
+
+MainBookView::MainBookView(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("mainBookView"));
+    setAccessibleName(QStringLiteral("Materi Kuliah"));
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QPointer<MainBookView> self(this);
+    m_appBar =
+        new PatternAppBar(QStringLiteral("Materi Kuliah"), PatternAppBar::Leading::Back, this);
+    m_appBar->addAction(BookIcons::search(Qt::white), QStringLiteral("Cari"), [self] {
+        if (Navigator* navigator = self ? Navigator::of(self) : nullptr) {
+            navigator->pushNamed(AppRoutes::search);
+        }
+    });
+    column->addWidget(m_appBar);
+
+    m_body = new QStackedWidget(this);
+    m_error = new CentredMessage(QString(), m_body);
+    m_empty = new NoDataView(QStringLiteral("Belum ada Aktivitas"), m_body);
+    m_scroll = new RefreshScrollArea(m_body);
+    m_scrollColumn = new QVBoxLayout(m_scroll->content());
+    m_scrollColumn->setContentsMargins(16, 16, 16, 16);
+    m_body->addWidget(m_error);
+    m_body->addWidget(m_empty);
+    m_body->addWidget(m_scroll);
+    m_body->setCurrentWidget(m_empty);
+    column->addWidget(m_body, 1);
+
+    connect(m_scroll, &RefreshScrollArea::refreshRequested, this, [this] {
+        if (m_books) {
+            refreshWithIndicator(m_scroll, [books = m_books] { return books->fetchBooks(); });
+        }
+    });
+    // The page is built before the navigator holds it; the catalogue is read once it does.
+    QTimer::singleShot(0, this, &MainBookView::attach);
+}
+
+void MainBookView::attach() {
+    if (m_books || !AppScope::of(this)) {
+        return;
+    }
+    m_books = &AppScope::read<BookProvider>(this);
+    m_auth = &AppScope::read<AuthProvider>(this);
+    connect(m_books, &BookProvider::changed, this, &MainBookView::rebuild);
+    rebuild();
+    if (m_books->books().isEmpty()) {
+        fireAndForget(m_books->fetchBooks());
+    }
+}
+
+QWidget* MainBookView::sectionsView() const {
+    return m_body->currentWidget() == m_scroll ? m_sections : nullptr;
+}
+
+MainBookView::Sections MainBookView::sectionsOf(const QList<BookModel>& books,
+                                                const QList<BookReadSessionModel>& sessions,
+                                                const QList<BookCategoryModel>& categories,
+                                                const std::optional<QString>& majorId) {
+    Sections sections;
+    QSet<QString> started;
+    for (const BookReadSessionModel& session : sessions) {
+        started.insert(session.bookId);
+    }
+    QList<BookModel> startedBooks;
+    for (const BookModel& book : books) {
+        if (started.contains(book.bookId)) {
+            startedBooks << book;
+        } else if (sections.recommended.size() < kRecommendedLimit) {
+            sections.recommended << book;
+        }
+    }
+    std::stable_sort(startedBooks.begin(), startedBooks.end(),
+                     [&](const BookModel& a, const BookModel& b) {
+                         const BookReadSessionModel* first = sessionOfBook(sessions, a.bookId);
+                         const BookReadSessionModel* second = sessionOfBook(sessions, b.bookId);
+                         if (!first || !second) {
+                             return false;
+                         }
+                         return first->updatedAt > second->updatedAt;
+                     });
+    for (const BookModel& book : std::as_const(startedBooks)) {
+        const BookReadSessionModel* session = sessionOfBook(sessions, book.bookId);
+        if (!session) {
+            qWarning().noquote()
+                << "Peringatan: Sesi tidak ditemukan untuk buku di aktivitas ID: " + book.bookId +
+                       ". Melewati item ini.";
+            continue;
+        }
+        sections.lastRead.append({book, *session});
+    }
+    if (majorId && !majorId->isEmpty()) {
+        for (const BookCategoryModel& category : categories) {
+            if (category.majorId == *majorId && sections.categories.size() < kCategoryLimit) {
+                sections.categories << category;
+            }
+        }
+    }
+    return sections;
+}
+
+void MainBookView::rebuild() {
+    if (!m_books) {
+        return;
+    }
+    if (const std::optional<QString>& error = m_books->errorMessage()) {
+        m_error->setText(*error);
+        m_error->setAccessibleName(*error);
+        m_body->setCurrentWidget(m_error);
+        return;
+    }
+    if (m_books->books().isEmpty()) {
+        m_body->setCurrentWidget(m_empty);
+        return;
+    }
+    const std::optional<UserModel>& user = m_auth->user();
+    const Sections sections =
+        sectionsOf(m_books->books(), m_books->bookReadSessions(), m_books->bookCategories(),
+                   user ? user->majorId : std::nullopt);
+    const bool skeleton = m_books->isLoading();
+    const QString key = keyOf(sections, skeleton, window()->width());
+    if (m_sections && key == m_shownKey) {
+        m_body->setCurrentWidget(m_scroll);
+        return;
+    }
+    m_shownKey = key;
+    m_showsSkeleton = skeleton;
+    QWidget* built = buildSections(sections, m_showsSkeleton);
+    if (m_sections) {
+        // Later: a card of the old column may be the one whose tap led here.
+        m_sections->hide();
+        m_sections->deleteLater();
+    }
+    m_sections = built;
+    m_scrollColumn->insertWidget(0, m_sections);
+    m_body->setCurrentWidget(m_scroll);
+}
+
+QString MainBookView::keyOf(const Sections& sections, bool skeleton, int screenWidth) {
+    QStringList parts{skeleton ? QStringLiteral("skeleton") : QStringLiteral("cards"),
+                      QString::number(screenWidth)};
+    for (const auto& [book, session] : sections.lastRead) {
+        parts << book.bookId << book.bookTitle << book.thumbnail << book.totalPages
+              << QString::number(session.currentPageNumber)
+              << session.updatedAt.toString(Qt::ISODateWithMs);
+    }
+    parts << QStringLiteral("|");
+    for (const BookModel& book : sections.recommended) {
+        parts << book.bookId << book.bookTitle << book.thumbnail;
+    }
+    parts << QStringLiteral("|");
+    for (const BookCategoryModel& category : sections.categories) {
+        parts << category.bookCategoryId << category.bookCategoryName
+              << category.thumbnail.value_or(QString());
+    }
+    return parts.join(QChar(0x1F));
+}
+
+QWidget* MainBookView::buildSections(const Sections& sections, bool skeleton) {
+    auto* holder = new QWidget(m_scroll->content());
+    holder->setObjectName(QStringLiteral("bookSections"));
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kSectionGap);
+    for (QWidget* section :
+         {lastReadSection(sections, skeleton), recommendedSection(sections, skeleton),
+          categorySection(sections, skeleton)}) {
+        if (section) {
+            section->setParent(holder);
+            column->addWidget(section);
+        }
+    }
+    column->addStretch(1);
+    return holder;
+}
+
+QWidget* MainBookView::lastReadSection(const Sections& sections, bool skeleton) {
+    if (sections.lastRead.isEmpty()) {
+        return nullptr;
+    }
+    auto* section = new QWidget;
+    section->setObjectName(QStringLiteral("lastReadSection"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new SectionHeader(QStringLiteral("Terakhir dibaca"),
+                                        QStringLiteral("Mulai lanjutkan bacaan terakhirmu yuk!"),
+                                        section));
+    auto* row = new HorizontalScrollRow(kCardGap, section);
+    const int screenWidth = window()->width();
+    for (const auto& [book, session] : sections.lastRead) {
+        if (skeleton) {
+            const QSize thumbnail = LastReadCard::thumbnailSizeFor(screenWidth);
+            row->addCard(placeholder(
+                QSize(LastReadCard::cardWidthFor(screenWidth), thumbnail.height() + 24), row));
+        } else {
+            row->addCard(new LastReadCard(book, session, row));
+        }
+    }
+    column->addWidget(row);
+    return section;
+}
+
+QWidget* MainBookView::recommendedSection(const Sections& sections, bool skeleton) {
+    if (sections.recommended.isEmpty()) {
+        return nullptr;
+    }
+    auto* section = new QWidget;
+    section->setObjectName(QStringLiteral("recommendedSection"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new SectionHeader(QStringLiteral("Rekomendasi Materi"),
+                                        QStringLiteral("Cari materi yang kamu butuhkan disini"),
+                                        section));
+    auto* row = new HorizontalScrollRow(kCardGap, section);
+    for (const BookModel& book : sections.recommended) {
+        if (skeleton) {
+            row->addCard(placeholder(RecommendedBookCard::cardSize(), row));
+        } else {
+            row->addCard(new RecommendedBookCard(book, row));
+        }
+    }
+    column->addWidget(row);
+    return section;
+}
+
+int MainBookView::categoryCellHeight() {
+    // Two lines of the small title text (14, medium) plus room for the picture and the name.
+    const AppTheme& theme = AppTheme::current();
+    const QFontMetrics metrics(theme.font(TextStyle{theme.titleMedium.color, 14, QFont::Medium}));
+    return 2 * metrics.lineSpacing() + 190;
+}
+
+QWidget* MainBookView::categorySection(const Sections& sections, bool skeleton) {
+    if (sections.categories.isEmpty()) {
+        return nullptr;
+    }
+    auto* section = new QWidget;
+    section->setObjectName(QStringLiteral("categorySection"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* header = new SectionHeader(QStringLiteral("Materi"), QString(), section);
+    auto* seeAll = new TextLinkButton(QStringLiteral("Lihat Semua"));
+    QPointer<MainBookView> self(this);
+    connect(seeAll, &QPushButton::clicked, section, [self] {
+        if (Navigator* navigator = self ? Navigator::of(self) : nullptr) {
+            navigator->pushNamed(AppRoutes::bookCategory);
+        }
+    });
+    header->setTrailing(seeAll);
+    column->addWidget(header);
+    auto* gridHolder = new QWidget(section);
+    auto* grid = new MaxExtentGridLayout(kCategoryCellWidth, kCategoryGap, gridHolder);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setCellHeight(categoryCellHeight());
+    for (const BookCategoryModel& category : sections.categories) {
+        if (skeleton) {
+            grid->addWidget(new ShimmerBox(gridHolder));
+        } else {
+            grid->addWidget(new BookCategoryCard(category, gridHolder));
+        }
+    }
+    column->addWidget(gridHolder);
+    return section;
+}
+
+} // namespace velora

@@ -1,0 +1,167 @@
+#include "features/book/widgets/last_read_card.h"
+
+#include "core/async/fire_and_forget.h"
+#include "core/errors/app_exception.h"
+#include "core/routes/app_routes.h"
+#include "core/ui/app_scope.h"
+#include "core/ui/snack_bar_host.h"
+#include "features/book/widgets/book_cover_image.h"
+#include "features/book/widgets/card_page_guard.h"
+#include "presentation/providers/book_provider.h"
+#include "presentation/themes/app_theme.h"
+#include "presentation/widgets/elided_text_label.h"
+#include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/progress_bar.h"
+#include "presentation/widgets/themed_label.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace velora {
+
+namespace {
+constexpr int kPadding = 12;
+constexpr qreal kRadius = 12;
+const QString kContinueText = QStringLiteral("Lanjut Membaca");
+const QString kBusyText = QStringLiteral("Memuat...");
+} // namespace
+
+qint64 LastReadCard::totalPagesOf(const BookModel& book) {
+    bool ok = false;
+    const qint64 total = book.totalPages.toLongLong(&ok);
+    return ok ? total : 1;
+}
+
+double LastReadCard::progressPercent(qint64 currentPage, qint64 totalPages) {
+    if (totalPages < 1) {
+        return 0;
+    }
+    return static_cast<double>(currentPage) / static_cast<double>(totalPages) * 100.0;
+}
+
+QSize LastReadCard::thumbnailSizeFor(int screenWidth) {
+    return screenWidth >= kWideScreenFrom ? QSize(140, 200) : QSize(110, 150);
+}
+
+int LastReadCard::cardWidthFor(int screenWidth) {
+    return screenWidth >= kWideScreenFrom ? static_cast<int>(screenWidth * 0.3) : 345;
+}
+
+LastReadCard::LastReadCard(BookModel book, BookReadSessionModel session, QWidget* parent)
+    : QFrame(parent)
+    , m_book(std::move(book))
+    , m_session(std::move(session)) {
+    setAccessibleName(m_book.bookTitle);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    row->setSpacing(kPadding);
+    m_thumbnail = new BookCoverImage(m_book.thumbnail, this);
+    m_thumbnail->setRoundedCorners(8);
+    row->addWidget(m_thumbnail, 0, Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* title = new ElidedTextLabel(
+        m_book.bookTitle, 2,
+        [](const AppTheme& theme) { return theme.titleMedium.withWeight(QFont::Bold); }, this);
+    column->addWidget(title);
+    auto* pages = new ThemedLabel(
+        pageLine(), [](const AppTheme& theme) { return theme.bodySmall; }, this);
+    pages->setObjectName(QStringLiteral("lastReadPages"));
+    column->addWidget(pages);
+    m_progress =
+        new ProgressBar(progressPercent(m_session.currentPageNumber, totalPagesOf(m_book)), this);
+    column->addWidget(m_progress);
+    column->addStretch(1);
+    m_button = new PrimaryButton(
+        kContinueText, [this] { _handleTap(); }, std::numeric_limits<qreal>::infinity(), 8, this);
+    column->addWidget(m_button);
+    row->addLayout(column, 1);
+    followScreenWidth();
+}
+
+QString LastReadCard::pageLine() const {
+    return QStringLiteral("Halaman %1 dari %2")
+        .arg(m_session.currentPageNumber)
+        .arg(totalPagesOf(m_book));
+}
+
+void LastReadCard::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    QWidget* screen = window();
+    if (screen != m_watchedWindow) {
+        if (m_watchedWindow) {
+            m_watchedWindow->removeEventFilter(this);
+        }
+        m_watchedWindow = screen;
+        screen->installEventFilter(this);
+    }
+    followScreenWidth();
+}
+
+bool LastReadCard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize) {
+        followScreenWidth();
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void LastReadCard::followScreenWidth() {
+    const int screenWidth = window()->width();
+    const QSize thumbnail = thumbnailSizeFor(screenWidth);
+    m_thumbnail->setFixedSize(thumbnail);
+    setFixedSize(cardWidthFor(screenWidth), thumbnail.height() + 2 * kPadding);
+}
+
+void LastReadCard::_handleTap() {
+    if (_isLoading || !AppScope::of(this)) {
+        return;
+    }
+    setLoading(true);
+    fireAndForget(_continueReading(QPointer<LastReadCard>(this), m_book));
+}
+
+QCoro::Task<void> LastReadCard::_continueReading(QPointer<LastReadCard> self, BookModel book) {
+    const CardPageGuard guard(self);
+    BookProvider& books = AppScope::read<BookProvider>(self);
+    try {
+        co_await books.startOrResumeBookSession(book.bookId);
+        if (Navigator* navigator = guard.navigator()) {
+            // The reader opens above the table of contents, so going back lands there; the
+            // table page loads the book and makes it the one whose page changes are saved.
+            navigator->pushNamed(AppRoutes::bookTable, book);
+            navigator->pushNamed(AppRoutes::bookContent, book);
+        }
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Gagal menyinkronkan sesi: " + textFormOf(error);
+        if (QWidget* page = guard.page()) {
+            showSnackBar(page, QStringLiteral("Gagal melanjutkan sesi: ") + textFormOf(error));
+        }
+    }
+    if (self) {
+        self->setLoading(false);
+    }
+}
+
+void LastReadCard::setLoading(bool loading) {
+    _isLoading = loading;
+    m_button->setText(loading ? kBusyText : kContinueText);
+    m_button->setAccessibleName(m_button->text());
+}
+
+void LastReadCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    painter.fillPath(box, AppTheme::current().cardColor);
+}
+
+} // namespace velora

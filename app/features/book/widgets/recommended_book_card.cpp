@@ -1,0 +1,115 @@
+#include "features/book/widgets/recommended_book_card.h"
+
+#include "core/async/fire_and_forget.h"
+#include "core/errors/app_exception.h"
+#include "core/routes/app_routes.h"
+#include "core/ui/app_scope.h"
+#include "core/ui/snack_bar_host.h"
+#include "features/book/widgets/book_cover_image.h"
+#include "features/book/widgets/card_page_guard.h"
+#include "presentation/providers/book_provider.h"
+#include "presentation/themes/app_theme.h"
+#include "presentation/widgets/elided_text_label.h"
+#include "presentation/widgets/progress_spinner.h"
+
+#include <QDebug>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace velora {
+
+namespace {
+constexpr qreal kRadius = 12;
+constexpr int kTitleGap = 20;
+constexpr int kSidePadding = 12;
+constexpr int kBottomPadding = 12;
+} // namespace
+
+RecommendedBookCard::RecommendedBookCard(BookModel book, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_book(std::move(book)) {
+    setText(m_book.bookTitle);
+    setAccessibleName(m_book.bookTitle);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(cardSize());
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, kBottomPadding);
+    column->setSpacing(kTitleGap);
+    auto* picture = new BookCoverImage(m_book.thumbnail, this);
+    picture->setFixedHeight(kPictureHeight);
+    picture->setRoundedCorners(kRadius);
+    column->addWidget(picture);
+    auto* title = new ElidedTextLabel(
+        m_book.bookTitle, 1, [](const AppTheme& theme) { return theme.titleMedium.withSize(14); },
+        this);
+    title->setAlignment(Qt::AlignHCenter);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
+    titleRow->addWidget(title);
+    column->addLayout(titleRow);
+    m_spinner = new ProgressSpinner(this);
+    m_spinner->setColor(Qt::white);
+    m_spinner->hide();
+    connect(this, &QAbstractButton::clicked, this, &RecommendedBookCard::_handleTap);
+}
+
+QSize RecommendedBookCard::cardSize() {
+    constexpr int kTitleLine = 20;
+    return {kWidth, kPictureHeight + kTitleGap + kTitleLine + kBottomPadding};
+}
+
+void RecommendedBookCard::_handleTap() {
+    if (_isLoading || !AppScope::of(this)) {
+        return;
+    }
+    setLoading(true);
+    fireAndForget(_openBook(QPointer<RecommendedBookCard>(this), m_book));
+}
+
+QCoro::Task<void> RecommendedBookCard::_openBook(QPointer<RecommendedBookCard> self,
+                                                 BookModel book) {
+    const CardPageGuard guard(self);
+    BookProvider& books = AppScope::read<BookProvider>(self);
+    try {
+        co_await books.startOrResumeBookSession(book.bookId);
+        qInfo().noquote() << "Proses 'Start or Resume' selesai, navigasi ke /table.";
+        if (Navigator* navigator = guard.navigator()) {
+            navigator->pushNamed(AppRoutes::bookTable, book);
+        }
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Error saat 'Start or Resume': " + textFormOf(error);
+        if (QWidget* page = guard.page()) {
+            showSnackBar(page, textFormOf(error));
+        }
+    }
+    if (self) {
+        self->setLoading(false);
+    }
+}
+
+void RecommendedBookCard::setLoading(bool loading) {
+    _isLoading = loading;
+    m_spinner->setVisible(loading);
+    m_spinner->raise();
+    update();
+}
+
+void RecommendedBookCard::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+}
+
+void RecommendedBookCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    painter.fillPath(box, AppTheme::current().cardColor);
+    if (hasFocus()) {
+        painter.setPen(QPen(AppTheme::current().primary, 2));
+        painter.drawPath(box);
+    }
+}
+
+} // namespace velora

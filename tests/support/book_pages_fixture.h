@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/routes/app_routes.h"
+#include "presentation/providers/book_provider.h"
+#include "support/await_task.h"
+#include "support/book_demo_data.h"
+#include "support/service_request_log.h"
+#include "support/sign_in_fixture.h"
+
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace velora::test {
+
+// The development service with demo data shaped by the test, the application signed in as a
+// student, and the book catalogue loaded: where the book pages are opened.
+class BookPagesFixture {
+public:
+    // `shape` edits the demo data before the service starts; false (with `error`) on failure.
+    bool signIn(const QString& email, QString* error,
+                const std::function<void(BookDemoData&)>& shape = {}) {
+        data = std::make_unique<BookDemoData>();
+        auto service = std::make_unique<dev::DevService>();
+        if (!data->copyFrom(service->dataDir())) {
+            *error = QStringLiteral("demo data could not be copied");
+            return false;
+        }
+        if (shape) {
+            shape(*data);
+        }
+        service->setDataDir(data->path());
+        if (!service->start()) {
+            *error = service->errorString();
+            return false;
+        }
+        log = std::make_unique<ServiceRequestLog>();
+        app.service = std::move(service);
+        if (!app.openSignInPage()) {
+            *error = QStringLiteral("the sign-in page did not open");
+            return false;
+        }
+        books();
+        if (!awaitTask(app.harness->auth().signInWithEmail(email, SignInFixture::kPassword))) {
+            *error = QStringLiteral("sign-in refused");
+            return false;
+        }
+        // The catalogue and the sessions load on their own after the sign-in.
+        const bool loaded = QTest::qWaitFor(
+            [this] {
+                return !books().isLoading() &&
+                       log->count("GET", "/api/book-read-session/findByUserId/" +
+                                             app.harness->auth().user()->userId) > 0;
+            },
+            15000);
+        QTest::qWait(100);
+        if (!loaded) {
+            *error = QStringLiteral("the catalogue did not load");
+        }
+        return loaded;
+    }
+
+    // Opens `route` and answers its page once it is on top.
+    template <typename Page> Page* open(const QString& route, std::any argument = {}) {
+        navigator().pushNamed(route, std::move(argument));
+        Page* page = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                page = qobject_cast<Page*>(navigator().topPage());
+                return page && page->isVisible();
+            },
+            5000);
+        QTest::qWait(20); // past the page's first-frame step
+        return shown ? page : nullptr;
+    }
+
+    // Stops the service: every later request fails to connect.
+    void stopService() { app.service.reset(); }
+
+    Navigator& navigator() { return app.harness->navigator(); }
+    BookProvider& books() { return app.harness->state().read<BookProvider>(); }
+    SnackBarHost& snackBars() { return app.harness->app().scope().snackBars(); }
+
+    std::unique_ptr<BookDemoData> data;
+    std::unique_ptr<ServiceRequestLog> log;
+    SignInFixture app;
+};
+
+} // namespace velora::test

@@ -1,0 +1,442 @@
+#include "core/ui/snack_bar_host.h"
+#include "features/book/all_book/views/all_book_view.h"
+#include "features/book/book_category/views/book_category_search_view.h"
+#include "features/book/book_category/views/book_category_view.h"
+#include "features/book/main_book/views/main_book_view.h"
+#include "features/book/widgets/book_card.h"
+#include "features/book/widgets/book_category_card.h"
+#include "features/book/widgets/centred_message.h"
+#include "features/book/widgets/last_read_card.h"
+#include "features/book/widgets/no_data_view.h"
+#include "features/book/widgets/paged_card_grid.h"
+#include "features/book/widgets/recommended_book_card.h"
+#include "presentation/widgets/horizontal_scroll_row.h"
+#include "presentation/widgets/page_bar.h"
+#include "presentation/widgets/pattern_app_bar.h"
+#include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/progress_bar.h"
+#include "presentation/widgets/refresh_scroll_area.h"
+#include "presentation/widgets/shimmer_box.h"
+#include "support/book_pages_fixture.h"
+#include "support/ui_driving.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace velora;
+using namespace velora::test;
+
+namespace {
+
+const QString kStudent = SignInFixture::kCompleteUser; // major 1, has read book 2 to page 3
+
+QStringList namesOf(const QList<QWidget*>& widgets) {
+    QStringList names;
+    for (QWidget* widget : widgets) {
+        names << widget->accessibleName();
+    }
+    return names;
+}
+
+// The card titles of one section of the book page, in their order.
+QStringList sectionTitles(MainBookView* page, const QString& section) {
+    auto* holder =
+        page->sectionsView() ? page->sectionsView()->findChild<QWidget*>(section) : nullptr;
+    if (!holder) {
+        return {};
+    }
+    if (auto* row = holder->findChild<HorizontalScrollRow*>()) {
+        return namesOf(row->cards());
+    }
+    QStringList names;
+    for (auto* card : holder->findChildren<BookCategoryCard*>()) {
+        names << card->accessibleName();
+    }
+    return names;
+}
+
+// Pulls a scrolled-to-top area down with the wheel, as far as a refresh needs.
+void pullDown(RefreshScrollArea* area) {
+    for (int turned = 0; turned < RefreshScrollArea::kPullWheelAngle; turned += 120) {
+        turnWheel(area->viewport(), QPoint(0, 120));
+    }
+}
+
+BookCategoryModel categoryWithId(BookProvider& books, const QString& id) {
+    for (const BookCategoryModel& category : books.bookCategories()) {
+        if (category.bookCategoryId == id) {
+            return category;
+        }
+    }
+    return {};
+}
+
+std::any categoryArgument(const BookCategoryModel& category) {
+    return AppRoutes::ArgumentMap{{QStringLiteral("category"), category}};
+}
+
+// 23 more categories for major 1, so that it has 25: "Kategori 01".."Kategori 21", "Zoologi"
+// and "biologi".
+void twentyFiveCategories(BookDemoData& data) {
+    for (int i = 1; i <= 21; ++i) {
+        data.addCategory(QString::number(100 + i), "1",
+                         QStringLiteral("Kategori %1").arg(i, 2, 10, QChar('0')));
+    }
+    data.addCategory("130", "1", "Zoologi");
+    data.addCategory("131", "1", "biologi");
+}
+
+} // namespace
+
+// The book page, the category pages and the book cards against the development service.
+class BookPagesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BookPagesFixture> fixture;
+
+    bool signIn(const std::function<void(BookDemoData&)>& shape = {}) {
+        fixture = std::make_unique<BookPagesFixture>();
+        QString error;
+        const bool ok = fixture->signIn(kStudent, &error, shape);
+        if (!ok) {
+            qWarning().noquote() << error;
+        }
+        return ok;
+    }
+    Navigator& navigator() { return fixture->navigator(); }
+    QString lastRoute() { return navigator().routeNames().value(navigator().depth() - 1); }
+    QString snackText() {
+        return fixture->snackBars().isShowing() ? fixture->snackBars().currentText() : QString();
+    }
+
+private Q_SLOTS:
+    void cleanup() { fixture.reset(); }
+
+    void sectionsFollowTheReadingSessions() {
+        QVERIFY(signIn());
+        auto* page = fixture->open<MainBookView>("/book");
+        QVERIFY(page);
+        QTRY_COMPARE(sectionTitles(page, "lastReadSection"), QStringList{"Struktur Data"});
+        QCOMPARE(sectionTitles(page, "recommendedSection"),
+                 (QStringList{"Dasar-Dasar Pemrograman", "Jaringan Komputer"}));
+        QCOMPARE(sectionTitles(page, "categorySection"),
+                 (QStringList{"Pemrograman", "Jaringan dan Sistem"}));
+        auto* card = findVisible<LastReadCard>(page, "Struktur Data");
+        QVERIFY(card);
+        QCOMPARE(card->pageLine(),
+                 QStringLiteral("Halaman 3 dari %1").arg(LastReadCard::totalPagesOf(card->book())));
+        QVERIFY(card->progressBar()->value() > 0);
+
+        // A refresh draws the sections as placeholders until it has ended.
+        pullDown(page->scrollArea());
+        QVERIFY(page->showsSkeleton());
+        QVERIFY(page->sectionsView()->findChild<ShimmerBox*>());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->scrollArea()->isRefreshing(), 10000);
+        QVERIFY(!page->showsSkeleton());
+        QTRY_COMPARE(sectionTitles(page, "lastReadSection"), QStringList{"Struktur Data"});
+
+        // Starting a book renews its session: it leads the last-read books.
+        awaitTask(fixture->books().startOrResumeBookSession("1"));
+        QTRY_COMPARE(sectionTitles(page, "lastReadSection"),
+                     (QStringList{"Dasar-Dasar Pemrograman", "Struktur Data"}));
+        QCOMPARE(sectionTitles(page, "recommendedSection"), QStringList{"Jaringan Komputer"});
+    }
+
+    void atMostSixCategoriesAndAllOfThemBehindSeeAll() {
+        QVERIFY(signIn(twentyFiveCategories));
+        auto* page = fixture->open<MainBookView>("/book");
+        QTRY_COMPARE(sectionTitles(page, "categorySection").size(), 6);
+        press(findVisible<QPushButton>(page, "Lihat Semua"));
+        QTRY_COMPARE(lastRoute(), QStringLiteral("/book/category"));
+    }
+
+    void aRecommendedCardStartsASessionAndOpensTheTable() {
+        QVERIFY(signIn());
+        auto* page = fixture->open<MainBookView>("/book");
+        QTRY_VERIFY(findVisible<RecommendedBookCard>(page, "Dasar-Dasar Pemrograman"));
+        press(findVisible<RecommendedBookCard>(page, "Dasar-Dasar Pemrograman"));
+        QTRY_COMPARE_WITH_TIMEOUT(lastRoute(), QStringLiteral("/book/table"), 10000);
+        QCOMPARE(fixture->log->count("POST", "/api/book-read-session/create"), 1);
+        const auto* book = AppRoutes::argumentAs<BookModel>(
+            Navigator::settingsOf(navigator().topPage())->argument);
+        QVERIFY(book);
+        QCOMPARE(book->bookId, QStringLiteral("1"));
+    }
+
+    void aLastReadCardOpensTheReaderAboveTheTable() {
+        QVERIFY(signIn());
+        auto* page = fixture->open<MainBookView>("/book");
+        QTRY_VERIFY(findVisible<LastReadCard>(page, "Struktur Data"));
+        PrimaryButton* button = findVisible<LastReadCard>(page, "Struktur Data")->continueButton();
+        press(button);
+        // Busy: the button says so and a second press does nothing.
+        QCOMPARE(button->text(), QStringLiteral("Memuat..."));
+        press(button);
+        QTRY_COMPARE_WITH_TIMEOUT(navigator().routeNames().mid(navigator().depth() - 2),
+                                  (QStringList{"/book/table", "/book/content"}), 10000);
+        QCOMPARE(fixture->log->count("PUT", "/api/book-read-session/update/"
+                                            "637400b1-bf3d-5875-ba40-305f0113112d"),
+                 1);
+    }
+
+    void leavingThePageWhileACardWaitsOpensNothing() {
+        QVERIFY(signIn());
+        auto* page = fixture->open<MainBookView>("/book");
+        QTRY_VERIFY(findVisible<RecommendedBookCard>(page, "Jaringan Komputer"));
+        press(findVisible<RecommendedBookCard>(page, "Jaringan Komputer"));
+        navigator().pop();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture->log->count("POST", "/api/book-read-session/create"), 1,
+                                  10000);
+        QTest::qWait(500);
+        QCOMPARE(navigator().routeNames(), QStringList{"/main"});
+        QCOMPARE(snackText(), QString());
+    }
+
+    void aBookCardAlwaysCreatesASessionAndOpensTheTable() {
+        QVERIFY(signIn());
+        auto* page = fixture->open<AllBookView>(
+            "/book/category/detail", categoryArgument(categoryWithId(fixture->books(), "1")));
+        QVERIFY(page);
+        QCOMPARE(page->title(), QStringLiteral("Pemrograman"));
+        QTRY_COMPARE(namesOf(page->grid()->shownCards()),
+                     (QStringList{"Dasar-Dasar Pemrograman", "Struktur Data"}));
+        // "Struktur Data" has a session already; the card still asks for a new one.
+        press(findVisible<BookCard>(page, "Struktur Data"));
+        QTRY_COMPARE_WITH_TIMEOUT(lastRoute(), QStringLiteral("/book/table"), 10000);
+        QCOMPARE(fixture->log->count("POST", "/api/book-read-session/create"), 1);
+    }
+
+    void categoriesArePagedAndSorted() {
+        QVERIFY(signIn(twentyFiveCategories));
+        auto* page = fixture->open<BookCategoryView>("/book/category");
+        QVERIFY(page);
+        PagedCardGrid* grid = page->grid();
+        QTRY_COMPARE(page->currentBody(), grid);
+        QCOMPARE(grid->shownCards().size(), 24);
+        QCOMPARE(grid->pageBar()->labelText(), QStringLiteral("Halaman 1 / 2"));
+        QVERIFY(!grid->pageBar()->previousButton()->isEnabled());
+        QCOMPARE(grid->shownCards().first()->accessibleName(),
+                 QStringLiteral("Jaringan dan Sistem"));
+
+        press(grid->pageBar()->nextButton());
+        QCOMPARE(grid->pageBar()->labelText(), QStringLiteral("Halaman 2 / 2"));
+        QVERIFY(!grid->pageBar()->nextButton()->isEnabled());
+        // By character codes a capital Z comes before a small b.
+        QCOMPARE(namesOf(grid->shownCards()), QStringList{"biologi"});
+
+        // The order flips and the page number stays.
+        press(page->sortButton());
+        QVERIFY(!page->isAscending());
+        QCOMPARE(grid->pageBar()->labelText(), QStringLiteral("Halaman 2 / 2"));
+        QCOMPARE(namesOf(grid->shownCards()), QStringList{"Jaringan dan Sistem"});
+
+        press(grid->shownCards().first());
+        QTRY_COMPARE(lastRoute(), QStringLiteral("/book/category/detail"));
+        auto* detail = qobject_cast<AllBookView*>(navigator().topPage());
+        QVERIFY(detail);
+        QCOMPARE(detail->title(), QStringLiteral("Jaringan dan Sistem"));
+    }
+
+    void categorySearchFiltersFromTheFirstPage() {
+        QVERIFY(signIn(twentyFiveCategories));
+        auto* categories = fixture->open<BookCategoryView>("/book/category");
+        press(findVisible<QToolButton>(categories, "Cari Kategori"));
+        QTRY_VERIFY(qobject_cast<BookCategorySearchView*>(navigator().topPage()));
+        auto* page = qobject_cast<BookCategorySearchView*>(navigator().topPage());
+        QTRY_VERIFY(page->searchField()->hasFocus());
+        QVERIFY(!page->clearButton()->isVisible());
+        PagedCardGrid* grid = page->grid();
+        QTRY_COMPARE(grid->shownCards().size(), 24);
+        press(grid->pageBar()->nextButton());
+        QCOMPARE(grid->currentPage(), 1);
+
+        typeInto(page->searchField(), "ZOO");
+        QCOMPARE(grid->currentPage(), 0);
+        QCOMPARE(namesOf(grid->shownCards()), QStringList{"Zoologi"});
+        QVERIFY(page->clearButton()->isVisible());
+
+        page->searchField()->clear();
+        typeInto(page->searchField(), "tidak ada");
+        QCOMPARE(grid->shownCards().size(), 0);
+        auto* noResult = firstVisible<NoDataView>(grid);
+        QVERIFY(noResult);
+        QCOMPARE(noResult->text(), QStringLiteral("Kategori yang kamu cari tidak ditemukan."));
+        QCOMPARE(grid->pageBar()->labelText(), QStringLiteral("Halaman 1 / 1"));
+        QVERIFY(!grid->pageBar()->nextButton()->isEnabled());
+
+        press(page->clearButton());
+        QCOMPARE(page->searchField()->text(), QString());
+        QVERIFY(!page->clearButton()->isVisible());
+        QCOMPARE(grid->shownCards().size(), 24);
+    }
+
+    void booksOfACategoryArePagedByTitle() {
+        QVERIFY(signIn([](BookDemoData& data) {
+            for (int i = 1; i <= 46; ++i) {
+                data.addBook(QString::number(100 + i), "1",
+                             QStringLiteral("Modul %1").arg(i, 2, 10, QChar('0')));
+            }
+        }));
+        auto* page = fixture->open<AllBookView>(
+            "/book/category/detail", categoryArgument(categoryWithId(fixture->books(), "1")));
+        PagedCardGrid* grid = page->grid();
+        QTRY_COMPARE(page->currentBody(), grid);
+        QCOMPARE(grid->pageBar()->labelText(), QStringLiteral("Halaman 1 / 2"));
+        QCOMPARE(grid->shownCards().first()->accessibleName(),
+                 QStringLiteral("Dasar-Dasar Pemrograman"));
+        press(grid->pageBar()->nextButton());
+        QCOMPARE(grid->shownCards().size(), 24);
+        QCOMPARE(grid->shownCards().last()->accessibleName(), QStringLiteral("Struktur Data"));
+        QVERIFY(!grid->pageBar()->nextButton()->isEnabled());
+    }
+
+    void emptyStatesSayWhatIsMissing() {
+        QVERIFY(signIn([](BookDemoData& data) { data.addCategory("140", "1", "Kosong"); }));
+        auto* noArgument = fixture->open<AllBookView>("/book/category/detail");
+        QCOMPARE(noArgument->title(), QStringLiteral("Error"));
+        QCOMPARE(qobject_cast<CentredMessage*>(noArgument->currentBody())->text(),
+                 QStringLiteral("Kategori tidak ditemukan."));
+        auto* wrongMap = fixture->open<AllBookView>("/book/category/detail",
+                                                    AppRoutes::ArgumentMap{{"book", BookModel{}}});
+        QCOMPARE(wrongMap->title(), QStringLiteral("Error"));
+
+        auto* empty = fixture->open<AllBookView>(
+            "/book/category/detail", categoryArgument(categoryWithId(fixture->books(), "140")));
+        QTRY_VERIFY(qobject_cast<CentredMessage*>(empty->currentBody()));
+        QCOMPARE(qobject_cast<CentredMessage*>(empty->currentBody())->text(),
+                 QStringLiteral("Tidak ada buku dalam kategori ini."));
+        QVERIFY(!firstVisible<PageBar>(empty));
+    }
+
+    void aMajorWithoutCategoriesShowsNoBooksAndNoCategories() {
+        QVERIFY(signIn([](BookDemoData& data) { data.deactivateCategoriesOf("1"); }));
+        auto* page = fixture->open<MainBookView>("/book");
+        auto* noData = firstVisible<NoDataView>(page);
+        QVERIFY(noData);
+        QCOMPARE(noData->text(), QStringLiteral("Belum ada Aktivitas"));
+        auto* categories = fixture->open<BookCategoryView>("/book/category");
+        QTRY_VERIFY(qobject_cast<CentredMessage*>(categories->currentBody()));
+        QCOMPARE(qobject_cast<CentredMessage*>(categories->currentBody())->text(),
+                 QStringLiteral("Tidak ada kategori yang cocok untuk jurusan Anda."));
+    }
+
+    void failedLoadsAndTapsShowTheirTexts() {
+        QVERIFY(signIn());
+        auto* page = fixture->open<MainBookView>("/book");
+        QTRY_VERIFY(findVisible<RecommendedBookCard>(page, "Jaringan Komputer"));
+        fixture->stopService();
+
+        press(findVisible<RecommendedBookCard>(page, "Jaringan Komputer"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            snackText(), QStringLiteral("Exception: Gagal memulai sesi baca baru."), 10000);
+        press(findVisible<LastReadCard>(page, "Struktur Data")->continueButton());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            snackText(),
+            QStringLiteral("Gagal melanjutkan sesi: Exception: Gagal memulai sesi baca baru."),
+            10000);
+
+        pullDown(page->scrollArea());
+        QVERIFY(page->scrollArea()->isRefreshing());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->scrollArea()->isRefreshing(), 10000);
+        QVERIFY(!page->sectionsView());
+        auto* error = firstVisible<CentredMessage>(page);
+        QVERIFY(error);
+        QVERIFY2(error->text().startsWith("Gagal memuat materi: "), qPrintable(error->text()));
+
+        // The categories page fetches its list again and shows that failure.
+        auto* categories = fixture->open<BookCategoryView>("/book/category");
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture->books().isLoading(), 10000);
+        auto* shown = qobject_cast<CentredMessage*>(categories->currentBody());
+        QVERIFY(shown);
+        QCOMPARE(shown->text(), fixture->books().errorMessage().value_or(QString()));
+        QVERIFY(shown->text().contains("Connection refused"));
+    }
+
+    void aBookCardThatCannotStartASessionSaysWhy() {
+        QVERIFY(signIn());
+        auto* page = fixture->open<AllBookView>(
+            "/book/category/detail", categoryArgument(categoryWithId(fixture->books(), "1")));
+        QTRY_VERIFY(findVisible<BookCard>(page, "Struktur Data"));
+        fixture->stopService();
+        press(findVisible<BookCard>(page, "Struktur Data"));
+        QTRY_VERIFY_WITH_TIMEOUT(snackText().startsWith("Gagal membuat sesi: "), 10000);
+        QCOMPARE(lastRoute(), QStringLiteral("/book/category/detail"));
+    }
+
+    void aShrunkListGoesBackToTheFirstPage_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<int>("pageShown");
+        QTest::newRow("page 3 of 60, then 30") << 60 << 2 << 30 << 0;
+        QTest::newRow("page 2 of 48, then 20") << 48 << 1 << 20 << 0;
+        QTest::newRow("page 2 of 48, then 30") << 48 << 1 << 30 << 1;
+    }
+    void aShrunkListGoesBackToTheFirstPage() {
+        QFETCH(int, before);
+        QFETCH(int, page);
+        QFETCH(int, after);
+        QFETCH(int, pageShown);
+        PagedCardGrid grid(24);
+        const auto card = [](qsizetype) -> QWidget* { return new QWidget; };
+        grid.setItems(before, card);
+        grid.setCurrentPage(page);
+        grid.setItems(after, card);
+        QCOMPARE(grid.currentPage(), pageShown);
+        QCOMPARE(grid.shownCards().size(),
+                 std::min<qsizetype>(24, after - qsizetype(pageShown) * 24));
+    }
+
+    void pageCount_data() {
+        QTest::addColumn<qsizetype>("items");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("none") << qsizetype(0) << 1;
+        QTest::newRow("24") << qsizetype(24) << 1;
+        QTest::newRow("25") << qsizetype(25) << 2;
+        QTest::newRow("48") << qsizetype(48) << 2;
+        QTest::newRow("beyond the limit") << qsizetype(24 * 20000) << 9999;
+    }
+    void pageCount() {
+        QFETCH(qsizetype, items);
+        QFETCH(int, pages);
+        QCOMPARE(PagedRange::pageCount(items, 24), pages);
+    }
+
+    void lastReadProgress_data() {
+        QTest::addColumn<QString>("totalPages");
+        QTest::addColumn<qint64>("page");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<double>("shown");
+        QTest::newRow("half way") << "120" << qint64(60) << "Halaman 60 dari 120" << 50.0;
+        QTest::newRow("beyond the total")
+            << "120" << qint64(130) << "Halaman 130 dari 120" << 100.0;
+        QTest::newRow("no pages") << "0" << qint64(5) << "Halaman 5 dari 0" << 0.0;
+        QTest::newRow("total not a number") << "" << qint64(1) << "Halaman 1 dari 1" << 100.0;
+    }
+    void lastReadProgress() {
+        QFETCH(QString, totalPages);
+        QFETCH(qint64, page);
+        QFETCH(QString, line);
+        QFETCH(double, shown);
+        BookModel book;
+        book.bookTitle = "Buku";
+        book.totalPages = totalPages;
+        BookReadSessionModel session;
+        session.currentPageNumber = page;
+        LastReadCard card(book, session);
+        QCOMPARE(card.pageLine(), line);
+        QCOMPARE(card.progressBar()->value(), shown);
+    }
+
+    void lastReadCardSizeFollowsTheScreen() {
+        QCOMPARE(LastReadCard::thumbnailSizeFor(1000), QSize(110, 150));
+        QCOMPARE(LastReadCard::cardWidthFor(1000), 345);
+        QCOMPARE(LastReadCard::thumbnailSizeFor(1001), QSize(140, 200));
+        QCOMPARE(LastReadCard::cardWidthFor(1280), 384);
+    }
+};
+
+QTEST_MAIN(BookPagesTest)
+#include "tst_book_pages.moc"
