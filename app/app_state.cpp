@@ -16,6 +16,7 @@
 #include "presentation/providers/contributor_provider.h"
 #include "presentation/providers/exam_provider.h"
 #include "presentation/providers/media_provider.h"
+#include "presentation/providers/search_provider.h"
 #include "presentation/providers/user_provider.h"
 #include "presentation/themes/theme_notifier.h"
 
@@ -109,6 +110,14 @@ std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
         },
         [](UserProvider& provider, StateHost& state) {
             provider.setRepository(state.read<UserRepository>());
+        });
+    // 14. the catalogue search, handed the book and exam lists whenever they or the session change
+    host->registerDependent<SearchProvider, BookProvider, ExamProvider, AuthProvider>(
+        [](StateHost&) { return std::make_unique<SearchProvider>(); },
+        [](SearchProvider& search, StateHost& state) {
+            search.updateDependencies(state.read<BookProvider>().books(),
+                                      state.read<ExamProvider>().exams(),
+                                      state.read<AuthProvider>());
         });
     return host;
 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDebug>
+#include <QLabel>
 #include <QPointF>
 #include <QScrollArea>
 #include <QTest>
@@ -101,6 +102,17 @@ template <typename T> T* firstVisible(QWidget* root) {
         }
     }
     return nullptr;
+}
+
+// Whether `root` shows a label whose text is exactly `text`.
+inline bool shownLabel(QWidget* root, const QString& text) {
+    const auto labels = root->findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+        if (label->text() == text && label->isVisibleTo(root->window())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace velora::test

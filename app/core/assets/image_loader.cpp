@@ -7,6 +7,9 @@
 #include <QNetworkReply>
 #include <QStandardPaths>
 
+#include <coroutine>
+#include <vector>
+
 namespace velora {
 
 namespace {
@@ -29,23 +32,19 @@ QImage decode(const QByteArray& bytes) {
 
 } // namespace
 
-// Suspends a load until the reply of its address has ended.
-class ImageLoader::ReplyAwaiter {
-public:
-    ReplyAwaiter(ImageLoader& loader, QUrl address)
-        : m_loader(loader)
-        , m_address(std::move(address)) {}
+// The waiters of one address. Each is resumed once, on a later turn of the event loop, with the
+// picture (null when it failed). Waiting on the loader's own signal in a loop is not safe: two
+// replies that land before a waiter runs would resume it twice.
+struct ImageLoader::PendingLoad {
+    std::vector<std::coroutine_handle<>> waiters;
+    std::optional<QImage> result;
+};
 
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> coroutine) {
-        m_loader.m_waiters[m_address].append(Waiter{coroutine, &m_image});
-    }
-    QImage await_resume() { return std::move(m_image); }
-
-private:
-    ImageLoader& m_loader;
-    QUrl m_address;
-    QImage m_image;
+struct ImageLoader::PendingLoadAwaiter {
+    std::shared_ptr<PendingLoad> pending;
+    bool await_ready() const noexcept { return pending->result.has_value(); }
+    void await_suspend(std::coroutine_handle<> waiter) { pending->waiters.push_back(waiter); }
+    QImage await_resume() const { return *pending->result; }
 };
 
 ImageLoader::ImageLoader(const QString& diskCacheFolder, QObject* parent)
@@ -89,12 +88,14 @@ QCoro::Task<std::optional<QImage>> ImageLoader::load(QUrl address) {
     if (auto image = cached(address)) {
         co_return image;
     }
-    if (!m_inFlight.contains(address)) {
-        m_inFlight.insert(address);
+    std::shared_ptr<PendingLoad> pending = m_pending.value(address);
+    if (!pending) {
+        pending = std::make_shared<PendingLoad>();
+        m_pending.insert(address, pending);
         fetch(address);
     }
-    ReplyAwaiter reply(*this, address);
-    const QImage image = co_await reply;
+    PendingLoadAwaiter awaiter{pending};
+    const QImage image = co_await awaiter;
     if (image.isNull()) {
         co_return std::nullopt;
     }
@@ -124,19 +125,14 @@ void ImageLoader::fetch(const QUrl& address) {
         if (!image.isNull()) {
             m_memory.insert(address, new QImage(image), costOf(image));
         }
-        m_inFlight.remove(address);
-        const QList<Waiter> waiters = m_waiters.take(address);
+        if (std::shared_ptr<PendingLoad> pending = m_pending.take(address)) {
+            pending->result = image;
+            for (std::coroutine_handle<> waiter : std::exchange(pending->waiters, {})) {
+                QMetaObject::invokeMethod(
+                    this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+            }
+        }
         Q_EMIT finished(address, image);
-        // Resumed from the event loop, not from inside the reply's own signal.
-        QMetaObject::invokeMethod(
-            this,
-            [waiters, image] {
-                for (const Waiter& waiter : waiters) {
-                    *waiter.image = image;
-                    waiter.coroutine.resume();
-                }
-            },
-            Qt::QueuedConnection);
     });
 }
 

@@ -4,12 +4,9 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QImage>
-#include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
-#include <QSet>
 #include <QUrl>
-#include <coroutine>
 #include <memory>
 #include <optional>
 
@@ -45,21 +42,15 @@ Q_SIGNALS:
     void finished(const QUrl& address, const QImage& image);
 
 private:
-    // A load waiting for the reply of its address; resumed once, with the picture.
-    struct Waiter {
-        std::coroutine_handle<> coroutine;
-        QImage* image;
-    };
-    class ReplyAwaiter;
-
     static bool isLoadable(const QUrl& address);
     void fetch(const QUrl& address);
 
     QNetworkAccessManager m_network;
     QCache<QUrl, QImage> m_memory;
-    QSet<QUrl> m_inFlight;
-    // Each waiter is registered with its own address, so a reply wakes only its own loads.
-    QHash<QUrl, QList<Waiter>> m_waiters;
+    // One load per address; everyone who asks for it waits on the same one.
+    struct PendingLoad;
+    struct PendingLoadAwaiter;
+    QHash<QUrl, std::shared_ptr<PendingLoad>> m_pending;
 };
 
 } // namespace velora

@@ -11,9 +11,13 @@
 #include "features/book/book_category/views/book_category_search_view.h"
 #include "features/book/book_category/views/book_category_view.h"
 #include "features/book/main_book/views/main_book_view.h"
+#include "features/contributor/views/contributor_details_view.h"
+#include "features/contributor/views/contributor_search_view.h"
+#include "features/contributor/views/contributor_see_all_veiw.h"
 #include "features/exam/cbt/views/cbt_view.h"
 #include "features/exam/exam_list/views/main_exam_view.h"
 #include "features/onboarding/views/onboarding_view.h"
+#include "features/search/views/search_view.h"
 #include "splash/splash_view.h"
 
 #include <QDebug>
@@ -69,7 +73,7 @@ QList<AppRoutes::Route> buildTable() {
         {AppRoutes::notification, notBuiltYet()},
         {AppRoutes::notificationDetail, recordPageNotBuiltYet<NotificationModel>(
                                             QStringLiteral("Error: Notifikasi tidak ditemukan."))},
-        {AppRoutes::search, notBuiltYet()},
+        {AppRoutes::search, page<SearchView>()},
         {AppRoutes::book, page<MainBookView>()},
         {AppRoutes::bookCategory, page<BookCategoryView>()},
         {AppRoutes::bookCategorySearch, page<BookCategorySearchView>()},
@@ -82,10 +86,13 @@ QList<AppRoutes::Route> buildTable() {
         {AppRoutes::bookContent, readerNotBuiltYet()},
         {AppRoutes::exam, page<MainExamView>()},
         {AppRoutes::examCbt, page<CbtView>()},
-        {AppRoutes::contributorDetails, recordPageNotBuiltYet<ContributorModel>(
-                                            QStringLiteral("Error: Kontributor tidak ditemukan."))},
-        {AppRoutes::contributorSearch, notBuiltYet()},
-        {AppRoutes::contributorAll, notBuiltYet()},
+        {AppRoutes::contributorDetails,
+         withRecord<ContributorModel>(QStringLiteral("Error: Kontributor tidak ditemukan."),
+                                      [](const ContributorModel& contributor) -> QWidget* {
+                                          return new ContributorDetailsView(contributor);
+                                      })},
+        {AppRoutes::contributorSearch, page<ContributorSearchView>()},
+        {AppRoutes::contributorAll, page<ContributorSeeAllVeiw>()},
         {AppRoutes::examCbtHistory, recordPageNotBuiltYet<ExamSubmissionModel>(
                                         QStringLiteral("Error: Riwayat ujian tidak ditemukan."))},
         {AppRoutes::profileEdit,

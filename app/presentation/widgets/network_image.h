@@ -30,6 +30,7 @@ public:
 
     void setFit(Fit fit);
     void setCornerRadius(qreal radius);
+    qreal cornerRadius() const { return m_cornerRadius; }
     void setFallbackAsset(const QString& assetName);
 
     State state() const { return m_state; }

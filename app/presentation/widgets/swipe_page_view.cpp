@@ -75,6 +75,11 @@ void SwipePageView::setIndex(int index) {
     Q_EMIT currentIndexChanged(m_index);
 }
 
+void SwipePageView::setTurnAnimation(int durationMs, const QEasingCurve& curve) {
+    m_animation->setDuration(durationMs);
+    m_animation->setEasingCurve(curve);
+}
+
 void SwipePageView::animateToPage(int index) {
     const int target = clampIndex(index);
     setIndex(target);

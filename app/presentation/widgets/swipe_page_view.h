@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEasingCurve>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
@@ -39,6 +40,8 @@ public:
     bool isAnimating() const;
 
     void animateToPage(int index);
+    // How `animateToPage` turns: its length and curve.
+    void setTurnAnimation(int durationMs, const QEasingCurve& curve);
     void jumpToPage(int index);
 
     // The view and the controller follow each other.

@@ -1,0 +1,98 @@
+#include "features/contributor/views/contributor_search_view.h"
+
+#include "core/async/fire_and_forget.h"
+#include "core/ui/app_scope.h"
+#include "features/auth/widgets/back_arrow_button.h"
+#include "features/contributor/widgets/contributor_tile.h"
+#include "presentation/providers/contributor_provider.h"
+#include "presentation/widgets/empty_state_view.h"
+#include "presentation/widgets/search_field.h"
+#include "presentation/widgets/themed_label.h"
+#include "presentation/widgets/vertical_scroll_column.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velora {
+
+namespace {
+constexpr int kNotFoundPictureSide = 300;
+constexpr int kPictureHeight = 160;
+} // namespace
+
+ContributorSearchView::ContributorSearchView(QWidget* parent)
+    : QWidget(parent) {
+    setAccessibleName(kHint);
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(8);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(8, 0, 16, 0);
+    auto* back = new BackArrowButton(this);
+    connect(back, &QAbstractButton::clicked, this, [this] {
+        if (Navigator* navigator = Navigator::of(this)) {
+            navigator->pop();
+        }
+    });
+    top->addWidget(back);
+    m_field = new SearchField(kHint, true, this);
+    m_field->setFixedHeight(44);
+    top->addWidget(m_field, 1);
+    column->addLayout(top);
+    m_field->lineEdit()->setFocus();
+    QTimer::singleShot(0, this, &ContributorSearchView::attach);
+}
+
+void ContributorSearchView::attach() {
+    if (m_provider || !AppScope::of(this)) {
+        return;
+    }
+    m_provider = &AppScope::read<ContributorProvider>(this);
+    connect(m_provider, &ContributorProvider::changed, this, &ContributorSearchView::rebuild);
+    connect(m_field, &SearchField::queryChanged, m_provider,
+            &ContributorProvider::searchContributors);
+    if (m_provider->contributors().isEmpty()) {
+        fireAndForget(m_provider->fetchContributors());
+    }
+    // The query of an earlier visit does not carry over.
+    m_field->clear();
+    m_provider->searchContributors(QString());
+    m_field->lineEdit()->setFocus();
+}
+
+QList<ContributorTile*> ContributorSearchView::cards() const {
+    return m_body ? m_body->findChildren<ContributorTile*>() : QList<ContributorTile*>();
+}
+
+void ContributorSearchView::rebuild() {
+    if (!m_provider) {
+        return;
+    }
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_notFound = nullptr;
+    const QList<ContributorModel> found = m_provider->filteredContributors();
+    if (found.isEmpty()) {
+        m_body = new EmptyStateView(QStringLiteral("assets/icons/data_not_found.png"),
+                                    kNotFoundPictureSide, kNotFoundText, this);
+        m_notFound = m_body;
+    } else {
+        auto* scroll = new VerticalScrollColumn(12, this);
+        scroll->column()->setContentsMargins(16, 8, 16, 16);
+        for (const ContributorModel& contributor : found) {
+            ContributorTile::Look look;
+            look.pictureHeight = kPictureHeight;
+            scroll->column()->addWidget(new ContributorTile(contributor, look, scroll->content()));
+        }
+        scroll->column()->addStretch(1);
+        m_body = scroll;
+    }
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_body, 1);
+}
+
+} // namespace velora

@@ -1,0 +1,270 @@
+#include "features/search/views/search_view.h"
+
+#include "core/async/fire_and_forget.h"
+#include "core/errors/app_exception.h"
+#include "core/routes/app_routes.h"
+#include "core/ui/app_scope.h"
+#include "core/ui/snack_bar_host.h"
+#include "features/auth/widgets/back_arrow_button.h"
+#include "features/search/widgets/filter_chip.h"
+#include "features/search/widgets/search_hit_card.h"
+#include "presentation/providers/auth_provider.h"
+#include "presentation/providers/book_provider.h"
+#include "presentation/providers/exam_provider.h"
+#include "presentation/providers/search_provider.h"
+#include "presentation/widgets/empty_state_view.h"
+#include "presentation/widgets/pull_to_refresh_area.h"
+#include "presentation/widgets/search_field.h"
+#include "presentation/widgets/shimmer_box.h"
+#include "presentation/widgets/themed_label.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velora {
+
+namespace {
+
+constexpr int kNoDataPictureHeight = 150;
+
+QCoro::Task<void> finishedAtOnce() {
+    co_return;
+}
+constexpr int kSkeletonCards = 3;
+
+struct ChipChoice {
+    SearchFilter filter;
+    const char* label;
+};
+constexpr ChipChoice kChips[] = {
+    {SearchFilter::all, "Semua"},
+    {SearchFilter::book, "Materi"},
+    {SearchFilter::exam, "Latihan Soal"},
+};
+
+} // namespace
+
+SearchView::SearchView(QWidget* parent)
+    : QWidget(parent) {
+    setAccessibleName(kHint);
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(8, 0, 16, 0);
+    auto* back = new BackArrowButton(this);
+    connect(back, &QAbstractButton::clicked, this, [this] {
+        if (Navigator* navigator = Navigator::of(this)) {
+            navigator->pop();
+        }
+    });
+    top->addWidget(back);
+    m_field = new SearchField(kHint, false, this);
+    m_field->setFixedHeight(44);
+    top->addWidget(m_field, 1);
+    column->addLayout(top);
+
+    auto* chipScroll = new QScrollArea(this);
+    chipScroll->setFrameShape(QFrame::NoFrame);
+    chipScroll->setWidgetResizable(true);
+    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setFixedHeight(44);
+    chipScroll->viewport()->setAutoFillBackground(false);
+    auto* chipStrip = new QWidget;
+    chipStrip->setAutoFillBackground(false);
+    auto* chips = new QHBoxLayout(chipStrip);
+    chips->setContentsMargins(16, 4, 16, 4);
+    chips->setSpacing(8);
+    for (const ChipChoice& choice : kChips) {
+        auto* chip = new FilterChip(QString::fromUtf8(choice.label), chipStrip);
+        const SearchFilter filter = choice.filter;
+        connect(chip, &QAbstractButton::clicked, this, [this, filter] {
+            if (m_search) {
+                m_search->setFilter(filter);
+            }
+            refreshChips();
+        });
+        chips->addWidget(chip);
+        m_chips.append(chip);
+    }
+    chips->addStretch(1);
+    chipScroll->setWidget(chipStrip);
+    column->addWidget(chipScroll);
+
+    // The pull starts both loads and ends at once, awaiting neither.
+    m_results = new PullToRefreshArea(
+        [this] {
+            reloadLists();
+            return finishedAtOnce();
+        },
+        this);
+    auto* resultContent = new QWidget;
+    resultContent->setAutoFillBackground(false);
+    m_resultColumn = new QVBoxLayout(resultContent);
+    m_resultColumn->setContentsMargins(16, 4, 16, 16);
+    m_resultColumn->addStretch(1);
+    m_results->setWidget(resultContent);
+    column->addWidget(m_results, 1);
+
+    m_field->lineEdit()->setFocus();
+    QTimer::singleShot(0, this, &SearchView::attach);
+}
+
+FilterChip* SearchView::chip(SearchFilter filter) const {
+    for (qsizetype i = 0; i < m_chips.size(); ++i) {
+        if (kChips[i].filter == filter) {
+            return m_chips[i];
+        }
+    }
+    return nullptr;
+}
+
+QList<SearchHitCard*> SearchView::hitCards() const {
+    return m_resultBody ? m_resultBody->findChildren<SearchHitCard*>() : QList<SearchHitCard*>();
+}
+
+void SearchView::attach() {
+    if (m_search || !AppScope::of(this)) {
+        return;
+    }
+    m_search = &AppScope::read<SearchProvider>(this);
+    m_books = &AppScope::read<BookProvider>(this);
+    m_exams = &AppScope::read<ExamProvider>(this);
+    m_auth = &AppScope::read<AuthProvider>(this);
+    connect(m_search, &SearchProvider::changed, this, &SearchView::rebuildResults);
+    connect(m_books, &BookProvider::changed, this, &SearchView::rebuildResults);
+    connect(m_exams, &ExamProvider::changed, this, &SearchView::rebuildResults);
+    connect(m_field, &SearchField::queryChanged, m_search, &SearchProvider::performSearch);
+
+    // Every opening loads the lists anew and starts from an empty query and "Semua".
+    reloadLists();
+    m_field->clear();
+    m_search->performSearch(QString());
+    m_search->setFilter(SearchFilter::all);
+    refreshChips();
+    m_field->lineEdit()->setFocus();
+}
+
+void SearchView::reloadLists() {
+    if (!m_books || !m_exams) {
+        return;
+    }
+    fireAndForget(m_books->fetchBooks());
+    // Without a major there are no exams to ask for.
+    const std::optional<UserModel>& user = m_auth ? m_auth->user() : std::nullopt;
+    if (user && user->hasMajor()) {
+        fireAndForget(m_exams->fetchExams(*user->majorId));
+    }
+}
+
+void SearchView::refreshChips() {
+    const SearchFilter current = m_search ? m_search->filter() : SearchFilter::all;
+    for (qsizetype i = 0; i < m_chips.size(); ++i) {
+        m_chips[i]->setChecked(kChips[i].filter == current);
+    }
+}
+
+QString SearchView::categoryNameOf(const BookModel& book,
+                                   const QList<BookCategoryModel>& categories) {
+    for (const BookCategoryModel& category : categories) {
+        if (category.bookCategoryId == book.bookCategoryId) {
+            return category.bookCategoryName;
+        }
+    }
+    qInfo().noquote() << QStringLiteral("Category not found for book ID: ") + book.bookId +
+                             QStringLiteral(", Category ID: ") + book.bookCategoryId;
+    return kUnknownCategory;
+}
+
+void SearchView::rebuildResults() {
+    if (!m_search || !m_books || !m_exams) {
+        return;
+    }
+    refreshChips();
+    if (m_resultBody) {
+        // Deleted later: the tap that led here may still be running in one of its cards.
+        m_resultBody->hide();
+        m_resultBody->deleteLater();
+    }
+    m_noResult = nullptr;
+    m_skeleton = nullptr;
+    m_resultBody = new QWidget(m_results->widget());
+    auto* list = new QVBoxLayout(m_resultBody);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(12);
+    m_resultColumn->insertWidget(0, m_resultBody);
+
+    const bool loading = m_books->isLoading() || m_exams->isLoading();
+    const bool typed = !m_search->query().isEmpty();
+    const QList<SearchHit> hits = m_search->searchResults();
+    if (typed && loading) {
+        m_skeleton = m_resultBody;
+        for (int i = 0; i < kSkeletonCards; ++i) {
+            auto* box = new ShimmerBox(m_resultBody);
+            box->setFixedHeight(SearchHitCard::kPictureHeight);
+            box->setCornerRadius(12);
+            list->addWidget(box);
+        }
+        return;
+    }
+    if (typed && hits.isEmpty()) {
+        m_noResult = m_resultBody;
+        list->addSpacing(40);
+        list->addWidget(new EmptyStateView(QStringLiteral("assets/images/no_data.png"),
+                                           kNoDataPictureHeight, kNoResultText, m_resultBody));
+        return;
+    }
+    for (const SearchHit& hit : hits) {
+        const auto* book = std::get_if<BookModel>(&hit);
+        const QString detail = book ? categoryNameOf(*book, m_books->bookCategories())
+                                    : std::get<ExamModel>(hit).examType;
+        auto* card = new SearchHitCard(hit, detail, m_resultBody);
+        card->setOnTap([this, card] { openHit(card); });
+        list->addWidget(card);
+    }
+}
+
+void SearchView::openHit(const SearchHitCard* card) {
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator) {
+        return;
+    }
+    if (const auto* book = std::get_if<BookModel>(&card->hit())) {
+        fireAndForget(openBook(QPointer<SearchView>(this), *book));
+        return;
+    }
+    // An exam opens at once: no confirmation, nothing awaited.
+    const AppRoutes::ArgumentMap argument{
+        {QStringLiteral("exam"), std::get<ExamModel>(card->hit())}};
+    navigator->pushNamed(AppRoutes::examCbt, argument);
+}
+
+QCoro::Task<void> SearchView::openBook(QPointer<SearchView> self, BookModel book) {
+    QPointer<BookProvider> books = self->m_books;
+    if (!books) {
+        co_return;
+    }
+    try {
+        co_await books->startOrResumeBookSession(book.bookId);
+    } catch (const std::exception& error) {
+        const QString text = textFormOf(error);
+        qWarning().noquote() << QStringLiteral("Error saat 'Start or Resume' dari pencarian: ") +
+                                    text;
+        if (self && Navigator::of(self) && Navigator::of(self)->contains(self)) {
+            showSnackBar(self, text);
+        }
+        co_return;
+    }
+    if (self && Navigator::of(self) && Navigator::of(self)->contains(self)) {
+        Navigator::of(self)->pushNamed(AppRoutes::bookTable, book);
+    }
+}
+
+} // namespace velora
