@@ -59,6 +59,11 @@ void ModalBarrier::placeBody() {
         m_body->setGeometry(0, this->height() - height, width(), height);
         return;
     }
+    if (const QVariant inset = m_body->property(kFillInsetProperty); inset.isValid()) {
+        const int edge = std::max(0, inset.toInt());
+        m_body->setGeometry(rect().adjusted(edge, edge, -edge, -edge));
+        return;
+    }
     // Dialogs keep a readable width on wide windows unless their body asks for more.
     const int maxWidth = std::max(
         0, std::min(width() - 2 * margin, std::max(kMaxDialogWidth, m_body->minimumWidth())));

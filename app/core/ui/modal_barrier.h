@@ -11,6 +11,9 @@ class ModalBarrier : public QWidget {
 public:
     enum class Placement { Centre, Bottom };
     static constexpr int kMaxDialogWidth = 480;
+    // A dialog body with this property (an int) fills the barrier up to that many pixels from
+    // its edges instead of keeping a readable width.
+    static constexpr const char* kFillInsetProperty = "modalFillInset";
 
     ModalBarrier(QWidget* body, Placement placement, QWidget* parent = nullptr);
 

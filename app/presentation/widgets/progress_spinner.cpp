@@ -40,6 +40,10 @@ void ProgressSpinner::setColor(const QColor& color) {
     update();
 }
 
+QColor ProgressSpinner::color() const {
+    return m_color.isValid() ? m_color : AppTheme::current().progressIndicator;
+}
+
 void ProgressSpinner::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_turn->start();
@@ -53,8 +57,7 @@ void ProgressSpinner::hideEvent(QHideEvent* event) {
 void ProgressSpinner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(m_color.isValid() ? m_color : AppTheme::current().progressIndicator, kStroke,
-             Qt::SolidLine, Qt::SquareCap);
+    QPen pen(color(), kStroke, Qt::SolidLine, Qt::SquareCap);
     painter.setPen(pen);
     const QRectF box =
         QRectF(rect()).adjusted(kStroke / 2, kStroke / 2, -kStroke / 2, -kStroke / 2);

@@ -18,6 +18,8 @@ public:
     bool isSpinning() const;
     // A colour of its own instead of the theme's progress colour.
     void setColor(const QColor& color);
+    // The colour the arc is drawn in.
+    QColor color() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

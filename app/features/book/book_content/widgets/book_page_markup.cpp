@@ -1,0 +1,115 @@
+#include "features/book/book_content/widgets/book_page_markup.h"
+
+#include "presentation/widgets/html/html_element.h"
+
+#include <QRegularExpression>
+
+namespace velora {
+
+namespace {
+
+const QRegularExpression& tagPattern() {
+    static const QRegularExpression pattern(QStringLiteral("<[^>]+>"));
+    return pattern;
+}
+
+// Applies `change` to the text between tags (or to the tags) and joins everything again.
+template <typename Change> QString mapParts(const QString& html, bool tags, Change change) {
+    QString result;
+    result.reserve(html.size());
+    qsizetype at = 0;
+    auto matches = tagPattern().globalMatch(html);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const QString between = html.mid(at, match.capturedStart() - at);
+        result += tags ? between : change(between);
+        result += tags ? change(match.captured()) : match.captured();
+        at = match.capturedEnd();
+    }
+    const QString rest = html.mid(at);
+    result += tags ? rest : change(rest);
+    return result;
+}
+
+// Replaces the properties of `shorthand` and its sides with one declaration.
+void setReplacing(HtmlStyleMap& styles, const QString& shorthand, const QString& value) {
+    for (const char* side : {"-top", "-right", "-bottom", "-left"}) {
+        styles.remove(shorthand + QLatin1String(side));
+    }
+    styles.insert(shorthand, value);
+}
+
+} // namespace
+
+QString BookPageMarkup::_highlightContent(const QString& html, const QString& query) {
+    if (query.isEmpty()) {
+        return html;
+    }
+    const QRegularExpression hit(QLatin1Char('(') + QRegularExpression::escape(query) +
+                                     QLatin1Char(')'),
+                                 QRegularExpression::CaseInsensitiveOption);
+    return mapParts(html, false, [&hit](QString text) {
+        return text.replace(hit, QStringLiteral("<mark>\\1</mark>"));
+    });
+}
+
+QString BookPageMarkup::_sanitizeHtml(const QString& html) {
+    static const QRegularExpression strayAttribute(QStringLiteral("\\sth=\"[^\"]*\""),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    return mapParts(html, true, [](QString tag) { return tag.remove(strayAttribute); });
+}
+
+HtmlStyleMap BookPageMarkup::pageElementStyles(const HtmlElement& element) {
+    HtmlStyleMap styles{{QStringLiteral("text-align"), QStringLiteral("justify")},
+                        {QStringLiteral("font-family"), QStringLiteral("PlusJakartaSans")}};
+    if (const auto style = element.attribute(QStringLiteral("style"))) {
+        for (const QString& part : style->split(QLatin1Char(';'))) {
+            if (part.trimmed().isEmpty()) {
+                continue;
+            }
+            const QStringList halves = part.split(QLatin1Char(':'));
+            if (halves.size() != 2) {
+                continue;
+            }
+            const QString property = halves[0].trimmed();
+            if (property == QLatin1String("list-style-type") ||
+                property.contains(QLatin1String("margin")) ||
+                property.contains(QLatin1String("padding"))) {
+                styles.insert(property, halves[1].trimmed());
+            }
+        }
+    }
+    const QString tag = element.tagName();
+    if ((tag == QLatin1String("ol") || tag == QLatin1String("ul")) &&
+        !styles.contains(QStringLiteral("padding-left")) &&
+        !styles.contains(QStringLiteral("margin-left"))) {
+        styles.insert(QStringLiteral("padding-left"), QStringLiteral("30px"));
+    }
+    const QString cellBorder = QStringLiteral("1px solid #4361AD");
+    if (tag == QLatin1String("mark")) {
+        styles.insert(QStringLiteral("background-color"), QStringLiteral("yellow"));
+        styles.insert(QStringLiteral("color"), QStringLiteral("black"));
+    } else if (tag == QLatin1String("table")) {
+        styles.insert(QStringLiteral("border-collapse"), QStringLiteral("collapse"));
+        styles.insert(QStringLiteral("width"), QStringLiteral("100%"));
+        setReplacing(styles, QStringLiteral("margin"), QStringLiteral("10px 0"));
+    } else if (tag == QLatin1String("th")) {
+        styles.insert(QStringLiteral("border"), cellBorder);
+        setReplacing(styles, QStringLiteral("padding"), QStringLiteral("8px"));
+        styles.insert(QStringLiteral("background-color"), QStringLiteral("#E8EBF8"));
+        styles.insert(QStringLiteral("font-weight"), QStringLiteral("600"));
+        styles.insert(QStringLiteral("text-align"), QStringLiteral("center"));
+    } else if (tag == QLatin1String("td")) {
+        styles.insert(QStringLiteral("border"), cellBorder);
+        setReplacing(styles, QStringLiteral("padding"), QStringLiteral("8px"));
+        styles.insert(QStringLiteral("text-align"), QStringLiteral("left"));
+    } else if (tag == QLatin1String("p")) {
+        const QString parent = element.parentTagName();
+        if (parent == QLatin1String("td") || parent == QLatin1String("th")) {
+            setReplacing(styles, QStringLiteral("margin"), QStringLiteral("0"));
+        }
+    }
+    return styles;
+}
+
+} // namespace velora

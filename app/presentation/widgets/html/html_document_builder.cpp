@@ -1,0 +1,637 @@
+#include "presentation/widgets/html/html_document_builder.h"
+
+#include "presentation/widgets/html/css_values.h"
+#include "presentation/widgets/html/html_element.h"
+#include "presentation/widgets/html/html_tag_defaults.h"
+#include "presentation/widgets/html/html_text_document.h"
+
+#include <QSet>
+#include <QTextBlock>
+#include <QTextImageFormat>
+#include <QTextList>
+#include <QTextTable>
+#include <QWidget>
+#include <gumbo.h>
+
+namespace velora {
+
+namespace {
+
+// Nothing of these is shown: scripts never run, embedded players and frames are not ours.
+bool isSkipped(const QString& tag) {
+    static const QSet<QString> tags = {
+        QStringLiteral("script"),   QStringLiteral("style"),    QStringLiteral("template"),
+        QStringLiteral("head"),     QStringLiteral("title"),    QStringLiteral("meta"),
+        QStringLiteral("link"),     QStringLiteral("iframe"),   QStringLiteral("object"),
+        QStringLiteral("embed"),    QStringLiteral("video"),    QStringLiteral("audio"),
+        QStringLiteral("source"),   QStringLiteral("track"),    QStringLiteral("canvas"),
+        QStringLiteral("svg"),      QStringLiteral("math"),     QStringLiteral("noscript"),
+        QStringLiteral("input"),    QStringLiteral("select"),   QStringLiteral("textarea"),
+        QStringLiteral("button"),   QStringLiteral("frameset"), QStringLiteral("frame"),
+        QStringLiteral("noframes"), QStringLiteral("map"),      QStringLiteral("param"),
+        QStringLiteral("colgroup"), QStringLiteral("col")};
+    return tags.contains(tag);
+}
+
+bool isBlock(const QString& tag) {
+    static const QSet<QString> tags = {
+        QStringLiteral("html"),    QStringLiteral("body"),     QStringLiteral("address"),
+        QStringLiteral("article"), QStringLiteral("aside"),    QStringLiteral("blockquote"),
+        QStringLiteral("center"),  QStringLiteral("dd"),       QStringLiteral("details"),
+        QStringLiteral("dialog"),  QStringLiteral("div"),      QStringLiteral("dl"),
+        QStringLiteral("dt"),      QStringLiteral("fieldset"), QStringLiteral("figcaption"),
+        QStringLiteral("figure"),  QStringLiteral("footer"),   QStringLiteral("form"),
+        QStringLiteral("header"),  QStringLiteral("hgroup"),   QStringLiteral("legend"),
+        QStringLiteral("main"),    QStringLiteral("nav"),      QStringLiteral("p"),
+        QStringLiteral("pre"),     QStringLiteral("section"),  QStringLiteral("summary"),
+        QStringLiteral("caption"), QStringLiteral("h1"),       QStringLiteral("h2"),
+        QStringLiteral("h3"),      QStringLiteral("h4"),       QStringLiteral("h5"),
+        QStringLiteral("h6"),      QStringLiteral("li"),       QStringLiteral("ul"),
+        QStringLiteral("ol"),      QStringLiteral("table"),    QStringLiteral("thead"),
+        QStringLiteral("tbody"),   QStringLiteral("tfoot"),    QStringLiteral("tr"),
+        QStringLiteral("td"),      QStringLiteral("th"),       QStringLiteral("hr")};
+    return tags.contains(tag);
+}
+
+bool isHtmlSpace(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r') || c == QLatin1Char('\f');
+}
+
+QTextListFormat::Style listStyleOf(const QString& type) {
+    static const QHash<QString, QTextListFormat::Style> styles = {
+        {QStringLiteral("disc"), QTextListFormat::ListDisc},
+        {QStringLiteral("circle"), QTextListFormat::ListCircle},
+        {QStringLiteral("square"), QTextListFormat::ListSquare},
+        {QStringLiteral("decimal"), QTextListFormat::ListDecimal},
+        {QStringLiteral("lower-alpha"), QTextListFormat::ListLowerAlpha},
+        {QStringLiteral("lower-latin"), QTextListFormat::ListLowerAlpha},
+        {QStringLiteral("upper-alpha"), QTextListFormat::ListUpperAlpha},
+        {QStringLiteral("upper-latin"), QTextListFormat::ListUpperAlpha},
+        {QStringLiteral("lower-roman"), QTextListFormat::ListLowerRoman},
+        {QStringLiteral("upper-roman"), QTextListFormat::ListUpperRoman},
+        {QStringLiteral("none"), QTextListFormat::ListStyleUndefined}};
+    return styles.value(type, QTextListFormat::ListDisc);
+}
+
+const GumboVector& childrenOf(const GumboNode* node) {
+    return node->v.element.children;
+}
+
+const GumboNode* childAt(const GumboNode* node, unsigned i) {
+    return static_cast<const GumboNode*>(childrenOf(node).data[i]);
+}
+
+bool isElement(const GumboNode* node) {
+    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
+}
+
+int spanOf(const HtmlElement& cell, const char* name, int limit) {
+    bool ok = false;
+    const int span = cell.attribute(QLatin1String(name)).value_or(QString()).trimmed().toInt(&ok);
+    return ok ? std::clamp(span, 1, limit) : 1;
+}
+
+qreal declaredSide(const HtmlElement& element, const char* attribute,
+                   std::optional<qreal> fromStyle) {
+    if (fromStyle) {
+        return std::min<qreal>(*fromStyle, 4000);
+    }
+    bool ok = false;
+    const qreal value = element.attribute(QLatin1String(attribute))
+                            .value_or(QString())
+                            .trimmed()
+                            .remove(QStringLiteral("px"))
+                            .toDouble(&ok);
+    return ok && value > 0 ? std::min<qreal>(value, 4000) : 0;
+}
+
+} // namespace
+
+HtmlDocumentBuilder::HtmlDocumentBuilder(HtmlBaseStyle base, HtmlStyleFunction styles,
+                                         HtmlReplacementFunction replacements)
+    : m_base(std::move(base))
+    , m_styles(std::move(styles))
+    , m_replacements(std::move(replacements)) {}
+
+HtmlDocumentBuilder::~HtmlDocumentBuilder() {
+    for (Part& part : m_parts) {
+        delete part.widget;
+    }
+}
+
+std::vector<HtmlDocumentBuilder::Part> HtmlDocumentBuilder::build(const GumboInternalNode* body) {
+    m_parts.clear();
+    m_lists.clear();
+    m_tableNesting = 0;
+    const HtmlComputedStyle root = HtmlComputedStyle::root(m_base);
+    m_flow = Flow{};
+    m_flow.blockStyle = root;
+    startDocument();
+    if (body) {
+        walk(body, root, 0);
+    }
+    finishDocument();
+    return std::exchange(m_parts, {});
+}
+
+void HtmlDocumentBuilder::startDocument() {
+    m_document = std::make_unique<HtmlTextDocument>();
+    const HtmlComputedStyle root = HtmlComputedStyle::root(m_base);
+    m_document->setDefaultFont(root.charFormat().font());
+    QTextOption option = m_document->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_document->setDefaultTextOption(option);
+    m_cursor = QTextCursor(m_document.get());
+    m_flow.blockFresh = true;
+    m_flow.blockNeeded = true;
+    m_flow.atLineStart = true;
+    m_flow.pendingSpace = false;
+    for (auto& level : m_lists) {
+        level->list = nullptr;
+    }
+}
+
+void HtmlDocumentBuilder::finishDocument() {
+    if (m_document && !m_document->isEmpty()) {
+        m_parts.push_back(Part{std::move(m_document), nullptr});
+    }
+    m_document.reset();
+}
+
+void HtmlDocumentBuilder::replaceWith(QWidget* widget) {
+    finishDocument();
+    m_parts.push_back(Part{nullptr, widget});
+    startDocument();
+}
+
+HtmlStyleMap HtmlDocumentBuilder::declarationsOf(const HtmlElement& element) const {
+    HtmlStyleMap merged = HtmlComputedStyle::expandShorthands(
+        HtmlTagDefaults::declarations(element, m_base.linkColor));
+    const auto addAll = [&merged](const HtmlStyleMap& more) {
+        const HtmlStyleMap expanded = HtmlComputedStyle::expandShorthands(more);
+        for (auto it = expanded.cbegin(); it != expanded.cend(); ++it) {
+            merged.insert(it.key(), it.value());
+        }
+    };
+    if (const auto inlineStyle = element.attribute(QStringLiteral("style"))) {
+        addAll(CssValues::parseDeclarations(*inlineStyle));
+    }
+    if (m_styles) {
+        HtmlStyleMap given;
+        const HtmlStyleMap raw = m_styles(element);
+        for (auto it = raw.cbegin(); it != raw.cend(); ++it) {
+            given.insert(it.key().trimmed().toLower(), it.value().trimmed());
+        }
+        addAll(given);
+    }
+    return merged;
+}
+
+void HtmlDocumentBuilder::walkChildren(const GumboInternalNode* node,
+                                       const HtmlComputedStyle& style, int depth) {
+    for (unsigned i = 0; i < childrenOf(node).length; ++i) {
+        walk(childAt(node, i), style, depth + 1);
+    }
+}
+
+void HtmlDocumentBuilder::walk(const GumboInternalNode* node, const HtmlComputedStyle& parent,
+                               int depth) {
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
+        node->type == GUMBO_NODE_CDATA) {
+        text(QString::fromUtf8(node->v.text.text), parent);
+        return;
+    }
+    if (!isElement(node)) {
+        return;
+    }
+    if (depth > kMaxElementDepth) {
+        flattenedText(node, parent);
+        return;
+    }
+    const HtmlElement element(node);
+    const QString tag = element.tagName();
+    if (isSkipped(tag)) {
+        return;
+    }
+    if (m_tableNesting == 0 && m_replacements) {
+        if (QWidget* widget = m_replacements(element)) {
+            replaceWith(widget);
+            return;
+        }
+    }
+    const bool blockLevel = isBlock(tag);
+    HtmlComputedStyle style = parent.child(declarationsOf(element), !blockLevel);
+    if (tag == QLatin1String("a")) {
+        style.anchorHref = element.attribute(QStringLiteral("href")).value_or(QString());
+    }
+    if (tag == QLatin1String("br")) {
+        lineBreak(style);
+    } else if (tag == QLatin1String("img")) {
+        image(element, style);
+    } else if (tag == QLatin1String("hr")) {
+        horizontalRule(style);
+    } else if (tag == QLatin1String("table") && m_tableNesting < kMaxTableNesting) {
+        table(node, style, depth);
+    } else if (tag == QLatin1String("ul") || tag == QLatin1String("ol")) {
+        list(node, element, style, depth);
+    } else if (tag == QLatin1String("li") && !m_lists.empty()) {
+        listItem(node, style, depth);
+    } else if (blockLevel) {
+        const int heading = tag.size() == 2 && tag.startsWith(QLatin1Char('h')) &&
+                                    tag[1] >= QLatin1Char('1') && tag[1] <= QLatin1Char('6')
+                                ? tag[1].digitValue()
+                                : 0;
+        block(node, style, depth, heading);
+    } else {
+        walkChildren(node, style, depth);
+    }
+}
+
+HtmlDocumentBuilder::Flow HtmlDocumentBuilder::openBox(const HtmlComputedStyle& style,
+                                                       int headingLevel) {
+    Flow saved = m_flow;
+    m_flow.blockNeeded = true;
+    m_flow.pendingGap = std::max(m_flow.pendingGap, style.margin[HtmlComputedStyle::Top] +
+                                                        style.padding[HtmlComputedStyle::Top]);
+    m_flow.indentLeft +=
+        style.margin[HtmlComputedStyle::Left] + style.padding[HtmlComputedStyle::Left];
+    m_flow.indentRight +=
+        style.margin[HtmlComputedStyle::Right] + style.padding[HtmlComputedStyle::Right];
+    m_flow.blockStyle = style;
+    m_flow.headingLevel = headingLevel;
+    if (style.background) {
+        m_flow.blockBackground = style.background;
+    }
+    return saved;
+}
+
+void HtmlDocumentBuilder::closeBox(const Flow& saved, const HtmlComputedStyle& style) {
+    m_flow.blockStyle = saved.blockStyle;
+    m_flow.blockBackground = saved.blockBackground;
+    m_flow.headingLevel = saved.headingLevel;
+    m_flow.indentLeft = saved.indentLeft;
+    m_flow.indentRight = saved.indentRight;
+    m_flow.blockNeeded = true;
+    m_flow.pendingGap = std::max(m_flow.pendingGap, style.margin[HtmlComputedStyle::Bottom] +
+                                                        style.padding[HtmlComputedStyle::Bottom]);
+}
+
+void HtmlDocumentBuilder::block(const GumboInternalNode* node, const HtmlComputedStyle& style,
+                                int depth, int headingLevel) {
+    const Flow saved = openBox(style, headingLevel);
+    walkChildren(node, style, depth);
+    closeBox(saved, style);
+}
+
+void HtmlDocumentBuilder::list(const GumboInternalNode* node, const HtmlElement& element,
+                               const HtmlComputedStyle& style, int depth) {
+    const Flow saved = openBox(style, 0);
+    auto level = std::make_unique<ListLevel>();
+    level->format.setStyle(listStyleOf(style.listStyleType));
+    level->format.setIndent(0); // the indent is the block's left margin, in pixels
+    // Qt 6.4 numbers every list from 1: an ol's "start" is not shown.
+    Q_UNUSED(element);
+    m_lists.push_back(std::move(level));
+    walkChildren(node, style, depth);
+    m_lists.pop_back();
+    closeBox(saved, style);
+}
+
+void HtmlDocumentBuilder::listItem(const GumboInternalNode* node, const HtmlComputedStyle& style,
+                                   int depth) {
+    const Flow saved = openBox(style, 0);
+    ListLevel* level = m_lists.back().get();
+    m_flow.pendingItem = level;
+    walkChildren(node, style, depth);
+    if (m_flow.pendingItem == level) {
+        ensureBlock(); // an empty item still shows its marker
+    }
+    m_flow.pendingItem = saved.pendingItem == level ? nullptr : saved.pendingItem;
+    closeBox(saved, style);
+}
+
+void HtmlDocumentBuilder::ensureBlock() {
+    if (!m_flow.blockNeeded && !m_flow.blockFresh) {
+        return;
+    }
+    QTextBlockFormat format;
+    m_flow.blockStyle.applyTo(format);
+    format.setLeftMargin(m_flow.indentLeft);
+    format.setRightMargin(m_flow.indentRight);
+    format.setTopMargin(m_flow.pendingGap);
+    format.setHeadingLevel(m_flow.headingLevel);
+    if (m_flow.blockBackground) {
+        format.setBackground(*m_flow.blockBackground);
+    }
+    const QTextCharFormat charFormat = m_flow.blockStyle.charFormat();
+    if (m_flow.blockFresh) {
+        m_cursor.setBlockFormat(format);
+        // Merged: a table cell keeps its own format in the char format of its first block.
+        m_cursor.mergeBlockCharFormat(charFormat);
+    } else {
+        m_cursor.insertBlock(format, charFormat);
+    }
+    if (ListLevel* level = m_flow.pendingItem) {
+        if (level->list) {
+            level->list->add(m_cursor.block());
+        } else {
+            level->list = m_cursor.createList(level->format);
+            // createList may have changed the indent; keep ours and the list membership.
+            format.setObjectIndex(level->list->objectIndex());
+            m_cursor.setBlockFormat(format);
+        }
+        ++level->items;
+        m_flow.pendingItem = nullptr;
+    }
+    m_flow.blockFresh = false;
+    m_flow.blockNeeded = false;
+    m_flow.pendingGap = 0;
+    m_flow.pendingSpace = false;
+    m_flow.atLineStart = true;
+}
+
+QTextCharFormat HtmlDocumentBuilder::formatBeforeCursor(const QTextCharFormat& fallback) const {
+    const QTextCharFormat before = m_cursor.charFormat();
+    return before.isImageFormat() || before.objectType() != QTextFormat::NoObject ? fallback
+                                                                                  : before;
+}
+
+void HtmlDocumentBuilder::text(const QString& raw, const HtmlComputedStyle& style) {
+    if (style.preformatted) {
+        QString kept = raw;
+        kept.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        kept.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        if (kept.isEmpty()) {
+            return;
+        }
+        ensureBlock();
+        m_cursor.insertText(kept, style.charFormat());
+        m_flow.atLineStart = kept.endsWith(QChar::LineSeparator);
+        return;
+    }
+    QString collapsed;
+    collapsed.reserve(raw.size());
+    bool space = false;
+    for (QChar c : raw) {
+        if (isHtmlSpace(c)) {
+            space = true;
+            continue;
+        }
+        if (space && !collapsed.isEmpty()) {
+            collapsed += QLatin1Char(' ');
+        }
+        space = false;
+        collapsed += c;
+    }
+    const bool leading = !raw.isEmpty() && isHtmlSpace(raw.front());
+    if (collapsed.isEmpty()) {
+        if (leading && !m_flow.atLineStart && !m_flow.blockNeeded) {
+            m_flow.pendingSpace = true;
+        }
+        return;
+    }
+    ensureBlock();
+    const QTextCharFormat format = style.charFormat();
+    if ((leading || m_flow.pendingSpace) && !m_flow.atLineStart) {
+        // The space belongs to the text before it: a mark starts at its word, not before it.
+        m_cursor.insertText(QStringLiteral(" "), formatBeforeCursor(format));
+    }
+    m_cursor.insertText(collapsed, format);
+    m_flow.pendingSpace = space;
+    m_flow.atLineStart = false;
+}
+
+void HtmlDocumentBuilder::lineBreak(const HtmlComputedStyle& style) {
+    ensureBlock();
+    m_cursor.insertText(QString(QChar::LineSeparator), style.charFormat());
+    m_flow.pendingSpace = false;
+    m_flow.atLineStart = true;
+}
+
+void HtmlDocumentBuilder::horizontalRule(const HtmlComputedStyle& style) {
+    const Flow saved = openBox(style, 0);
+    ensureBlock();
+    QTextBlockFormat format = m_cursor.blockFormat();
+    format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                       QTextLength(QTextLength::PercentageLength, 100));
+    m_cursor.setBlockFormat(format);
+    closeBox(saved, style);
+}
+
+void HtmlDocumentBuilder::image(const HtmlElement& element, const HtmlComputedStyle& style) {
+    const QUrl address(element.attribute(QStringLiteral("src")).value_or(QString()).trimmed());
+    if (!HtmlTextDocument::isLoadableAddress(address)) {
+        // Local files and inline data are never read; the description stands in.
+        const QString alt = element.attribute(QStringLiteral("alt")).value_or(QString());
+        if (!alt.trimmed().isEmpty()) {
+            text(alt, style);
+        }
+        return;
+    }
+    ensureBlock();
+    if (m_flow.pendingSpace && !m_flow.atLineStart) {
+        m_cursor.insertText(QStringLiteral(" "), formatBeforeCursor(style.charFormat()));
+    }
+    const QSizeF declared(declaredSide(element, "width", style.widthPixels),
+                          declaredSide(element, "height", style.heightPixels));
+    QTextImageFormat format;
+    format.setName(address.toString());
+    if (declared.width() > 0) {
+        format.setWidth(declared.width());
+    }
+    if (declared.height() > 0) {
+        format.setHeight(declared.height());
+    }
+    m_document->addRemoteImage(address, declared);
+    m_cursor.insertImage(format);
+    m_flow.pendingSpace = false;
+    m_flow.atLineStart = false;
+}
+
+void HtmlDocumentBuilder::flattenedText(const GumboInternalNode* node,
+                                        const HtmlComputedStyle& style) {
+    QString collected;
+    std::vector<const GumboNode*> pending{node};
+    while (!pending.empty()) {
+        const GumboNode* current = pending.back();
+        pending.pop_back();
+        if (current->type == GUMBO_NODE_TEXT || current->type == GUMBO_NODE_WHITESPACE ||
+            current->type == GUMBO_NODE_CDATA) {
+            collected += QString::fromUtf8(current->v.text.text);
+            continue;
+        }
+        if (!isElement(current) || isSkipped(HtmlElement::tagNameOf(current))) {
+            continue;
+        }
+        collected += QLatin1Char(' ');
+        for (unsigned i = childrenOf(current).length; i > 0; --i) {
+            pending.push_back(childAt(current, i - 1));
+        }
+    }
+    text(collected, style);
+}
+
+void HtmlDocumentBuilder::table(const GumboInternalNode* node, const HtmlComputedStyle& style,
+                                int depth) {
+    struct Cell {
+        const GumboNode* node;
+        int row, column, rows, columns;
+    };
+    // Rows of the table and of its row groups, in order; captions go above the table.
+    std::vector<const GumboNode*> rows;
+    std::vector<const GumboNode*> captions;
+    for (unsigned i = 0; i < childrenOf(node).length; ++i) {
+        const GumboNode* child = childAt(node, i);
+        if (!isElement(child)) {
+            continue;
+        }
+        const GumboTag tag = child->v.element.tag;
+        if (tag == GUMBO_TAG_TR) {
+            rows.push_back(child);
+        } else if (tag == GUMBO_TAG_THEAD || tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_TFOOT) {
+            for (unsigned j = 0; j < childrenOf(child).length; ++j) {
+                const GumboNode* row = childAt(child, j);
+                if (isElement(row) && row->v.element.tag == GUMBO_TAG_TR) {
+                    rows.push_back(row);
+                }
+            }
+        } else if (tag == GUMBO_TAG_CAPTION) {
+            captions.push_back(child);
+        }
+    }
+    if (rows.size() > static_cast<std::size_t>(kMaxTableRows)) {
+        rows.resize(kMaxTableRows);
+    }
+    const int rowCount = static_cast<int>(rows.size());
+    std::vector<Cell> cells;
+    std::vector<std::vector<bool>> taken(rows.size(), std::vector<bool>(kMaxTableColumns, false));
+    int columnCount = 0;
+    for (int r = 0; r < rowCount; ++r) {
+        int column = 0;
+        for (unsigned j = 0; j < childrenOf(rows[r]).length; ++j) {
+            const GumboNode* cell = childAt(rows[r], j);
+            if (!isElement(cell) ||
+                (cell->v.element.tag != GUMBO_TAG_TD && cell->v.element.tag != GUMBO_TAG_TH)) {
+                continue;
+            }
+            while (column < kMaxTableColumns && taken[r][column]) {
+                ++column;
+            }
+            if (column >= kMaxTableColumns) {
+                break;
+            }
+            const HtmlElement element(cell);
+            const int spanRows = std::min(spanOf(element, "rowspan", kMaxTableRows), rowCount - r);
+            const int spanColumns =
+                std::min(spanOf(element, "colspan", kMaxTableColumns), kMaxTableColumns - column);
+            for (int rr = r; rr < r + spanRows; ++rr) {
+                for (int cc = column; cc < column + spanColumns; ++cc) {
+                    taken[rr][cc] = true;
+                }
+            }
+            cells.push_back(Cell{cell, r, column, spanRows, spanColumns});
+            column += spanColumns;
+            columnCount = std::max(columnCount, column);
+        }
+    }
+
+    for (const GumboNode* caption : captions) {
+        walk(caption, style, depth + 1);
+    }
+    if (rowCount == 0 || columnCount == 0) {
+        return;
+    }
+
+    // The cells first, so that a border given only to cells shows in either border model.
+    std::vector<HtmlComputedStyle> cellStyles;
+    cellStyles.reserve(cells.size());
+    qreal cellBorder = 0;
+    QColor cellBorderColor;
+    for (const Cell& cell : cells) {
+        const HtmlElement element(cell.node);
+        HtmlComputedStyle rowStyle =
+            style.child(declarationsOf(HtmlElement(cell.node->parent)), false);
+        HtmlComputedStyle cellStyle = rowStyle.child(declarationsOf(element), false);
+        if (!cellStyle.background) {
+            cellStyle.background = rowStyle.background;
+        }
+        if (cellStyle.borderWidth > cellBorder) {
+            cellBorder = cellStyle.borderWidth;
+            cellBorderColor = cellStyle.borderColor;
+        }
+        cellStyles.push_back(cellStyle);
+    }
+
+    const Flow saved = openBox(style, 0);
+    ensureBlock();
+    QTextTableFormat format;
+    format.setBorderCollapse(style.borderCollapse);
+    format.setCellSpacing(style.borderCollapse ? 0 : 2);
+    format.setCellPadding(0);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    if (style.borderWidth > 0) {
+        format.setBorder(style.borderWidth);
+        format.setBorderBrush(style.borderColor);
+    } else if (cellBorder > 0 && !style.borderCollapse) {
+        format.setBorder(cellBorder);
+        format.setBorderBrush(cellBorderColor);
+    } else {
+        format.setBorder(0);
+    }
+    if (style.widthPercent) {
+        format.setWidth(QTextLength(QTextLength::PercentageLength, *style.widthPercent));
+    } else if (style.widthPixels) {
+        format.setWidth(QTextLength(QTextLength::FixedLength, *style.widthPixels));
+    }
+    if (style.background) {
+        format.setBackground(*style.background);
+    }
+    format.setAlignment(Qt::AlignLeft);
+    format.setLeftMargin(m_flow.indentLeft);
+    format.setRightMargin(m_flow.indentRight);
+    QTextTable* table = m_cursor.insertTable(rowCount, columnCount, format);
+    // The table sits after the block just made for it, which stays empty: give it no height.
+    for (const Cell& cell : cells) {
+        if (cell.rows > 1 || cell.columns > 1) {
+            table->mergeCells(cell.row, cell.column, cell.rows, cell.columns);
+        }
+    }
+
+    const Flow outer = m_flow;
+    const QTextCursor outerCursor = m_cursor;
+    ++m_tableNesting;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Cell& cell = cells[i];
+        const HtmlComputedStyle& cellStyle = cellStyles[i];
+        QTextTableCell target = table->cellAt(cell.row, cell.column);
+        QTextTableCellFormat cellFormat = target.format().toTableCellFormat();
+        cellFormat.setTopPadding(cellStyle.padding[HtmlComputedStyle::Top]);
+        cellFormat.setRightPadding(cellStyle.padding[HtmlComputedStyle::Right]);
+        cellFormat.setBottomPadding(cellStyle.padding[HtmlComputedStyle::Bottom]);
+        cellFormat.setLeftPadding(cellStyle.padding[HtmlComputedStyle::Left]);
+        if (cellStyle.background) {
+            cellFormat.setBackground(*cellStyle.background);
+        }
+        if (cellStyle.borderWidth > 0) {
+            cellFormat.setBorder(cellStyle.borderWidth);
+            cellFormat.setBorderBrush(cellStyle.borderColor);
+            cellFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        }
+        target.setFormat(cellFormat);
+
+        m_cursor = target.firstCursorPosition();
+        m_flow = Flow{};
+        m_flow.blockStyle = cellStyle;
+        walkChildren(cell.node, cellStyle, depth + 1);
+    }
+    --m_tableNesting;
+    m_flow = outer;
+    m_cursor = outerCursor;
+    m_cursor.setPosition(table->lastPosition() + 1);
+    m_flow.blockFresh = true;
+    m_flow.blockNeeded = false;
+    closeBox(saved, style);
+}
+
+} // namespace velora

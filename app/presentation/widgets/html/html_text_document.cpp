@@ -1,0 +1,138 @@
+#include "presentation/widgets/html/html_text_document.h"
+
+#include "core/assets/image_loader.h"
+#include "core/async/fire_and_forget.h"
+
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextImageFormat>
+
+namespace velora {
+
+HtmlTextDocument::HtmlTextDocument(QObject* parent)
+    : QTextDocument(parent) {
+    setUndoRedoEnabled(false);
+    setDocumentMargin(0);
+}
+
+bool HtmlTextDocument::isLoadableAddress(const QUrl& address) {
+    const QString scheme = address.scheme().toLower();
+    return address.isValid() && !address.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QVariant HtmlTextDocument::loadResource(int, const QUrl&) {
+    return {};
+}
+
+void HtmlTextDocument::addRemoteImage(const QUrl& address, QSizeF declaredSize) {
+    if (!m_images.contains(address)) {
+        m_images.insert(address, Image{declaredSize, {}, ImageState::Loading, false});
+        // An empty stand-in, so that nothing is looked up under the name.
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        addResource(QTextDocument::ImageResource, address, blank);
+    }
+}
+
+void HtmlTextDocument::loadImages() {
+    for (auto it = m_images.begin(); it != m_images.end(); ++it) {
+        if (it->started) {
+            continue;
+        }
+        it->started = true;
+        if (auto cached = ImageLoader::shared().cached(it.key())) {
+            imageArrived(it.key(), *cached);
+            continue;
+        }
+        fireAndForget([](QPointer<HtmlTextDocument> self, QUrl address) -> QCoro::Task<> {
+            const auto image = co_await ImageLoader::shared().load(address);
+            if (self) {
+                self->imageArrived(address, image.value_or(QImage()));
+            }
+        }(QPointer<HtmlTextDocument>(this), it.key()));
+    }
+}
+
+HtmlTextDocument::ImageState HtmlTextDocument::imageState(const QUrl& address) const {
+    return m_images.value(address).state;
+}
+
+void HtmlTextDocument::imageArrived(const QUrl& address, const QImage& image) {
+    auto it = m_images.find(address);
+    if (it == m_images.end()) {
+        return;
+    }
+    if (image.isNull()) {
+        // The page stays readable: the picture takes no room.
+        it->state = ImageState::Failed;
+        resizeImage(address, QSizeF(0, 0));
+    } else {
+        it->state = ImageState::Loaded;
+        it->natural = image.size();
+        addResource(QTextDocument::ImageResource, address, image);
+        resizeImage(address, shownSize(*it));
+    }
+    Q_EMIT imagesChanged();
+}
+
+QSizeF HtmlTextDocument::shownSize(const Image& image) const {
+    QSizeF size = image.declared;
+    const QSizeF natural = image.natural;
+    if (natural.isEmpty()) {
+        return size;
+    }
+    if (size.width() <= 0 && size.height() <= 0) {
+        size = natural;
+        if (m_fitWidth > 0 && size.width() > m_fitWidth) {
+            size = QSizeF(m_fitWidth, natural.height() * m_fitWidth / natural.width());
+        }
+    } else if (size.width() <= 0) {
+        size.setWidth(natural.width() * size.height() / natural.height());
+    } else if (size.height() <= 0) {
+        size.setHeight(natural.height() * size.width() / natural.width());
+    }
+    return size;
+}
+
+void HtmlTextDocument::fitImages(qreal width) {
+    if (qFuzzyCompare(width, m_fitWidth)) {
+        return;
+    }
+    m_fitWidth = width;
+    for (auto it = m_images.cbegin(); it != m_images.cend(); ++it) {
+        if (it->state == ImageState::Loaded && it->declared.width() <= 0 &&
+            it->declared.height() <= 0) {
+            resizeImage(it.key(), shownSize(*it));
+        }
+    }
+}
+
+void HtmlTextDocument::resizeImage(const QUrl& address, QSizeF size) {
+    const QString name = address.toString();
+    // Collected first: changing a format splits and merges the fragments being walked.
+    QList<std::pair<int, QTextImageFormat>> found;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment run = fragment.fragment();
+            if (!run.charFormat().isImageFormat()) {
+                continue;
+            }
+            const QTextImageFormat format = run.charFormat().toImageFormat();
+            for (int i = 0; i < run.length() && format.name() == name; ++i) {
+                found.append({run.position() + i, format});
+            }
+        }
+    }
+    for (auto& [position, format] : found) {
+        format.setWidth(size.width());
+        format.setHeight(size.height());
+        QTextCursor cursor(this);
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+    }
+}
+
+} // namespace velora

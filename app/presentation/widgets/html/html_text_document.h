@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QSizeF>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace velora {
+
+// A text document of the renderer. It reads nothing by itself: QTextDocument would load local
+// files named by an image, so every resource lookup is refused, and pictures come only from
+// http(s) addresses through the shared image loader.
+class HtmlTextDocument : public QTextDocument {
+    Q_OBJECT
+public:
+    enum class ImageState { Loading, Loaded, Failed };
+
+    explicit HtmlTextDocument(QObject* parent = nullptr);
+
+    // Whether the renderer may show a picture from `address`.
+    static bool isLoadableAddress(const QUrl& address);
+
+    // A picture the document shows under the name `address`; a declared side of 0 follows the
+    // picture. Until it arrives the picture takes its declared size, empty.
+    void addRemoteImage(const QUrl& address, QSizeF declaredSize);
+    // Starts loading every picture added so far.
+    void loadImages();
+    // Pictures without a declared width never come out wider than `width`.
+    void fitImages(qreal width);
+
+    QList<QUrl> imageAddresses() const { return m_images.keys(); }
+    ImageState imageState(const QUrl& address) const;
+
+Q_SIGNALS:
+    // A picture arrived or failed; the document's size may have changed.
+    void imagesChanged();
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    struct Image {
+        QSizeF declared;
+        QSizeF natural;
+        ImageState state = ImageState::Loading;
+        bool started = false;
+    };
+    void imageArrived(const QUrl& address, const QImage& image);
+    void resizeImage(const QUrl& address, QSizeF size);
+    QSizeF shownSize(const Image& image) const;
+
+    QHash<QUrl, Image> m_images;
+    qreal m_fitWidth = 0;
+};
+
+} // namespace velora

@@ -1,0 +1,61 @@
+#include "presentation/widgets/html/html_view.h"
+
+#include "presentation/widgets/html/html_document_builder.h"
+#include "presentation/widgets/html/html_document_tree.h"
+#include "presentation/widgets/html/html_text_block.h"
+#include "presentation/widgets/html/html_text_document.h"
+
+#include <QVBoxLayout>
+
+namespace velora {
+
+HtmlView::HtmlView(QWidget* parent)
+    : QWidget(parent) {
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void HtmlView::setHtml(const QString& html) {
+    m_html = html;
+    for (QWidget* part : std::as_const(m_parts)) {
+        m_column->removeWidget(part);
+        part->deleteLater();
+    }
+    m_parts.clear();
+
+    const HtmlDocumentTree tree(html);
+    m_cut = tree.wasCut();
+    HtmlDocumentBuilder builder(m_base, m_styles, m_replacements);
+    for (HtmlDocumentBuilder::Part& part : builder.build(tree.body())) {
+        QWidget* widget =
+            part.document ? new HtmlTextBlock(std::move(part.document), this) : part.widget;
+        widget->setParent(this);
+        m_column->addWidget(widget);
+        m_parts.append(widget);
+    }
+    updateGeometry();
+}
+
+QList<HtmlTextBlock*> HtmlView::textBlocks() const {
+    QList<HtmlTextBlock*> blocks;
+    for (QWidget* part : m_parts) {
+        if (auto* block = qobject_cast<HtmlTextBlock*>(part)) {
+            blocks.append(block);
+        }
+    }
+    return blocks;
+}
+
+QString HtmlView::plainText() const {
+    QStringList texts;
+    for (const HtmlTextBlock* block : textBlocks()) {
+        texts.append(block->document()->toPlainText());
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
+} // namespace velora

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "presentation/widgets/html/html_style.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace velora {
+
+class HtmlTextBlock;
+
+// Draws a fragment of HTML from the service as one column: text blocks and, in place of the
+// elements the replacement function picks, its widgets. Nothing is fetched but http(s) pictures
+// through the shared image loader; no script runs and links do nothing. Any input gives a page:
+// broken markup is repaired by the parser, and oversized or deeply nested input is cut.
+class HtmlView : public QWidget {
+    Q_OBJECT
+public:
+    explicit HtmlView(QWidget* parent = nullptr);
+
+    void setBaseStyle(const HtmlBaseStyle& style) { m_base = style; }
+    void setStyleFunction(HtmlStyleFunction styles) { m_styles = std::move(styles); }
+    void setReplacementFunction(HtmlReplacementFunction replacements) {
+        m_replacements = std::move(replacements);
+    }
+
+    // Lays out `html` anew with the style and functions set before.
+    void setHtml(const QString& html);
+    QString html() const { return m_html; }
+
+    // The column, top first: text blocks and replacement widgets.
+    QList<QWidget*> parts() const { return m_parts; }
+    QList<HtmlTextBlock*> textBlocks() const;
+    // The text of every block, blocks joined by new lines.
+    QString plainText() const;
+    // Whether the input was too large or too deep and only its beginning is shown.
+    bool wasCut() const { return m_cut; }
+
+private:
+    HtmlBaseStyle m_base;
+    HtmlStyleFunction m_styles;
+    HtmlReplacementFunction m_replacements;
+    QString m_html;
+    QVBoxLayout* m_column = nullptr;
+    QList<QWidget*> m_parts;
+    bool m_cut = false;
+};
+
+} // namespace velora
