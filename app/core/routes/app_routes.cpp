@@ -40,10 +40,6 @@ template <typename Page> AppRoutes::Builder page() {
     return [](const RouteSettings&) -> QWidget* { return new Page; };
 }
 
-AppRoutes::Builder notBuiltYet() {
-    return [](const RouteSettings&) -> QWidget* { return new PageNotAvailableView; };
-}
-
 // A route whose page needs a record of type Arg; anything else shows the error text.
 template <typename Arg>
 AppRoutes::Builder withRecord(QString errorText, std::function<QWidget*(const Arg&)> build) {
