@@ -86,6 +86,20 @@ public:
         });
     }
 
+    // Adds `html` at the end of the page `pageNumber` of book `bookId`.
+    void appendToPage(const QString& bookId, int pageNumber, const QString& html) {
+        editList(QStringLiteral("pages.json"), [&](QJsonArray& list) {
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                QJsonObject page = list.at(i).toObject();
+                if (page.value("book_id").toString() == bookId &&
+                    page.value("page_number").toInt() == pageNumber) {
+                    page.insert("content_value", page.value("content_value").toString() + html);
+                    list.replace(i, page);
+                }
+            }
+        });
+    }
+
     // Marks every category of `majorId` inactive, so the service sends neither them nor
     // their books.
     void deactivateCategoriesOf(const QString& majorId) {

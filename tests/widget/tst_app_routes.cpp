@@ -3,6 +3,7 @@
 #include "data/models/book_model.h"
 #include "data/models/user_model.h"
 #include "features/auth/views/auth_view.h"
+#include "features/book/book_content/views/book_content_view.h"
 #include "features/book/book_table/views/table_of_contents_view.h"
 #include "features/onboarding/views/onboarding_view.h"
 #include "presentation/widgets/tab_controller.h"
@@ -96,6 +97,10 @@ private Q_SLOTS:
         QCOMPARE(navigator().routeNames(), QStringList{route});
         if (errorText.isEmpty() && route == "/book/table") {
             QVERIFY(qobject_cast<TableOfContentsView*>(navigator().topPage()));
+            return;
+        }
+        if (errorText.isEmpty() && route == "/book/content") {
+            QVERIFY(qobject_cast<BookContentView*>(navigator().topPage()));
             return;
         }
         auto* error = qobject_cast<RouteErrorPage*>(navigator().topPage());

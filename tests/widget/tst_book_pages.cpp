@@ -179,6 +179,11 @@ private Q_SLOTS:
         QCOMPARE(fixture->log->count("PUT", "/api/book-read-session/update/"
                                             "637400b1-bf3d-5875-ba40-305f0113112d"),
                  1);
+        // The card loads the book itself and the table page beneath loads it once more.
+        QTRY_COMPARE_WITH_TIMEOUT(fixture->log->count("GET", "/api/main-content/findByBookId/2"), 2,
+                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture->books().spreadLabel(), QStringLiteral("hal 3-4 / 5"),
+                                  10000);
     }
 
     void leavingThePageWhileACardWaitsOpensNothing() {

@@ -10,6 +10,7 @@
 #include "features/book/all_book/views/all_book_view.h"
 #include "features/book/book_category/views/book_category_search_view.h"
 #include "features/book/book_category/views/book_category_view.h"
+#include "features/book/book_content/views/book_content_view.h"
 #include "features/book/book_table/views/table_of_contents_view.h"
 #include "features/book/main_book/views/main_book_view.h"
 #include "features/contributor/views/contributor_details_view.h"
@@ -61,10 +62,10 @@ template <typename Arg> AppRoutes::Builder recordPageNotBuiltYet(QString errorTe
 }
 
 // The reader takes a book, or a map whose "book" holds one; anything else counts as missing.
-AppRoutes::Builder readerNotBuiltYet() {
+AppRoutes::Builder reader() {
     return [](const RouteSettings& settings) -> QWidget* {
-        if (AppRoutes::bookArgument(settings.argument)) {
-            return new PageNotAvailableView;
+        if (const BookModel* book = AppRoutes::bookArgument(settings.argument)) {
+            return new BookContentView(*book);
         }
         return new RouteErrorPage(kBookMissing);
     };
@@ -95,7 +96,7 @@ QList<AppRoutes::Route> buildTable() {
                                                      [](const BookModel& book) -> QWidget* {
                                                          return new TableOfContentsView(book);
                                                      })},
-        {AppRoutes::bookContent, readerNotBuiltYet()},
+        {AppRoutes::bookContent, reader()},
         {AppRoutes::exam, page<MainExamView>()},
         {AppRoutes::examCbt, page<CbtView>()},
         {AppRoutes::contributorDetails,

@@ -73,4 +73,27 @@ QIcon BookIcons::close(const QColor& color) {
     });
 }
 
+QIcon BookIcons::menu(const QColor& color) {
+    return drawn(color, [](QPainter& painter) {
+        painter.drawLine(QPointF(4, 6), QPointF(20, 6));
+        painter.drawLine(QPointF(4, 12), QPointF(20, 12));
+        painter.drawLine(QPointF(4, 18), QPointF(20, 18));
+    });
+}
+
+QIcon BookIcons::book(const QColor& color) {
+    return drawn(color, [](QPainter& painter) {
+        QPainterPath pages;
+        pages.moveTo(12, 7);
+        pages.cubicTo(9, 5, 6, 5, 3, 6);
+        pages.lineTo(3, 19);
+        pages.cubicTo(6, 18, 9, 18, 12, 20);
+        pages.cubicTo(15, 18, 18, 18, 21, 19);
+        pages.lineTo(21, 6);
+        pages.cubicTo(18, 5, 15, 5, 12, 7);
+        painter.drawPath(pages);
+        painter.drawLine(QPointF(12, 7), QPointF(12, 20));
+    });
+}
+
 } // namespace velora

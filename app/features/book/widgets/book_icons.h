@@ -15,6 +15,10 @@ public:
     // An arrow pointing up (`up`) or down.
     static QIcon arrow(bool up, const QColor& color);
     static QIcon close(const QColor& color);
+    // Three equal lines: a menu.
+    static QIcon menu(const QColor& color);
+    // An open book.
+    static QIcon book(const QColor& color);
 };
 
 } // namespace velora

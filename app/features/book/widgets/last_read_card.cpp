@@ -132,7 +132,9 @@ QCoro::Task<void> LastReadCard::_continueReading(QPointer<LastReadCard> self, Bo
     const CardPageGuard guard(self);
     BookProvider& books = AppScope::read<BookProvider>(self);
     try {
+        books.clearBookContent();
         co_await books.startOrResumeBookSession(book.bookId);
+        fireAndForget(books.loadBookData(book.bookId));
         if (Navigator* navigator = guard.navigator()) {
             // The reader opens above the table of contents, so going back lands there; the
             // table page loads the book and makes it the one whose page changes are saved.

@@ -17,14 +17,14 @@ namespace {
 // The drawer's header: #4361AD covered by the pattern, the title centred in white.
 class DrawerHeader : public QLabel {
 public:
-    explicit DrawerHeader(const QString& title, QWidget* parent)
+    DrawerHeader(const QString& title, const SideDrawer::Look& look, QWidget* parent)
         : QLabel(title, parent) {
         setTextFormat(Qt::PlainText);
         setAlignment(Qt::AlignCenter);
-        setFixedHeight(SideDrawer::kHeaderHeight);
+        setFixedHeight(look.headerHeight);
         QFont font(QStringLiteral("PlusJakartaSans"));
-        font.setPixelSize(20);
-        font.setBold(true);
+        font.setPixelSize(look.titlePixelSize);
+        font.setWeight(look.titleWeight);
         setFont(font);
     }
 
@@ -50,7 +50,11 @@ protected:
 } // namespace
 
 SideDrawer::SideDrawer(const QString& title, QWidget* body, QWidget* parent)
-    : QWidget(parent) {
+    : SideDrawer(title, body, parent, Look()) {}
+
+SideDrawer::SideDrawer(const QString& title, QWidget* body, QWidget* parent, const Look& look)
+    : QWidget(parent)
+    , m_edge(look.edge) {
     setAccessibleName(title);
     m_panel = new QWidget(this);
     m_panel->setAutoFillBackground(true);
@@ -60,7 +64,7 @@ SideDrawer::SideDrawer(const QString& title, QWidget* body, QWidget* parent)
     auto* column = new QVBoxLayout(m_panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new DrawerHeader(title, m_panel));
+    column->addWidget(new DrawerHeader(title, look, m_panel));
     auto* scroll = new QScrollArea(m_panel);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -87,7 +91,8 @@ void SideDrawer::place() {
     }
     setGeometry(parentWidget()->rect());
     const int panelWidth = qMin(kWidth, qMax(0, width() - 56));
-    m_panel->setGeometry(width() - panelWidth, 0, panelWidth, height());
+    const int left = m_edge == Qt::LeftEdge ? 0 : width() - panelWidth;
+    m_panel->setGeometry(left, 0, panelWidth, height());
 }
 
 bool SideDrawer::eventFilter(QObject* watched, QEvent* event) {

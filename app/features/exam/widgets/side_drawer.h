@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -16,8 +17,17 @@ public:
     static constexpr int kWidth = 304;
     static constexpr int kHeaderHeight = 100;
 
+    // Where the panel sits and how its header looks.
+    struct Look {
+        Qt::Edge edge = Qt::RightEdge;
+        int headerHeight = kHeaderHeight;
+        int titlePixelSize = 20;
+        QFont::Weight titleWeight = QFont::Bold;
+    };
+
     // Takes `body` over; the drawer starts closed.
     SideDrawer(const QString& title, QWidget* body, QWidget* parent);
+    SideDrawer(const QString& title, QWidget* body, QWidget* parent, const Look& look);
 
     void open();
     void close();
@@ -33,6 +43,7 @@ private:
     void place();
 
     QWidget* m_panel = nullptr;
+    Qt::Edge m_edge = Qt::RightEdge;
 };
 
 } // namespace velora

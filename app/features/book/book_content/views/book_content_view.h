@@ -1,0 +1,136 @@
+#pragma once
+
+#include "data/models/book_model.h"
+#include "data/models/table_of_content_model.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QVariantAnimation;
+class QStackedLayout;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace velora {
+
+class BookPagePane;
+class BookProvider;
+class CustomAccordion;
+class PatternAppBar;
+class SideDrawer;
+
+// Holds what opens and closes the reader's table-of-contents drawer.
+class BookContentController {
+public:
+    SideDrawer* scaffoldKey = nullptr;
+};
+
+// The reader ("/book/content"): two pages of the book side by side, the moves between spreads,
+// the search inside the book with a scroll to each hit, the table of contents in a drawer and
+// the bibliography in a sheet. The book, the spread and the search live in `BookProvider`.
+class BookContentView : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString kEmptyText =
+        QStringLiteral("Konten untuk buku ini tidak ditemukan.");
+    static inline const QString kSearchHint = QStringLiteral("Cari dalam materi...");
+    static inline const QString kDrawerTitle = QStringLiteral("Daftar Isi");
+    static inline const QString kBibliographyLabel = QStringLiteral("Daftar Pustaka");
+    static constexpr int kSearchStripHeight = 60;
+    static constexpr int kSearchStripMs = 300;
+    static constexpr int kNavigationBarHeight = 130;
+
+    enum class Form { Loading, Empty, Reader };
+
+    explicit BookContentView(BookModel book, QWidget* parent = nullptr);
+
+    const BookModel& book() const { return m_book; }
+    Form form() const { return m_form; }
+    bool isSearchVisible() const { return _isSearchVisible; }
+
+    PatternAppBar* appBar() const { return m_appBar; }
+    QToolButton* searchToggle() const { return m_searchToggle; }
+    QToolButton* menuButton() const { return m_menuButton; }
+    QLineEdit* searchField() const { return m_searchField; }
+    QToolButton* searchButton() const { return m_searchButton; }
+    QWidget* resultsBar() const { return m_resultsBar; }
+    QLabel* resultsLabel() const { return m_resultsLabel; }
+    QToolButton* previousHitButton() const { return m_previousHit; }
+    QToolButton* nextHitButton() const { return m_nextHit; }
+    QToolButton* previousSpreadButton() const { return m_previousSpread; }
+    QToolButton* nextSpreadButton() const { return m_nextSpread; }
+    QLabel* spreadLabel() const { return m_spreadLabel; }
+    QToolButton* bibliographyButton() const { return m_bibliographyButton; }
+    SideDrawer* drawer() const { return m_drawer; }
+    QList<CustomAccordion*> drawerEntries() const { return m_accordions; }
+    // The pane of a page position, once that page has been shown.
+    BookPagePane* paneAt(int position) const { return _scrollControllers.value(position); }
+    // The panes on screen: the left page's and the right page's (null past the last page).
+    BookPagePane* leftPane() const;
+    BookPagePane* rightPane() const;
+
+private:
+    void attach();
+    void refresh();
+    QWidget* _buildAppBar();
+    QWidget* _buildSearchWidget();
+    QWidget* _buildResultsBar();
+    QWidget* _buildBody();
+    QWidget* _buildNavigationBar();
+    void _buildDrawer();
+    void rebuildDrawerEntries();
+    void refreshReader();
+    BookPagePane* buildPageContent(int position);
+    void _scrollToSearchResult(int position, int charIndex);
+    void _showVideoDialog(const QString& url);
+    void toggleSearch();
+    void openDrawer();
+    void leave(bool clearingSearch);
+    static QCoro::Task<void> reloadBook(QPointer<BookProvider> books, QString bookId);
+
+    BookModel m_book;
+    QPointer<BookProvider> m_books;
+    Form m_form = Form::Loading;
+    BookContentController _bookContentController;
+    bool _isSearchVisible = false;
+    QMap<int, BookPagePane*> _scrollControllers;
+    QList<TableOfContentModel> m_drawerToc;
+    bool m_drawerBuilt = false;
+
+    PatternAppBar* m_appBar = nullptr;
+    PatternAppBar* m_emptyAppBar = nullptr;
+    QStackedWidget* m_forms = nullptr;
+    QWidget* m_loadingForm = nullptr;
+    QWidget* m_emptyForm = nullptr;
+    QWidget* m_readerForm = nullptr;
+    QToolButton* m_searchToggle = nullptr;
+    QToolButton* m_menuButton = nullptr;
+    QWidget* m_searchStrip = nullptr;
+    QVariantAnimation* m_searchStripAnimation = nullptr;
+    QLineEdit* m_searchField = nullptr;
+    QToolButton* m_searchButton = nullptr;
+    QWidget* m_resultsBar = nullptr;
+    QLabel* m_resultsLabel = nullptr;
+    QToolButton* m_previousHit = nullptr;
+    QToolButton* m_nextHit = nullptr;
+    QStackedLayout* m_leftSlot = nullptr;
+    QStackedLayout* m_rightSlot = nullptr;
+    QWidget* m_leftBlank = nullptr;
+    QWidget* m_rightBlank = nullptr;
+    QToolButton* m_previousSpread = nullptr;
+    QToolButton* m_nextSpread = nullptr;
+    QLabel* m_spreadLabel = nullptr;
+    QToolButton* m_bibliographyButton = nullptr;
+    SideDrawer* m_drawer = nullptr;
+    QVBoxLayout* m_drawerColumn = nullptr;
+    QList<CustomAccordion*> m_accordions;
+};
+
+} // namespace velora
