@@ -178,7 +178,8 @@ QWidget* BookContentView::_buildSearchWidget() {
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 179));
     m_searchField->setPalette(palette);
-    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    m_searchField->setStyleSheet(QStringLiteral(
+        "QLineEdit, QLineEdit:focus { background: transparent; border: none; color: white; }"));
     connect(m_searchField, &QLineEdit::returnPressed, this, [this] {
         if (m_books) {
             m_books->searchInBookContent(m_searchField->text());
