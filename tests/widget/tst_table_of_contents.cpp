@@ -7,6 +7,7 @@
 #include "presentation/widgets/pull_to_refresh_area.h"
 #include "support/await_task.h"
 #include "support/service_request_log.h"
+#include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 #include "support/ui_driving.h"
 
@@ -100,7 +101,8 @@ private Q_SLOTS:
         books();
         QVERIFY(awaitTask(fixture.harness->auth().signInWithEmail(SignInFixture::kCompleteUser,
                                                                   SignInFixture::kPassword)));
-        QTRY_COMPARE_WITH_TIMEOUT(navigator().routeNames(), QStringList{"/main"}, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(isTabShellAlone(navigator()), 10000);
+        QVERIFY(dismissFlashBanner(navigator()));
         QTRY_COMPARE_WITH_TIMEOUT(books().books().size(), 3, 10000);
         QTRY_VERIFY(!books().isLoading());
     }
