@@ -3,6 +3,7 @@
 #include "core/routes/app_routes.h"
 #include "core/ui/snack_bar_host.h"
 #include "support/await_task.h"
+#include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 
 #include <QDir>
@@ -27,9 +28,9 @@ public:
         if (!awaitTask(harness->auth().signInWithEmail(kCompleteUser, kPassword))) {
             return false;
         }
-        return QTest::qWaitFor(
-            [this] { return harness->navigator().routeNames() == QStringList{AppRoutes::main}; },
-            10000);
+        Navigator& stack = harness->navigator();
+        return QTest::qWaitFor([&stack] { return isTabShellAlone(stack); }, 10000) &&
+               dismissFlashBanner(stack);
     }
 
     const UserModel& user() const { return *harness->auth().user(); }

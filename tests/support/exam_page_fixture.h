@@ -18,9 +18,13 @@ namespace velora::test {
 // student, on a plain page from which the exam page is opened as the exam card opens it.
 class ExamPageFixture {
 public:
-    bool open(QSize windowSize = QSize(1280, 800)) {
+    // `dataDir` replaces the demo data when given.
+    bool open(QSize windowSize = QSize(1280, 800), const QString& dataDir = QString()) {
         DeviceInfo::setSource([] { return DeviceInfo{"PC-EXAM", "Linux"}; });
         service = std::make_unique<dev::DevService>();
+        if (!dataDir.isEmpty()) {
+            service->setDataDir(dataDir);
+        }
         if (!service->start()) {
             return false;
         }

@@ -101,7 +101,8 @@ private Q_SLOTS:
         books();
         QVERIFY(awaitTask(fixture.harness->auth().signInWithEmail(SignInFixture::kCompleteUser,
                                                                   SignInFixture::kPassword)));
-        QTRY_COMPARE_WITH_TIMEOUT(navigator().routeNames(), QStringList{"/main"}, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(isTabShellAlone(navigator()), 10000);
+        QVERIFY(dismissFlashBanner(navigator()));
         QTRY_COMPARE_WITH_TIMEOUT(books().books().size(), 3, 10000);
         QTRY_VERIFY(!books().isLoading());
         // The shell's flash-banner pop-up would otherwise land between the pages.

@@ -18,6 +18,7 @@
 #include "features/contributor/views/contributor_see_all_veiw.h"
 #include "features/exam/cbt/views/cbt_view.h"
 #include "features/exam/exam_list/views/main_exam_view.h"
+#include "features/exam/history/views/cbt_history_view.h"
 #include "features/main/views/main_view.h"
 #include "features/notification/views/notification_detail_view.h"
 #include "features/notification/views/notification_view.h"
@@ -54,12 +55,6 @@ AppRoutes::Builder withRecord(QString errorText, std::function<QWidget*(const Ar
 
 const QString kUserMissing = QStringLiteral("Error: Data user tidak ditemukan.");
 const QString kBookMissing = QStringLiteral("Error: Material tidak ditemukan.");
-
-// A route that checks its record now; its page comes later.
-template <typename Arg> AppRoutes::Builder recordPageNotBuiltYet(QString errorText) {
-    return withRecord<Arg>(std::move(errorText),
-                           [](const Arg&) -> QWidget* { return new PageNotAvailableView; });
-}
 
 // The reader takes a book, or a map whose "book" holds one; anything else counts as missing.
 AppRoutes::Builder reader() {
@@ -106,8 +101,11 @@ QList<AppRoutes::Route> buildTable() {
                                       })},
         {AppRoutes::contributorSearch, page<ContributorSearchView>()},
         {AppRoutes::contributorAll, page<ContributorSeeAllVeiw>()},
-        {AppRoutes::examCbtHistory, recordPageNotBuiltYet<ExamSubmissionModel>(
-                                        QStringLiteral("Error: Riwayat ujian tidak ditemukan."))},
+        {AppRoutes::examCbtHistory,
+         withRecord<ExamSubmissionModel>(QStringLiteral("Error: Riwayat ujian tidak ditemukan."),
+                                         [](const ExamSubmissionModel& submission) -> QWidget* {
+                                             return new CbtHistoryView(submission);
+                                         })},
         {AppRoutes::profileEdit, withRecord<UserModel>(kUserMissing,
                                                        [](const UserModel& user) -> QWidget* {
                                                            return new EditProfileView(user);

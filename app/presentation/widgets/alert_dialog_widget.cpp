@@ -18,7 +18,6 @@ namespace velora {
 
 namespace {
 constexpr int kPadding = 20;
-constexpr qreal kCornerRadius = 12;
 constexpr qreal kImageShareOfWindow = 0.2;
 // The toolkit's dialog keeps 40 from the window's sides and is at least 280 wide.
 constexpr int kWindowInset = 40;
@@ -36,7 +35,7 @@ QLabel* centredLabel(const QString& text, QWidget* parent) {
 AlertDialogWidget::AlertDialogWidget(std::function<void()> onConfirm, const QString& image,
                                      const QString& title, const QString& message, bool isDelete,
                                      bool closeOnly, QWidget* parent)
-    : QWidget(parent)
+    : DialogCard(parent)
     , m_onConfirm(std::move(onConfirm)) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
@@ -80,7 +79,7 @@ AlertDialogWidget::AlertDialogWidget(std::function<void()> onConfirm, const QStr
     buttons->addWidget(m_confirm, 1);
     column->addLayout(buttons);
 
-    refreshFromTheme();
+    setTextLabels(m_title, m_message);
     updateImageHeight();
 }
 
@@ -160,34 +159,6 @@ bool AlertDialogWidget::eventFilter(QObject* watched, QEvent* event) {
         updateImageHeight();
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void AlertDialogWidget::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
-        refreshFromTheme();
-    }
-    QWidget::changeEvent(event);
-}
-
-void AlertDialogWidget::refreshFromTheme() {
-    const AppTheme& theme = AppTheme::current();
-    const auto style = [&theme](QLabel* label, const TextStyle& text) {
-        label->setFont(theme.font(text));
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, text.color);
-        label->setPalette(palette);
-    };
-    style(m_title, theme.titleMedium.withWeight(QFont::Bold));
-    style(m_message, theme.bodySmall);
-    update();
-}
-
-void AlertDialogWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    painter.fillPath(outline, AppTheme::current().colorScheme.surface);
 }
 
 } // namespace velora

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "presentation/widgets/dialog_card.h"
 #include <QPointer>
 #include <QString>
+
 #include <QWidget>
 #include <functional>
 
@@ -16,7 +18,7 @@ class DialogActionButton;
 // connection): a picture a fifth of the window high, a title, a message and one or two buttons.
 // "Tidak" closes the dialog; the confirm button only runs `onConfirm`, which closes the dialog
 // itself when it wants to.
-class AlertDialogWidget : public QWidget {
+class AlertDialogWidget : public DialogCard {
     Q_OBJECT
 public:
     AlertDialogWidget(std::function<void()> onConfirm, const QString& image, const QString& title,
@@ -32,14 +34,11 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void closeDialog();
-    void refreshFromTheme();
     void updateImageHeight();
     int windowHeight() const;
 

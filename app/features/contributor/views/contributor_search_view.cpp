@@ -7,6 +7,7 @@
 #include "presentation/providers/contributor_provider.h"
 #include "presentation/widgets/empty_state_view.h"
 #include "presentation/widgets/search_field.h"
+#include "presentation/widgets/search_header_row.h"
 #include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/vertical_scroll_column.h"
 
@@ -29,19 +30,9 @@ ContributorSearchView::ContributorSearchView(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(8);
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(8, 0, 16, 0);
-    auto* back = new BackArrowButton(this);
-    connect(back, &QAbstractButton::clicked, this, [this] {
-        if (Navigator* navigator = Navigator::of(this)) {
-            navigator->pop();
-        }
-    });
-    top->addWidget(back);
-    m_field = new SearchField(kHint, true, this);
-    m_field->setFixedHeight(44);
-    top->addWidget(m_field, 1);
-    column->addLayout(top);
+    auto* top = new SearchHeaderRow(kHint, true, this);
+    m_field = top->field();
+    column->addWidget(top);
     m_field->lineEdit()->setFocus();
     QTimer::singleShot(0, this, &ContributorSearchView::attach);
 }

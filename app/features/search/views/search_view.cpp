@@ -15,6 +15,7 @@
 #include "presentation/widgets/empty_state_view.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
 #include "presentation/widgets/search_field.h"
+#include "presentation/widgets/search_header_row.h"
 #include "presentation/widgets/shimmer_box.h"
 #include "presentation/widgets/themed_label.h"
 
@@ -56,19 +57,9 @@ SearchView::SearchView(QWidget* parent)
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(8);
 
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(8, 0, 16, 0);
-    auto* back = new BackArrowButton(this);
-    connect(back, &QAbstractButton::clicked, this, [this] {
-        if (Navigator* navigator = Navigator::of(this)) {
-            navigator->pop();
-        }
-    });
-    top->addWidget(back);
-    m_field = new SearchField(kHint, false, this);
-    m_field->setFixedHeight(44);
-    top->addWidget(m_field, 1);
-    column->addLayout(top);
+    auto* top = new SearchHeaderRow(kHint, false, this);
+    m_field = top->field();
+    column->addWidget(top);
 
     auto* chipScroll = new QScrollArea(this);
     chipScroll->setFrameShape(QFrame::NoFrame);

@@ -9,6 +9,7 @@
 #include "features/exam/widgets/option_card.h"
 #include "features/exam/widgets/pill_widget.h"
 #include "features/exam/widgets/question_grid.h"
+#include "features/exam/widgets/question_menu_button.h"
 #include "features/exam/widgets/side_drawer.h"
 #include "features/exam/widgets/step_button.h"
 #include "presentation/providers/exam_provider.h"
@@ -29,19 +30,6 @@ namespace velora {
 namespace {
 
 constexpr int kWideWindow = 1000;
-
-// A picture of the assets drawn in white, as the title bar's buttons show it.
-QIcon whiteAssetIcon(const QString& asset) {
-    QPixmap pixmap = AssetImages::pixmap(asset);
-    if (pixmap.isNull()) {
-        return {};
-    }
-    QPainter tint(&pixmap);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(pixmap.rect(), Qt::white);
-    tint.end();
-    return QIcon(pixmap);
-}
 
 // The card under the pills: a grey tag and the exam's name.
 class ExamNameCard : public QWidget {
@@ -100,9 +88,7 @@ CbtQuestionView::CbtQuestionView(ExamProvider& provider, const QString& timeText
     page->setSpacing(0);
     // Its close button closes the page; the try keeps running on the service.
     m_appBar = new PatternAppBar(kTitle, PatternAppBar::Leading::Close, this);
-    m_drawerButton =
-        m_appBar->addAction(QStringLiteral("assets/icons/question_menu.png"), kDrawerTitle, 24);
-    m_drawerButton->setIcon(whiteAssetIcon(QStringLiteral("assets/icons/question_menu.png")));
+    m_drawerButton = addQuestionMenuButton(*m_appBar);
     connect(m_drawerButton, &QToolButton::clicked, this, [this] {
         if (m_drawer) {
             m_drawer->open();

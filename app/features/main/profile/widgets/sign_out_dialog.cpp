@@ -16,7 +16,6 @@ namespace velora {
 
 namespace {
 constexpr int kPadding = 20;
-constexpr qreal kCornerRadius = 12;
 constexpr int kButtonMinimumWidth = 130;
 constexpr int kDialogWidth = 400;
 
@@ -38,7 +37,7 @@ DialogActionButton* rowButton(const QString& text, DialogActionButton::Role role
 } // namespace
 
 SignOutDialog::SignOutDialog(std::function<void()> onConfirm, QWidget* parent)
-    : QWidget(parent) {
+    : DialogCard(parent) {
     setAccessibleName(QStringLiteral("Konfirmasi Keluar"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -81,39 +80,11 @@ SignOutDialog::SignOutDialog(std::function<void()> onConfirm, QWidget* parent)
     column->addLayout(buttons);
     column->addStretch(1);
 
-    refreshFromTheme();
+    setTextLabels(m_title, m_message);
 }
 
 QSize SignOutDialog::sizeHint() const {
     return {kDialogWidth, kContentHeight + 2 * kPadding};
-}
-
-void SignOutDialog::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
-        refreshFromTheme();
-    }
-}
-
-void SignOutDialog::refreshFromTheme() {
-    const AppTheme& theme = AppTheme::current();
-    const auto style = [&theme](QLabel* label, const TextStyle& text) {
-        label->setFont(theme.font(text));
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, text.color);
-        label->setPalette(palette);
-    };
-    style(m_title, theme.titleMedium.withWeight(QFont::Bold));
-    style(m_message, theme.bodySmall);
-    update();
-}
-
-void SignOutDialog::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    painter.fillPath(outline, AppTheme::current().colorScheme.surface);
 }
 
 } // namespace velora

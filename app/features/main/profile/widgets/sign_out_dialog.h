@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/widgets/dialog_card.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -12,7 +14,7 @@ class DialogActionButton;
 
 // The sign-out confirmation: the sign-out picture, "Konfirmasi Keluar", the question, and the
 // buttons "Tidak" (closes the dialog) and "Keluar" (runs `onConfirm`).
-class SignOutDialog : public QWidget {
+class SignOutDialog : public DialogCard {
     Q_OBJECT
 public:
     static constexpr int kContentHeight = 350;
@@ -26,12 +28,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
 private:
-    void refreshFromTheme();
-
     QLabel* m_title = nullptr;
     QLabel* m_message = nullptr;
     DialogActionButton* m_cancel = nullptr;

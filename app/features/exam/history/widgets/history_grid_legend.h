@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace velora {
+
+class ColorLegend;
+
+// The key under the review's question grid.
+ColorLegend* historyGridLegend(QWidget* parent);
+
+} // namespace velora
