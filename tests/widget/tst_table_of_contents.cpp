@@ -105,8 +105,6 @@ private Q_SLOTS:
         QVERIFY(dismissFlashBanner(navigator()));
         QTRY_COMPARE_WITH_TIMEOUT(books().books().size(), 3, 10000);
         QTRY_VERIFY(!books().isLoading());
-        // The shell's flash-banner pop-up would otherwise land between the pages.
-        QVERIFY(dismissFlashBanner(navigator()));
     }
 
     void cleanup() {
