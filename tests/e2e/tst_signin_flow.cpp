@@ -5,6 +5,7 @@
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/tab_controller.h"
 #include "support/service_request_log.h"
+#include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 #include "support/ui_driving.h"
 
@@ -58,10 +59,9 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<MainView*>(app.navigator().topPage()));
         QCOMPARE(log.count("POST", "/api/auth/login/email"), 0);
         for (const QString& line : log.lines()) {
-            // The shell loads its banners and their picture; nothing else is asked.
+            // The shell and its home tab load what they show; nothing else is asked.
             QVERIFY2(line.startsWith("GET /api/major/list ") || line.startsWith("GET /ip ") ||
-                         line.startsWith("GET /api/media/findByMediaType/BANNER ") ||
-                         line.startsWith("GET /storage/images/banners/"),
+                         isTabShellLoad(line),
                      qPrintable(line));
         }
         QCOMPARE(fixture.service->activeSessionCount(SignInFixture::kCompleteUser), 1);

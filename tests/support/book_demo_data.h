@@ -114,9 +114,9 @@ public:
         });
     }
 
-private:
-    void editList(const QString& name, const std::function<void(QJsonArray&)>& edit) {
-        QFile file(QDir(m_dir.path()).filePath(QStringLiteral("books/") + name));
+    // Edits any list of the copy, named by its path in the data folder ("exams.json").
+    void editFile(const QString& relativePath, const std::function<void(QJsonArray&)>& edit) {
+        QFile file(QDir(m_dir.path()).filePath(relativePath));
         if (!file.open(QIODevice::ReadOnly)) {
             return;
         }
@@ -126,6 +126,11 @@ private:
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             file.write(QJsonDocument(list).toJson());
         }
+    }
+
+private:
+    void editList(const QString& name, const std::function<void(QJsonArray&)>& edit) {
+        editFile(QStringLiteral("books/") + name, edit);
     }
 
     QTemporaryDir m_dir;

@@ -30,3 +30,29 @@ inline bool dismissFlashBanner(Navigator& navigator, int timeoutMs = 5000) {
 }
 
 } // namespace velora::test
+
+namespace velora::test {
+
+// Whether a request line ("GET /api/book/findByMajorId/1 -> 200") is one the tab shell and its
+// home tab send when they open: the banners and their pictures, and the home page's loads of
+// books, exams, notifications and the user's details.
+inline bool isTabShellLoad(const QString& line) {
+    static const QStringList prefixes{"GET /api/media/findByMediaType/BANNER",
+                                      "GET /storage/images/",
+                                      "GET /api/book-category/getAll",
+                                      "GET /api/book/findByMajorId/",
+                                      "GET /api/book-read-session/findByUserId/",
+                                      "GET /api/exam/findByMajorId/",
+                                      "GET /api/exam-submission/findByUserId/",
+                                      "GET /api/exam-session/getAll",
+                                      "GET /api/notification/getAll",
+                                      "GET /api/user-detail/findByUserId/"};
+    for (const QString& prefix : prefixes) {
+        if (line.startsWith(prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace velora::test

@@ -130,7 +130,10 @@ class BookProviderTest : public QObject {
         awaitTask(harness->secureStore().write(AuthProvider::kUserKey,
                                                QString::fromUtf8(user.toJson().toJson())));
         harness->start();
-        QTRY_VERIFY_WITH_TIMEOUT(isTabShellAlone(harness->navigator()), 10000);
+        // The home tab loads the books at once: a rejected session may already have signed out.
+        QTRY_VERIFY_WITH_TIMEOUT(isTabShellAlone(harness->navigator()) ||
+                                     harness->navigator().routeNames() == QStringList{"/auth"},
+                                 10000);
         books();
         waitQuiet([this] { return server->requests().size(); }, books());
     }

@@ -1,6 +1,7 @@
-#include "core/routes/route_pages.h"
 #include "core/ui/snack_bar_host.h"
 #include "features/contributor/views/contributor_view.h"
+#include "features/main/activity/views/activity_view.h"
+#include "features/main/home/views/home_view.h"
 #include "features/main/profile/views/profile_view.h"
 #include "features/main/views/main_view.h"
 #include "features/main/widgets/bottom_navigation_bar.h"
@@ -151,6 +152,9 @@ private Q_SLOTS:
         QCOMPARE(bar->item(3)->iconAsset(), "assets/icons/menu/profile.png");
         QCOMPARE(shell->selectedIndex(), 0);
         QVERIFY(bar->item(0)->isSelected());
+        QVERIFY(qobject_cast<HomeView*>(shell->currentPage()));
+        // The home page loads the banners too: count once its load has been answered.
+        waitForBannerDecision(log, 2);
         const int bannerLoads = log.count("GET", kMediaRequest);
 
         QPointer<QWidget> firstHome = shell->currentPage();
@@ -163,9 +167,9 @@ private Q_SLOTS:
         QPointer<QWidget> activity = shell->currentPage();
         QTRY_VERIFY(firstHome.isNull());
 
+        QVERIFY(qobject_cast<ActivityView*>(activity.data()));
         press(bar->item(0));
-        QVERIFY(shell->currentPage());
-        QVERIFY(qobject_cast<PageNotAvailableView*>(shell->currentPage()));
+        QVERIFY(qobject_cast<HomeView*>(shell->currentPage()));
         QTRY_VERIFY(activity.isNull());
 
         press(bar->item(2));
@@ -174,7 +178,8 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<ProfileView*>(shell->currentPage()));
         QTest::qWait(300);
         QVERIFY(!fixture.showsDialog());
-        QCOMPARE(log.count("GET", kMediaRequest), bannerLoads);
+        // Only the home page made anew loads them again; the shell does not.
+        QCOMPARE(log.count("GET", kMediaRequest), bannerLoads + 1);
     }
 
     void aNewShellStartsOverWithItsPopup() {

@@ -60,7 +60,8 @@ private Q_SLOTS:
         // The demo student has no Google name: the e-mail is the name, the e-mail line empty.
         QCOMPARE(header->nameText(), SignInFixture::kCompleteUser);
         QCOMPARE(header->emailText(), "");
-        QCOMPARE(header->dateOfBirthText(), "-");
+        // The home tab has loaded the student's details.
+        QTRY_COMPARE(header->dateOfBirthText(), "2003-04-17");
         QVERIFY(header->avatar()->showsLetter());
         QCOMPARE(header->avatar()->avatar().letter, "M");
         QCOMPARE(header->avatar()->avatar().background, LetterAvatar::kPalette.at(4));

@@ -83,10 +83,13 @@ private Q_SLOTS:
         auto* list = qobject_cast<NotificationView*>(navigator().topPage());
         QVERIFY(list);
         QTRY_VERIFY_WITH_TIMEOUT(list->cards().size() == 3, 10000);
+        // The list redraws while the account state settles: press a card that is on screen.
+        QTRY_VERIFY(list->cards().size() == 3 && list->cards().at(1)->isVisible());
         press(list->cards().at(1));
         navigator().pop();
         QTRY_COMPARE(list->cards().size(), 3);
         save("notification_list" + suffix);
+        QTRY_VERIFY(!list->cards().isEmpty() && list->cards().at(0)->isVisible());
         press(list->cards().at(0));
         save("notification_detail" + suffix);
 

@@ -4,6 +4,7 @@
 #include "splash/splash_view.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
+#include "support/shell_stack.h"
 #include "support/test_http_server.h"
 
 #include <QElapsedTimer>
@@ -134,12 +135,11 @@ private Q_SLOTS:
         }
         harness->start();
         QTRY_COMPARE(harness->navigator().routeNames(), QStringList({route}));
-        // Only the splash's own loads went out (and the tab shell's banners): the stored
+        // Only the splash's own loads went out (and the tab shell's and home tab's): the stored
         // session is trusted as it is.
         for (const QString& path : pathsRequested()) {
             QVERIFY2(path == "GET /api/major/list" || path == "GET /ip" ||
-                         path == "GET /api/media/findByMediaType/BANNER" ||
-                         path.startsWith("GET /storage/images/banners/"),
+                         test::isTabShellLoad(path),
                      qPrintable(path));
         }
         if (session == 4) {

@@ -1,7 +1,8 @@
 #include "features/main/main_tab_pages.h"
 
-#include "core/routes/route_pages.h"
 #include "features/contributor/views/contributor_view.h"
+#include "features/main/activity/views/activity_view.h"
+#include "features/main/home/views/home_view.h"
 #include "features/main/profile/views/profile_view.h"
 
 namespace velora {
@@ -15,9 +16,9 @@ template <typename Page> std::function<QWidget*()> pageOf() {
 QList<MainTabPage> mainTabPages() {
     return {
         {QStringLiteral("Beranda"), QStringLiteral("assets/icons/menu/home.png"),
-         pageOf<PageNotAvailableView>()},
+         pageOf<HomeView>()},
         {QStringLiteral("Aktivitas"), QStringLiteral("assets/icons/menu/activity.png"),
-         pageOf<PageNotAvailableView>()},
+         pageOf<ActivityView>()},
         {QStringLiteral("Kontributor"), QStringLiteral("assets/icons/menu/contributor.png"),
          pageOf<ContributorView>()},
         {QStringLiteral("Profile"), QStringLiteral("assets/icons/menu/profile.png"),

@@ -97,4 +97,34 @@ QIcon DrawnIcons::checkMark(const QColor& color, int size) {
     });
 }
 
+QIcon DrawnIcons::bell(const QColor& color, int size) {
+    return draw(color, size, [](QPainter& painter) {
+        QPainterPath body;
+        body.moveTo(5.0, 17.0);
+        body.lineTo(5.0, 11.0);
+        body.cubicTo(5.0, 7.0, 8.0, 4.0, 12.0, 4.0);
+        body.cubicTo(16.0, 4.0, 19.0, 7.0, 19.0, 11.0);
+        body.lineTo(19.0, 17.0);
+        body.closeSubpath();
+        painter.drawPath(body);
+        painter.drawLine(QPointF(3.0, 17.0), QPointF(21.0, 17.0));
+        painter.drawArc(QRectF(10.0, 18.0, 4.0, 3.0), 180 * 16, 180 * 16);
+        painter.drawLine(QPointF(12.0, 2.0), QPointF(12.0, 4.0));
+    });
+}
+
+QIcon DrawnIcons::missingImage(const QColor& color, int size) {
+    return draw(color, size, [](QPainter& painter) {
+        painter.drawRoundedRect(QRectF(3.0, 4.0, 18.0, 16.0), 2.0, 2.0);
+        QPainterPath mountain;
+        mountain.moveTo(6.0, 17.0);
+        mountain.lineTo(10.0, 11.0);
+        mountain.lineTo(13.0, 15.0);
+        mountain.lineTo(15.0, 13.0);
+        mountain.lineTo(18.0, 17.0);
+        painter.drawPath(mountain);
+        painter.drawLine(QPointF(2.0, 2.0), QPointF(22.0, 22.0));
+    });
+}
+
 } // namespace velora

@@ -18,6 +18,9 @@ public:
     static QIcon chevronLeft(const QColor& color, int size = 24);
     static QIcon chevronRight(const QColor& color, int size = 24);
     static QIcon checkMark(const QColor& color, int size = 24);
+    static QIcon bell(const QColor& color, int size = 24);
+    // A framed picture crossed out: the picture could not be shown.
+    static QIcon missingImage(const QColor& color, int size = 24);
 };
 
 } // namespace velora

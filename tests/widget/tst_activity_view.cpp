@@ -1,0 +1,162 @@
+#include "features/book/widgets/last_read_card.h"
+#include "features/main/activity/views/activity_view.h"
+#include "features/main/widgets/bottom_navigation_bar.h"
+#include "features/main/widgets/bottom_navigation_item.h"
+#include "presentation/providers/book_provider.h"
+#include "presentation/providers/exam_provider.h"
+#include "presentation/widgets/card_row_section.h"
+#include "presentation/widgets/empty_state_view.h"
+#include "presentation/widgets/exam_card.h"
+#include "presentation/widgets/pull_to_refresh_area.h"
+#include "support/activity_records.h"
+#include "support/book_demo_data.h"
+#include "support/main_shell_fixture.h"
+#include "support/service_request_log.h"
+#include "support/ui_driving.h"
+
+#include <QJsonArray>
+
+using namespace velora;
+using namespace velora::test;
+namespace records = velora::test::activity_records;
+
+namespace {
+QString day(int n) {
+    return QStringLiteral("2025-04-%1T08:00:00.000Z").arg(n, 2, 10, QChar('0'));
+}
+} // namespace
+
+// The activity tab against the development service: which sections it shows, in which order,
+// and what its refresh reloads.
+class ActivityViewTest : public QObject {
+    Q_OBJECT
+
+    MainShellFixture fixture;
+    std::unique_ptr<BookDemoData> m_data;
+
+    template <typename T> T& read() const { return fixture.harness->state().read<T>(); }
+    bool settled() const {
+        return !read<BookProvider>().isLoading() && !read<ExamProvider>().isLoading();
+    }
+
+    ActivityView* openActivity() {
+        if (!fixture.openMain(true)) {
+            return nullptr;
+        }
+        press(fixture.mainView()->bottomBar()->item(1));
+        return qobject_cast<ActivityView*>(fixture.mainView()->currentPage());
+    }
+
+    void startOnEditedData(const std::function<void(BookDemoData&)>& edit) {
+        m_data = std::make_unique<BookDemoData>();
+        QVERIFY(m_data->copyFrom(MainShellFixture::demoDataDir()));
+        edit(*m_data);
+        QString error;
+        QVERIFY2(fixture.startServiceOn(m_data->path(), &error), qPrintable(error));
+    }
+
+    // "title:card ids" per section, top to bottom.
+    static QStringList summary(const ActivityView* view) {
+        QStringList sections;
+        for (const CardRowSection* section : view->sections()) {
+            QStringList ids;
+            for (QWidget* card : section->cards()) {
+                if (auto* lastRead = qobject_cast<LastReadCard*>(card)) {
+                    ids << lastRead->book().bookId;
+                } else if (auto* exam = qobject_cast<ExamCard*>(card)) {
+                    ids << (exam->isFinishedForm() ? "done" : "exam");
+                }
+            }
+            sections << section->title() + ':' + ids.join(',');
+        }
+        return sections;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QString error;
+        QVERIFY2(fixture.startService(&error), qPrintable(error));
+    }
+
+    void cleanup() {
+        fixture.close();
+        fixture.service->revokeAllSessions();
+        if (m_data) {
+            QString error;
+            QVERIFY2(fixture.startService(&error), qPrintable(error));
+            m_data.reset();
+        }
+    }
+
+    void sections_data() {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<bool>("sectionView");
+        QTest::addColumn<QStringList>("sections");
+        QTest::newRow("demo data")
+            << "demo" << true << QStringList{"Terakhir dibaca:2", "Sudah dikerjakan:done,done"};
+        QTest::newRow("nothing done") << "nothing" << false << QStringList{};
+        QTest::newRow("one running try only")
+            << "running" << true << QStringList{"Lanjutkan Latihan:exam"};
+        QTest::newRow("finished ungraded tries only") << "ungraded" << true << QStringList{};
+        QTest::newRow("twelve books read")
+            << "twelve" << true
+            << QStringList{"Terakhir dibaca:112,111,110,109,108,107,106,105,104,103,102,101"};
+    }
+    void sections() {
+        QFETCH(QString, scenario);
+        QFETCH(bool, sectionView);
+        QFETCH(QStringList, sections);
+        if (scenario != "demo") {
+            startOnEditedData([&scenario](BookDemoData& data) {
+                QJsonArray sessions, submissions, examSessions;
+                if (scenario == "running" || scenario == "ungraded") {
+                    submissions.append(records::submission("3", "1", "", day(1)));
+                    examSessions.append(records::examSession("3", "3", scenario == "running"));
+                }
+                if (scenario == "twelve") {
+                    for (int id = 101; id <= 112; ++id) {
+                        data.addBook(QString::number(id), "1", QStringLiteral("Buku %1").arg(id));
+                        sessions.append(
+                            records::readSession(id, QString::number(id), day(id - 100)));
+                    }
+                }
+                data.editFile("books/read_sessions.json",
+                              [&sessions](QJsonArray& list) { list = sessions; });
+                data.editFile("exam_submissions.json",
+                              [&submissions](QJsonArray& list) { list = submissions; });
+                data.editFile("exam_sessions.json",
+                              [&examSessions](QJsonArray& list) { list = examSessions; });
+            });
+        }
+        ActivityView* view = openActivity();
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+        QTRY_COMPARE(view->showsSections(), sectionView);
+        QTRY_COMPARE(summary(view), sections);
+        QCOMPARE(view->scrollArea()->widget()->findChild<EmptyStateView*>() != nullptr ||
+                     qobject_cast<EmptyStateView*>(view->scrollArea()->widget()) != nullptr,
+                 !sectionView);
+    }
+
+    void pullToRefreshReloadsBooksAndExamsOnly() {
+        ActivityView* view = openActivity();
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(settled() && view->showsSections(), 10000);
+        QTest::qWait(200);
+        ServiceRequestLog log;
+        view->scrollArea()->refresh();
+        QVERIFY(!view->scrollArea()->isRefreshing());
+        QVERIFY(view->sections().first()->isSkeleton());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+        QTRY_VERIFY(!view->sections().first()->isSkeleton());
+        QTRY_COMPARE(log.count("GET", "/api/book/findByMajorId/1"), 1);
+        QTRY_COMPARE(log.count("GET", "/api/exam/findByMajorId/1"), 1);
+        QTest::qWait(200);
+        QCOMPARE(log.count("GET", "/api/book-read-session/findByUserId/1"), 0);
+        QCOMPARE(log.count("GET", "/api/notification/getAll"), 0);
+        QCOMPARE(log.count("GET", "/api/media/findByMediaType/BANNER"), 0);
+    }
+};
+
+QTEST_MAIN(ActivityViewTest)
+#include "tst_activity_view.moc"
