@@ -101,8 +101,19 @@ HomeHeader::HomeHeader(QWidget* parent)
     auto* hint = new ThemedLabel(
         kSearchText, [](const AppTheme& theme) { return theme.bodyMedium; }, m_search);
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* icon = new AssetImageView(QStringLiteral("assets/icons/search.png"), m_search);
-    icon->setImageHeight(20);
+    // The search picture is drawn white for the title bars: tint it to show on the card.
+    auto* icon = new QLabel(m_search);
+    const QPixmap picture = AssetImages::pixmap(QStringLiteral("assets/icons/search.png"))
+                                .scaledToHeight(20, Qt::SmoothTransformation);
+    QPixmap tinted(picture.size());
+    tinted.fill(Qt::transparent);
+    {
+        QPainter painter(&tinted);
+        painter.drawPixmap(0, 0, picture);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(tinted.rect(), AppTheme::current().icon);
+    }
+    icon->setPixmap(tinted);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     searchRow->addWidget(hint, 1);
     searchRow->addWidget(icon);
