@@ -12,6 +12,7 @@
 #include "features/book/widgets/pull_refresh.h"
 #include "features/book/widgets/recommended_book_card.h"
 #include "features/book/widgets/section_header.h"
+#include "features/main/last_read_books.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/themes/app_theme.h"
@@ -38,14 +39,6 @@ namespace {
 constexpr int kCardGap = 12;
 constexpr int kCategoryCellWidth = 175;
 constexpr int kCategoryGap = 16;
-
-const BookReadSessionModel* sessionOfBook(const QList<BookReadSessionModel>& sessions,
-                                          const QString& bookId) {
-    const auto found =
-        std::find_if(sessions.begin(), sessions.end(),
-                     [&](const BookReadSessionModel& s) { return s.bookId == bookId; });
-    return found == sessions.end() ? nullptr : &*found;
-}
 
 ShimmerBox* placeholder(QSize size, QWidget* parent) {
     auto* box = new ShimmerBox(parent);
@@ -116,37 +109,10 @@ MainBookView::Sections MainBookView::sectionsOf(const QList<BookModel>& books,
                                                 const QList<BookCategoryModel>& categories,
                                                 const std::optional<QString>& majorId) {
     Sections sections;
-    QSet<QString> started;
-    for (const BookReadSessionModel& session : sessions) {
-        started.insert(session.bookId);
-    }
-    QList<BookModel> startedBooks;
-    for (const BookModel& book : books) {
-        if (started.contains(book.bookId)) {
-            startedBooks << book;
-        } else if (sections.recommended.size() < kRecommendedLimit) {
-            sections.recommended << book;
-        }
-    }
-    std::stable_sort(startedBooks.begin(), startedBooks.end(),
-                     [&](const BookModel& a, const BookModel& b) {
-                         const BookReadSessionModel* first = sessionOfBook(sessions, a.bookId);
-                         const BookReadSessionModel* second = sessionOfBook(sessions, b.bookId);
-                         if (!first || !second) {
-                             return false;
-                         }
-                         return first->updatedAt > second->updatedAt;
-                     });
-    for (const BookModel& book : std::as_const(startedBooks)) {
-        const BookReadSessionModel* session = sessionOfBook(sessions, book.bookId);
-        if (!session) {
-            qWarning().noquote()
-                << "Peringatan: Sesi tidak ditemukan untuk buku di aktivitas ID: " + book.bookId +
-                       ". Melewati item ini.";
-            continue;
-        }
-        sections.lastRead.append({book, *session});
-    }
+    sections.lastRead = LastReadBooks::of(
+        books, sessions, std::nullopt,
+        QStringLiteral("Peringatan: Sesi tidak ditemukan untuk buku di aktivitas ID: "));
+    sections.recommended = LastReadBooks::unopened(books, sessions, kRecommendedLimit);
     if (majorId && !majorId->isEmpty()) {
         for (const BookCategoryModel& category : categories) {
             if (category.majorId == *majorId && sections.categories.size() < kCategoryLimit) {
