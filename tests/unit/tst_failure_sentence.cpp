@@ -1,9 +1,9 @@
 // Failures as the sentences a student reads: never a class name, an English status text or a
 // reply body.
 #include "core/errors/app_exception.h"
-#include "core/errors/failure_sentence.h"
 #include "core/network/transport_failure.h"
 #include "data/models/record_read_error.h"
+#include "data/repositories/failure_sentence.h"
 
 #include <QJsonObject>
 #include <QTest>

@@ -15,8 +15,6 @@ public:
 
     const QString& message() const { return m_message; }
     virtual QString textForm() const { return QStringLiteral("Exception: ") + m_message; }
-    // What a student is shown: the message, unless it is a technical one.
-    virtual QString sentence() const { return m_message; }
     const char* what() const noexcept override { return m_what.c_str(); }
 
 private:

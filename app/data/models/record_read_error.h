@@ -9,11 +9,6 @@ namespace velora {
 class RecordReadError : public AppException {
 public:
     using AppException::AppException;
-    // The message names keys and JSON types; a student sees only that the reply was unreadable.
-    QString sentence() const override {
-        return QStringLiteral(
-            "Data dari layanan tidak dapat dibaca. Coba lagi beberapa saat lagi.");
-    }
 };
 
 } // namespace velora

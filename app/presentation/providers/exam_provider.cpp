@@ -2,11 +2,11 @@
 
 #include "core/async/fire_and_forget.h"
 #include "core/errors/app_exception.h"
-#include "core/errors/failure_sentence.h"
 #include "data/models/exam_attempt_request_model.h"
 #include "data/models/exam_session_request_model.h"
 #include "data/models/exam_submission_request_model.h"
 #include "data/models/iso_date_time.h"
+#include "data/repositories/failure_sentence.h"
 #include "domain/entities/attempt_status.h"
 #include "domain/repositories/exam_repository.h"
 #include "presentation/providers/auth_provider.h"

@@ -1,11 +1,15 @@
-#include "core/errors/failure_sentence.h"
+#include "data/repositories/failure_sentence.h"
 
 #include "core/errors/app_exception.h"
 #include "core/network/transport_failure.h"
+#include "data/models/record_read_error.h"
 
 namespace velora {
 
 namespace {
+
+const QString kUnreadable =
+    QStringLiteral("Data dari layanan tidak dapat dibaca. Coba lagi beberapa saat lagi.");
 
 QString sentenceOf(const TransportFailure& failure) {
     switch (failure.kind()) {
@@ -52,11 +56,16 @@ QString failureSentence(const std::exception& error) {
     if (const auto* failure = dynamic_cast<const TransportFailure*>(&error)) {
         return sentenceOf(*failure);
     }
-    if (const auto* app = dynamic_cast<const AppException*>(&error)) {
-        return app->sentence();
+    // A record read error names keys and JSON types: the student only learns that the reply
+    // was unreadable.
+    if (dynamic_cast<const RecordReadError*>(&error)) {
+        return kUnreadable;
     }
-    // A reply that could not be read (or anything else we did not foresee).
-    return QStringLiteral("Data dari layanan tidak dapat dibaca. Coba lagi beberapa saat lagi.");
+    if (const auto* app = dynamic_cast<const AppException*>(&error)) {
+        return app->message();
+    }
+    // Anything else we did not foresee.
+    return kUnreadable;
 }
 
 } // namespace velora
