@@ -13,4 +13,4 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 
 # The sanitizer options (and the leak suppressions) come from the test preset.
-scripts/test-session.sh ctest --preset sanitize -j "${VELORA_TEST_JOBS:-$(nproc)}" "$@"
+scripts/with-test-session.sh ctest --preset sanitize -j "${VELORA_TEST_JOBS:-$(nproc)}" "$@"

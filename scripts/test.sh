@@ -8,5 +8,4 @@ scripts/setup.sh
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$(nproc)"
 
-# The tests run inside a private D-Bus session with a keyring of their own (the secure-store tests).
-scripts/test-session.sh ctest --preset ci -j "$(nproc)" "$@"
+scripts/with-test-session.sh ctest --preset ci -j "$(nproc)" "$@"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs a command (the tests) inside a private D-Bus session with a secret service of its own.
-# Usage: scripts/test-session.sh command [arguments...]
-# The secure-store tests need that service: its keyring is created unlocked in a fresh folder so
-# that no keyring already on the machine (with another password) is picked up locked.
+# Runs a command the way the tests need it: inside a private D-Bus session whose secret service
+# is a keyring of its own, created unlocked in a fresh folder, so that no keyring already on the
+# machine (with another password) is picked up locked. The secure-store tests need it.
+# Usage: scripts/with-test-session.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
 
 VELORA_KEYRING_HOME="$(mktemp -d)"
