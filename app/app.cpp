@@ -2,7 +2,9 @@
 
 #include "core/network/api_client.h"
 #include "core/routes/app_routes.h"
+#include "core/ui/window_close_delay.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/providers/book_provider.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/themes/theme_applier.h"
 #include "presentation/themes/theme_notifier.h"
@@ -37,6 +39,18 @@ MyApp::MyApp(NavigatorKey& key, std::unique_ptr<StateHost> state, QWidget* paren
             co_await scope->state().read<AuthProvider>().handleUnauthorized();
         }
     });
+
+    // A page turned just before quitting is saved before the window goes (bounded wait).
+    AppScope* scope = m_scope;
+    new WindowCloseDelay(
+        this,
+        [scope] {
+            return scope->state().isCreated<BookProvider>() &&
+                   scope->state().read<BookProvider>().hasUnsavedProgress();
+        },
+        [scope]() -> QCoro::Task<void> {
+            co_await scope->state().read<BookProvider>().flushPendingProgress();
+        });
 
     ThemeNotifier& theme = m_scope->state().read<ThemeNotifier>();
     connect(&theme, &ThemeNotifier::changed, this, [this]() { followTheme(true); });

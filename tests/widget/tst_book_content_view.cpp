@@ -294,6 +294,72 @@ private Q_SLOTS:
         QVERIFY(!books().hasSearchResults());
     }
 
+    // However far the student reads, only the spread shown and its neighbours keep panes; a
+    // page coming back keeps its scroll place. The next spread is drawn ahead of the move.
+    void onlyPanesNearTheSpreadAreKeptAndTheNextIsReadyAhead() {
+        BookContentView* view = openReader("1");
+        QVERIFY(view);
+        view->window()->resize(900, 520); // short, so that the pages scroll
+        QTRY_VERIFY(view->isAheadReady());
+        QCOMPARE(view->keptPanePositions(), (QList<int>{0, 1, 2, 3}));
+        BookPagePane* next = view->paneAt(2);
+        QVERIFY(next);
+        QTRY_VERIFY(view->leftPane()->verticalScrollBar()->maximum() > 40);
+        view->leftPane()->verticalScrollBar()->setValue(40);
+        const int place = view->leftPane()->verticalScrollBar()->value();
+        QVERIFY(place > 0);
+
+        press(view->nextSpreadButton());
+        QCOMPARE(view->leftPane(), next); // the pane drawn ahead is the one shown
+        press(view->nextSpreadButton());
+        QCOMPARE(view->spreadLabel()->text(), QString("hal 5-6 / 6"));
+        QTRY_VERIFY(view->isAheadReady());
+        QCOMPARE(view->keptPanePositions(), (QList<int>{2, 3, 4, 5}));
+        QVERIFY(!view->paneAt(0));
+
+        press(view->previousSpreadButton());
+        press(view->previousSpreadButton());
+        QCOMPARE(view->spreadLabel()->text(), QString("hal 1-2 / 6"));
+        QTRY_COMPARE(view->leftPane()->verticalScrollBar()->value(), place);
+    }
+
+    // A page turn just before leaving is saved at once, not 800 ms later.
+    void leavingSendsAPendingSaveAtOnce() {
+        BookContentView* view = openReader("2");
+        QVERIFY(view);
+        fixture->log->clear();
+        press(view->nextSpreadButton());
+        QVERIFY(books().hasUnsavedProgress());
+        press(view->appBar()->leadingButton());
+        QVERIFY(!books().debounceTimer().isActive());
+        QTRY_COMPARE(fixture->log->count("PUT", "/api/book-read-session/update/"
+                                                "637400b1-bf3d-5875-ba40-305f0113112d"),
+                     1);
+        QTRY_VERIFY(!books().hasUnsavedProgress());
+        for (const BookReadSessionModel& session : books().bookReadSessions()) {
+            if (session.bookId == QLatin1String("2")) {
+                QCOMPARE(session.currentPageNumber, 5);
+            }
+        }
+    }
+
+    // Closing the window just after a page turn holds the close until the save has reached the
+    // service, then closes.
+    void quittingWaitsForThePendingSave() {
+        BookContentView* view = openReader("2");
+        QVERIFY(view);
+        fixture->log->clear();
+        press(view->nextSpreadButton());
+        QWidget* window = fixture->app.harness->window();
+        QVERIFY(window->isVisible());
+        window->close();
+        QVERIFY(window->isVisible()); // held
+        QTRY_COMPARE(fixture->log->count("PUT", "/api/book-read-session/update/"
+                                                "637400b1-bf3d-5875-ba40-305f0113112d"),
+                     1);
+        QTRY_VERIFY(!window->isVisible());
+    }
+
     void pullingAPaneDownReloadsTheBookAtItsSavedSpread() {
         BookContentView* view = openReader("2");
         QVERIFY(view);

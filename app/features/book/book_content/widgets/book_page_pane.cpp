@@ -15,6 +15,9 @@ BookPagePane::BookPagePane(Refresh refresh, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Always scrollable, also when the page is short; a scroll bar that never comes and goes
+    // keeps the page's width, so a page laid out ahead is shown without a second layout.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
@@ -31,13 +34,43 @@ BookPagePane::BookPagePane(Refresh refresh, QWidget* parent)
 }
 
 void BookPagePane::show(const QString& contentValue, const QString& searchQuery) {
-    if (m_hasShown && contentValue == m_shownContent && searchQuery == m_shownQuery) {
+    if (isShowing(contentValue, searchQuery)) {
         return;
     }
     m_hasShown = true;
     m_shownContent = contentValue;
     m_shownQuery = searchQuery;
     m_page->showPage(contentValue, searchQuery);
+}
+
+void BookPagePane::prepareLayout(int pageWidth) {
+    if (pageWidth > 0) {
+        m_page->prepareWidth(pageWidth);
+    }
+}
+
+int BookPagePane::pageWidth() const {
+    return m_page->width() > 1 ? m_page->width() : 0;
+}
+
+int BookPagePane::pageWidthWithin(int paneWidth) const {
+    return std::max(0, paneWidth - verticalScrollBar()->sizeHint().width() - 2 * kMargin -
+                           2 * frameWidth());
+}
+
+int BookPagePane::scrollPlace() const {
+    return verticalScrollBar()->value();
+}
+
+void BookPagePane::restoreScrollPlace(int place) {
+    if (place <= 0) {
+        return;
+    }
+    // The range is known once the page has its height.
+    connect(
+        verticalScrollBar(), &QScrollBar::rangeChanged, this,
+        [this, place](int, int) { verticalScrollBar()->setValue(place); },
+        Qt::SingleShotConnection);
 }
 
 void BookPagePane::scrollToShare(int offset, int length) {
