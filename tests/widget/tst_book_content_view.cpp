@@ -7,6 +7,8 @@
 #include "features/book/widgets/custom_accordion.h"
 #include "features/book/widgets/toc_row_button.h"
 #include "features/exam/widgets/side_drawer.h"
+#include "presentation/widgets/html/html_text_block.h"
+#include "presentation/widgets/html/html_text_document.h"
 #include "presentation/widgets/html/html_view.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/video_player_widget.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolButton>
 
 using namespace velora;
@@ -35,6 +38,24 @@ void addVideoToFirstBook(BookDemoData& data) {
 
 QString paneHtml(BookPagePane* pane) {
     return pane ? pane->page()->html() : QString();
+}
+
+// The pieces of text the pane shows marked.
+QStringList markedTexts(BookPagePane* pane) {
+    QStringList marked;
+    if (!pane) {
+        return marked;
+    }
+    for (HtmlTextBlock* part : pane->page()->textBlocks()) {
+        for (QTextBlock block = part->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().background().color() == QColor(Qt::yellow)) {
+                    marked.append(it.fragment().text());
+                }
+            }
+        }
+    }
+    return marked;
 }
 
 } // namespace
@@ -163,8 +184,8 @@ private Q_SLOTS:
         QVERIFY(view->nextHitButton()->isEnabled());
         // "Fungsi" first occurs on the last spread (5-6); the pane shows every hit marked.
         QCOMPARE(view->spreadLabel()->text(), QString("hal 5-6 / 6"));
-        QVERIFY(paneHtml(view->rightPane()).contains("<mark>Fungsi</mark>"));
-        QVERIFY(paneHtml(view->rightPane()).contains("<mark>fungsi</mark>"));
+        QVERIFY(markedTexts(view->rightPane()).contains("Fungsi"));
+        QVERIFY(markedTexts(view->rightPane()).contains("fungsi"));
 
         for (qsizetype k = 1; k < hits; ++k) {
             press(view->nextHitButton());
@@ -184,13 +205,13 @@ private Q_SLOTS:
         search(view, "bab");
         QVERIFY(view->resultsBar()->isVisible());
         QCOMPARE(view->spreadLabel()->text(), QString("hal 1-2 / 6"));
-        QVERIFY(paneHtml(view->leftPane()).contains("<mark>Bab</mark> 1"));
+        QVERIFY(markedTexts(view->leftPane()).contains("Bab"));
         press(view->searchToggle());
         QVERIFY(!view->isSearchVisible());
         QCOMPARE(view->searchField()->text(), QString());
         QCOMPARE(books().searchQuery(), QString());
         QVERIFY(!view->resultsBar()->isVisible());
-        QVERIFY(!paneHtml(view->leftPane()).contains("<mark>"));
+        QVERIFY(markedTexts(view->leftPane()).isEmpty());
     }
 
     void aHitFarDownThePageScrollsItsPane() {

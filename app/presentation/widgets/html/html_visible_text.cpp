@@ -219,8 +219,10 @@ QStringList HtmlVisibleText::segments(const QString& html, const QString& replac
 }
 
 bool HtmlVisibleText::isBlank(QChar c) {
-    return c.isSpace() || c == QChar::ObjectReplacementCharacter || c.unicode() == 0xFDD0 ||
-           c.unicode() == 0xFDD1 || c.category() == QChar::Other_Control;
+    // The parser turns control characters into U+FFFD; neither is a word's letter.
+    return c.isSpace() || c == QChar::ObjectReplacementCharacter ||
+           c == QChar::ReplacementCharacter || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1 ||
+           c.category() == QChar::Other_Control;
 }
 
 QString HtmlVisibleText::normalized(const QString& text) {

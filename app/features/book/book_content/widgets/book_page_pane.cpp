@@ -26,6 +26,7 @@ BookPagePane::BookPagePane(Refresh refresh, QWidget* parent)
     column->addStretch(1);
     setWidget(content);
 
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &BookPagePane::followRange);
     m_scroll = new QVariantAnimation(this);
     m_scroll->setDuration(kScrollToHitMs);
     m_scroll->setEasingCurve(QEasingCurve::InOutCubic);
@@ -63,14 +64,18 @@ int BookPagePane::scrollPlace() const {
 }
 
 void BookPagePane::restoreScrollPlace(int place) {
-    if (place <= 0) {
+    m_placeToRestore = place;
+}
+
+void BookPagePane::followRange(int, int maximum) {
+    // The range grows as the page is laid out; the place is kept until it fits.
+    if (m_placeToRestore <= 0) {
         return;
     }
-    // The range is known once the page has its height.
-    connect(
-        verticalScrollBar(), &QScrollBar::rangeChanged, this,
-        [this, place](int, int) { verticalScrollBar()->setValue(place); },
-        Qt::SingleShotConnection);
+    verticalScrollBar()->setValue(std::min(m_placeToRestore, maximum));
+    if (maximum >= m_placeToRestore) {
+        m_placeToRestore = 0;
+    }
 }
 
 void BookPagePane::scrollToShare(int offset, int length) {

@@ -43,7 +43,10 @@ public:
     void scrollToShare(int offset, int length);
 
 private:
+    void followRange(int minimum, int maximum);
+
     BookPageView* m_page = nullptr;
+    int m_placeToRestore = 0;
     QVariantAnimation* m_scroll = nullptr;
     QString m_shownContent;
     QString m_shownQuery;
