@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -71,6 +72,13 @@ class BookContentViewTest : public QObject {
     BookProvider& books() { return fixture->books(); }
 
     BookModel catalogueBook(const QString& id) {
+        // The catalogue may still be on its way when the first test starts.
+        QTest::qWaitFor(
+            [&] {
+                return std::any_of(books().books().cbegin(), books().books().cend(),
+                                   [&](const BookModel& book) { return book.bookId == id; });
+            },
+            10000);
         for (const BookModel& book : books().books()) {
             if (book.bookId == id) {
                 return book;
@@ -151,16 +159,18 @@ private Q_SLOTS:
                                                       "637400b1-bf3d-5875-ba40-305f0113112d"),
                                   1, 5000);
 
-        BookPagePane* fifth = view->leftPane();
+        QPointer<BookPagePane> fifth = view->leftPane();
+        const QString fifthPage = paneHtml(fifth);
         press(view->previousSpreadButton());
         press(view->previousSpreadButton());
         QCOMPARE(view->spreadLabel()->text(), QString("hal 1-2 / 5"));
         QVERIFY(!view->previousSpreadButton()->isEnabled());
         QVERIFY(paneHtml(view->rightPane()).contains("Bab 2. Senarai Berantai"));
-        // Each position keeps its own pane while the reader is open.
+        // A pane two spreads away is let go; coming back draws the page again.
+        QTRY_VERIFY(fifth.isNull());
         press(view->nextSpreadButton());
         press(view->nextSpreadButton());
-        QCOMPARE(view->leftPane(), fifth);
+        QCOMPARE(paneHtml(view->leftPane()), fifthPage);
     }
 
     void aSearchMarksItsHitsAndMovesHitByHit() {
