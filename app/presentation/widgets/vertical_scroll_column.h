@@ -18,13 +18,13 @@ public:
     // Whether an enclosing column does the scrolling.
     bool isNested() const;
 
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
     // The widget inside the scroll area, parent of what the column holds.
     QWidget* content() const { return m_content; }
     QVBoxLayout* column() const { return m_column; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* m_content = nullptr;
