@@ -22,9 +22,9 @@ trap 'kill "${service_pid:-}" 2>/dev/null || true; rm -rf "$workdir"' EXIT
 # Answers 0 when the listener on port $1 is our development service.
 is_our_service() {
   local answer
+  # A listener that keeps the connection open is cut off after 3 s; what it said still counts.
   answer="$(timeout 3 bash -c "exec 3<>/dev/tcp/127.0.0.1/$1 &&
-    printf 'GET /health HTTP/1.0\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n' >&3 && cat <&3" 2>/dev/null)" ||
-    return 1
+    printf 'GET /health HTTP/1.0\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n' >&3 && cat <&3" 2>/dev/null || true)"
   [[ "$answer" == *'"service":"velora_devservice"'* ]]
 }
 port_in_use() { (echo >"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }

@@ -24,6 +24,7 @@
 #include "presentation/widgets/focus_ring.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/search_field.h"
+#include "presentation/widgets/secondary_button.h"
 #include "presentation/widgets/tab_controller.h"
 #include "presentation/widgets/tab_strip.h"
 #include "presentation/widgets/tab_strip_button.h"
@@ -34,6 +35,7 @@
 #include <QAccessibleActionInterface>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace velora;
@@ -80,7 +82,10 @@ private Q_SLOTS:
         QVERIFY2(fixture.startService(&error), qPrintable(error));
     }
 
-    void cleanup() { fixture.close(); }
+    void cleanup() {
+        fixture.close();
+        fixture.service->revokeAllSessions();
+    }
 
     // Each row presses Enter in one field of a form with nothing (or something wrong) typed and
     // sees what only the form's main button does.
@@ -149,24 +154,28 @@ private Q_SLOTS:
         QFETCH(QString, form);
         QVERIFY(fixture.signIn());
         if (form == "search") {
+            SearchProvider& search = fixture.harness->state().read<SearchProvider>();
+            // The page starts every visit from an empty query: that shows it has joined.
+            search.performSearch("earlier visit");
             auto* page = fixture.open<SearchView>(AppRoutes::search);
             QVERIFY(page);
-            SearchProvider& search = fixture.harness->state().read<SearchProvider>();
             QTRY_COMPARE(search.query(), QString());
-            // Text that arrived without typing (pasted by a tool) is searched on Enter.
+            // Text that arrived without typing (set by a tool) is searched on Enter.
             page->searchField()->lineEdit()->setText("algoritma");
             QCOMPARE(search.query(), QString());
             enterIn(page->searchField()->lineEdit());
             QCOMPARE(search.query(), QString("algoritma"));
         } else if (form == "contributorSearch") {
-            auto* page = fixture.open<ContributorSearchView>(AppRoutes::contributorSearch);
-            QVERIFY(page);
-            auto* field = page->findChild<SearchField*>();
-            QVERIFY(field);
             ContributorProvider& contributors =
                 fixture.harness->state().read<ContributorProvider>();
+            contributors.searchContributors("earlier visit");
+            auto* page = fixture.open<ContributorSearchView>(AppRoutes::contributorSearch);
+            QVERIFY(page);
+            QTRY_COMPARE(contributors.searchQuery(), QString());
+            auto* field = page->findChild<SearchField*>();
+            QVERIFY(field);
             field->lineEdit()->setText("zzz-nobody");
-            QVERIFY(contributors.searchQuery() != QString("zzz-nobody"));
+            QCOMPARE(contributors.searchQuery(), QString());
             enterIn(field->lineEdit());
             QCOMPARE(contributors.searchQuery(), QString("zzz-nobody"));
         } else if (form == "bugReport") {
@@ -289,9 +298,11 @@ private Q_SLOTS:
     void accessiblePressOfAChipAppliesTheFilter() {
         QFETCH(QString, action);
         QVERIFY(fixture.signIn());
+        SearchProvider& search = fixture.harness->state().read<SearchProvider>();
+        search.setFilter(SearchFilter::book);
         auto* page = fixture.open<SearchView>(AppRoutes::search);
         QVERIFY(page);
-        SearchProvider& search = fixture.harness->state().read<SearchProvider>();
+        // Every visit starts on "Semua": the page has joined the search state.
         QTRY_COMPARE(search.filter(), SearchFilter::all);
         FilterChip* chip = page->chip(SearchFilter::exam);
         QVERIFY(accessiblePress(chip, action));

@@ -17,11 +17,13 @@
 #include "presentation/themes/theme_applier.h"
 #include "presentation/themes/theme_notifier.h"
 #include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/secondary_button.h"
 #include "presentation/widgets/tab_strip.h"
 #include "support/account_pages_fixture.h"
 #include "support/screenshot.h"
 #include "support/ui_driving.h"
 
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>

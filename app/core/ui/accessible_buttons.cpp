@@ -32,7 +32,10 @@ public:
     QStringList actionNames() const override {
         QStringList names;
         if (button()->isEnabled()) {
-            names << pressAction() << toggleAction();
+            names << pressAction();
+            if (button()->isCheckable()) {
+                names << toggleAction();
+            }
         }
         return names + QAccessibleWidget::actionNames();
     }
@@ -51,9 +54,11 @@ private:
     QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
-QAccessibleInterface* ourCheckableButtons(const QString& className, QObject* object) {
+// Asked while a button is still being built (its first text change announces it), before it
+// is made checkable, so it serves every button of ours.
+QAccessibleInterface* ourButtons(const QString& className, QObject* object) {
     auto* button = qobject_cast<QAbstractButton*>(object);
-    if (button && button->isCheckable() && className.startsWith(QLatin1String("velora::"))) {
+    if (button && className.startsWith(QLatin1String("velora::"))) {
         return new ClickingButtonAccessible(button);
     }
     return nullptr;
@@ -63,7 +68,7 @@ QAccessibleInterface* ourCheckableButtons(const QString& className, QObject* obj
 
 void installAccessibleButtons() {
     static const bool installed = [] {
-        QAccessible::installFactory(&ourCheckableButtons);
+        QAccessible::installFactory(&ourButtons);
         return true;
     }();
     Q_UNUSED(installed);

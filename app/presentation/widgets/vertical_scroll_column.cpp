@@ -1,5 +1,6 @@
 #include "presentation/widgets/vertical_scroll_column.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
