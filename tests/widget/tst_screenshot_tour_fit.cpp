@@ -19,6 +19,7 @@
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/secondary_button.h"
 #include "presentation/widgets/tab_strip.h"
+#include "presentation/widgets/tab_strip_button.h"
 #include "support/account_pages_fixture.h"
 #include "support/screenshot.h"
 #include "support/ui_driving.h"
@@ -131,13 +132,17 @@ private Q_SLOTS:
         checkPage("sign-in", email->signInButton());
 
         press(fixture.authView()->tabStrip()->tab(1));
-        auto* signUp = qobject_cast<SignUpView*>(fixture.authView()->tabView()->page(1));
-        QVERIFY(signUp);
-        QTRY_VERIFY(signUp->isVisible());
+        const auto signUpTab = [this] {
+            return qobject_cast<SignUpView*>(fixture.authView()->tabView()->page(1));
+        };
+        QTRY_VERIFY(signUpTab() && signUpTab()->isVisible() &&
+                    !fixture.authView()->tabView()->isAnimating());
+        SignUpView* signUp = signUpTab();
         checkPage("sign-up", signUp->signUpButton(), true);
 
         press(fixture.authView()->tabStrip()->tab(0));
-        QTRY_VERIFY(fixture.emailForm() && fixture.emailForm()->isVisible());
+        QTRY_VERIFY(fixture.emailForm() && fixture.emailForm()->isVisible() &&
+                    !fixture.authView()->tabView()->isAnimating());
         press(fixture.emailForm()->whatsAppButton());
         SignInView* tab = fixture.signInTab();
         QTRY_VERIFY(qobject_cast<WhatsAppSignInView*>(tab->currentView()));

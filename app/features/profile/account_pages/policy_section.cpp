@@ -40,15 +40,15 @@ PolicySection::PolicySection(const QString& heading, StyleOf headingStyle, const
 }
 
 QString PolicySection::markupOf(const QString& text) {
-    if (Qt::mightBeRichText(text)) {
-        return text;
-    }
     // Markup stored with its angle brackets escaped is still markup, never text to show.
-    if (text.contains(QLatin1String("&lt;"))) {
+    if (!text.contains(QLatin1Char('<')) && text.contains(QLatin1String("&lt;"))) {
         const QString decoded = QTextDocumentFragment::fromHtml(text).toPlainText();
         if (Qt::mightBeRichText(decoded)) {
             return decoded;
         }
+    }
+    if (Qt::mightBeRichText(text)) {
+        return text;
     }
     // An older text without any tag keeps its line breaks.
     return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
