@@ -3,6 +3,8 @@
 // reached and stays clear of the fields' messages, and its scroll bars are the thin themed ones.
 #include "core/routes/app_routes.h"
 #include "features/auth/forget_password/views/forget_password_view.h"
+#include "features/auth/major/views/major_selection_view.h"
+#include "features/auth/otp/views/otp_by_google_view.h"
 #include "features/auth/sign_in/views/whatsapp_sign_in_view.h"
 #include "features/auth/sign_up/views/sign_up_view.h"
 #include "features/auth/widgets/otp_steps_form.h"
@@ -155,6 +157,31 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<ForgetPasswordView*>(tab->currentView()));
         auto* forgotten = qobject_cast<ForgetPasswordView*>(tab->currentView());
         checkPage("forgotten password", forgotten->steps()->numberButton(), true);
+    }
+
+    // The steps after a sign-in: the verification code page and the major page.
+    void signInSteps_data() { addRows(); }
+    void signInSteps() {
+        QFETCH(QSize, size);
+        QFETCH(bool, dark);
+        fixture.windowSize = size;
+        QVERIFY(fixture.openSignInPage());
+        useTheme(dark);
+        AuthProvider& auth = fixture.harness->auth();
+
+        awaitTask(auth.signInWithEmail(SignInFixture::kUnverifiedUser, SignInFixture::kPassword));
+        QTRY_VERIFY(qobject_cast<OtpByGoogleView*>(fixture.authView()->body()));
+        auto* verification = qobject_cast<OtpByGoogleView*>(fixture.authView()->body());
+        checkPage("verification", verification->steps()->numberButton(), true);
+        awaitTask(auth.logoutGoogle(nullptr, true));
+
+        QVERIFY(fixture.openSignInPage());
+        useTheme(dark);
+        QVERIFY(awaitTask(fixture.harness->auth().signInWithEmail(SignInFixture::kUserWithoutMajor,
+                                                                  SignInFixture::kPassword)));
+        QTRY_VERIFY(qobject_cast<MajorSelectionView*>(fixture.authView()->body()));
+        auto* major = qobject_cast<MajorSelectionView*>(fixture.authView()->body());
+        checkPage("major", major->saveButton(), true);
     }
 
     void signedInPages_data() { addRows(); }

@@ -1,4 +1,4 @@
-#include "features/auth/widgets/back_arrow_button.h"
+#include "presentation/widgets/back_arrow_button.h"
 
 #include "core/ui/escape_actions.h"
 
