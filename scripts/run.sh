@@ -9,7 +9,8 @@ scripts/setup.sh
 build=build/release
 if [[ ! -f "$build/velora_apps" ]]; then
   echo "First build of the program (host, module, engine, development service, assets)."
-  echo "It takes about 4 minutes on an 8-core machine; later runs rebuild only what changed."
+  echo "It compiles about 380 files, about 10 minutes on an idle 8-core machine; later runs"
+  echo "rebuild only what changed."
 fi
 started=$SECONDS
 cmake --preset release >/dev/null
