@@ -65,7 +65,7 @@ export VELORA_ENV_FILE="$workdir/.env"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   # A virtual display of our own has no desktop keyring either: the run gets a private,
   # unlocked one, so storing the session never waits on a password prompt.
-  scripts/with-keyring.sh xvfb-run -a -s "-screen 0 1600x900x24" "$build/velora_apps" "$@"
+  scripts/with-test-session.sh xvfb-run -a -s "-screen 0 1600x900x24" "$build/velora_apps" "$@"
 else
   "$build/velora_apps" "$@"
 fi

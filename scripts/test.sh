@@ -10,6 +10,4 @@ scripts/check-format.sh
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$(nproc)"
 
-# The secure-store tests need a secret service: a private D-Bus session with an unlocked keyring.
-export VELORA_TEST_JOBS="$(nproc)"
-scripts/with-keyring.sh ctest --preset ci -j "$VELORA_TEST_JOBS" "$@"
+scripts/with-test-session.sh ctest --preset ci -j "$(nproc)" "$@"
