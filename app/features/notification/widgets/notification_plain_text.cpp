@@ -1,5 +1,7 @@
 #include "features/notification/widgets/notification_plain_text.h"
 
+#include "presentation/widgets/html/html_document_tree.h"
+
 #include <gumbo.h>
 
 #include <QByteArray>
@@ -43,39 +45,24 @@ void appendText(const GumboNode* root, QByteArray& out) {
     }
 }
 
-// The body is a child of the html element, which is the root.
-const GumboNode* findBody(const GumboNode* root) {
-    const GumboVector* children = childrenOf(root);
-    for (unsigned int i = 0; children && i < children->length; ++i) {
-        const auto* child = static_cast<const GumboNode*>(children->data[i]);
-        if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_BODY) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
-// Parses `html` and hands the chosen node's text back.
+// Parses `html` (through the renderer's input bounds) and hands the chosen node's text back.
 template <typename Pick> QString textOf(const QString& html, Pick pick) {
-    const QByteArray utf8 = html.toUtf8();
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(),
-                                                   static_cast<size_t>(utf8.size()));
+    const HtmlDocumentTree tree(html);
     QByteArray text;
-    if (const GumboNode* node = pick(output)) {
+    if (const GumboNode* node = pick(tree)) {
         appendText(node, text);
     }
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
     return QString::fromUtf8(text);
 }
 
 } // namespace
 
 QString NotificationPlainText::bodyText(const QString& html) {
-    return textOf(html, [](const GumboOutput* output) { return findBody(output->root); });
+    return textOf(html, [](const HtmlDocumentTree& tree) { return tree.body(); });
 }
 
 QString NotificationPlainText::documentText(const QString& html) {
-    return textOf(html, [](const GumboOutput* output) { return output->root; });
+    return textOf(html, [](const HtmlDocumentTree& tree) { return tree.root(); });
 }
 
 QString NotificationPlainText::of(const QString& body) {

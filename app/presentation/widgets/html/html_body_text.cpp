@@ -1,4 +1,6 @@
-#include "core/html/html_body_text.h"
+#include "presentation/widgets/html/html_body_text.h"
+
+#include "presentation/widgets/html/html_document_tree.h"
 
 #include <gumbo.h>
 #include <vector>
@@ -6,20 +8,6 @@
 namespace velora {
 
 namespace {
-
-const GumboNode* bodyOf(const GumboNode* root) {
-    if (root->type != GUMBO_NODE_ELEMENT) {
-        return nullptr;
-    }
-    const GumboVector& children = root->v.element.children;
-    for (unsigned int i = 0; i < children.length; ++i) {
-        const auto* child = static_cast<const GumboNode*>(children.data[i]);
-        if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_BODY) {
-            return child;
-        }
-    }
-    return nullptr;
-}
 
 // Walks the tree without recursion, so deeply nested input cannot exhaust the stack.
 QByteArray textContent(const GumboNode* top) {
@@ -52,15 +40,11 @@ QByteArray textContent(const GumboNode* top) {
 } // namespace
 
 QString HtmlBodyText::of(const QString& html) {
-    const QByteArray source = html.toUtf8();
-    GumboOutput* output =
-        gumbo_parse_with_options(&kGumboDefaultOptions, source.constData(), source.size());
-    QString text;
-    if (const GumboNode* body = bodyOf(output->root)) {
-        text = QString::fromUtf8(textContent(body)).trimmed();
-    }
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
-    return text;
+    // Parsed through the same bounds as every page: a title of 100 000 nested elements is cut
+    // where no title reaches, instead of holding the window for minutes.
+    const HtmlDocumentTree tree(html);
+    const GumboNode* body = tree.body();
+    return body ? QString::fromUtf8(textContent(body)).trimmed() : QString();
 }
 
 } // namespace velora
