@@ -73,7 +73,7 @@ class BookContentViewTest : public QObject {
 
     BookModel catalogueBook(const QString& id) {
         // The catalogue may still be on its way when the first test starts.
-        QTest::qWaitFor(
+        [[maybe_unused]] const bool arrived = QTest::qWaitFor(
             [&] {
                 return std::any_of(books().books().cbegin(), books().books().cend(),
                                    [&](const BookModel& book) { return book.bookId == id; });
