@@ -134,11 +134,13 @@ private Q_SLOTS:
         QCOMPARE(NotificationPlainText::of(body), text);
     }
 
+    // Read through the same bounds as every HTML: what lies deeper than any real text nests is
+    // cut, what comes before it stays.
     void deepNestingDoesNotExhaustTheStack() {
         const int depth = 20000;
-        const QString html =
-            QString("<span>").repeated(depth) + "dalam" + QString("</span>").repeated(depth);
-        QCOMPARE(NotificationPlainText::of(html), "dalam");
+        const QString html = "awal " + QString("<span>").repeated(depth) + "dalam" +
+                             QString("</span>").repeated(depth);
+        QCOMPARE(NotificationPlainText::of(html).trimmed(), QString("awal"));
     }
 
     void kind_data() {

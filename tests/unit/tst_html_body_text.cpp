@@ -1,4 +1,4 @@
-#include "core/html/html_body_text.h"
+#include "presentation/widgets/html/html_body_text.h"
 
 #include <QTest>
 
@@ -49,10 +49,11 @@ private Q_SLOTS:
     }
 
     void deepNestingDoesNotExhaustTheStack() {
+        // Input nested past the parser's bound is cut there; what came before it is kept.
         const int depth = 20000;
-        const QString html =
-            QString("<div>").repeated(depth) + "dalam" + QString("</div>").repeated(depth) + "luar";
-        QCOMPARE(HtmlBodyText::of(html), "dalam luar");
+        const QString html = "awal" + QString("<div>").repeated(depth) + "dalam" +
+                             QString("</div>").repeated(depth) + "luar";
+        QCOMPARE(HtmlBodyText::of(html), "awal");
     }
 
     void withoutTags_data() {

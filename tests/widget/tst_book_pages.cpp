@@ -64,6 +64,15 @@ void pullDown(RefreshScrollArea* area) {
     }
 }
 
+BookReadSessionModel sessionOf(BookProvider& books, const QString& bookId) {
+    for (const BookReadSessionModel& session : books.bookReadSessions()) {
+        if (session.bookId == bookId) {
+            return session;
+        }
+    }
+    return {};
+}
+
 BookCategoryModel categoryWithId(BookProvider& books, const QString& id) {
     for (const BookCategoryModel& category : books.bookCategories()) {
         if (category.bookCategoryId == id) {
@@ -199,7 +208,9 @@ private Q_SLOTS:
         QCOMPARE(snackText(), QString());
     }
 
-    void aBookCardAlwaysCreatesASessionAndOpensTheTable() {
+    // A book tile resumes the session the student has (its saved page kept) and opens the table
+    // of contents once, however quickly it is pressed twice.
+    void aBookCardResumesTheSessionOnceAndOpensTheTable() {
         QVERIFY(signIn());
         auto* page = fixture->open<AllBookView>(
             "/book/category/detail", categoryArgument(categoryWithId(fixture->books(), "1")));
@@ -207,10 +218,31 @@ private Q_SLOTS:
         QCOMPARE(page->title(), QStringLiteral("Pemrograman"));
         QTRY_COMPARE(namesOf(page->grid()->shownCards()),
                      (QStringList{"Dasar-Dasar Pemrograman", "Struktur Data"}));
-        // "Struktur Data" has a session already; the card still asks for a new one.
-        press(findVisible<BookCard>(page, "Struktur Data"));
+        // "Struktur Data" has a session at page 3 already.
+        BookCard* card = findVisible<BookCard>(page, "Struktur Data");
+        press(card);
+        QVERIFY(card->isBusy());
+        press(card);
+        QTRY_COMPARE_WITH_TIMEOUT(lastRoute(), QStringLiteral("/book/table"), 10000);
+        QCOMPARE(fixture->log->count("POST", "/api/book-read-session/create"), 0);
+        QCOMPARE(
+            fixture->log->count("PUT", "/api/book-read-session/update/" +
+                                           sessionOf(fixture->books(), "2").bookReadSessionUuid),
+            1);
+        QCOMPARE(fixture->navigator().routeNames().count(QStringLiteral("/book/table")), 1);
+        QCOMPARE(sessionOf(fixture->books(), "2").currentPageNumber, 3);
+    }
+
+    // A book without a session gets one at page 1.
+    void aBookCardStartsASessionForANewBook() {
+        QVERIFY(signIn());
+        auto* page = fixture->open<AllBookView>(
+            "/book/category/detail", categoryArgument(categoryWithId(fixture->books(), "1")));
+        QTRY_VERIFY(findVisible<BookCard>(page, "Dasar-Dasar Pemrograman"));
+        press(findVisible<BookCard>(page, "Dasar-Dasar Pemrograman"));
         QTRY_COMPARE_WITH_TIMEOUT(lastRoute(), QStringLiteral("/book/table"), 10000);
         QCOMPARE(fixture->log->count("POST", "/api/book-read-session/create"), 1);
+        QCOMPARE(sessionOf(fixture->books(), "1").currentPageNumber, 1);
     }
 
     void categoriesArePagedAndSorted() {
@@ -419,6 +451,10 @@ private Q_SLOTS:
             << "120" << qint64(130) << "Halaman 130 dari 120" << 100.0;
         QTest::newRow("no pages") << "0" << qint64(5) << "Halaman 5 dari 0" << 0.0;
         QTest::newRow("total not a number") << "" << qint64(1) << "Halaman 1 dari 1" << 100.0;
+        // The saved page is the left page of its spread; the last spread is the end of the book.
+        QTest::newRow("last spread, even total") << "6" << qint64(5) << "Halaman 5 dari 6" << 100.0;
+        QTest::newRow("last spread, odd total") << "5" << qint64(5) << "Halaman 5 dari 5" << 100.0;
+        QTest::newRow("spread before the last") << "6" << qint64(3) << "Halaman 3 dari 6" << 50.0;
     }
     void lastReadProgress() {
         QFETCH(QString, totalPages);

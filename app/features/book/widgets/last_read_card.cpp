@@ -41,7 +41,13 @@ double LastReadCard::progressPercent(qint64 currentPage, qint64 totalPages) {
     if (totalPages < 1) {
         return 0;
     }
-    return static_cast<double>(currentPage) / static_cast<double>(totalPages) * 100.0;
+    const double share = static_cast<double>(currentPage) / static_cast<double>(totalPages) * 100.0;
+    // The saved page is the left page of its spread: on the last spread the right page is the
+    // book's last page, so the book is read to the end.
+    if (currentPage >= 1 && currentPage >= totalPages - 1) {
+        return std::max(share, 100.0);
+    }
+    return share;
 }
 
 QSize LastReadCard::thumbnailSizeFor(int screenWidth) {

@@ -1,6 +1,6 @@
 #include "features/notification/widgets/notification_plain_text.h"
 
-#include "core/html/html_body_text.h"
+#include "presentation/widgets/html/html_body_text.h"
 
 namespace velora {
 

@@ -1,4 +1,6 @@
-#include "core/html/html_body_text.h"
+#include "presentation/widgets/html/html_body_text.h"
+
+#include "presentation/widgets/html/html_document_tree.h"
 
 #include <gumbo.h>
 
@@ -101,20 +103,6 @@ private:
     bool m_boundary = false;
 };
 
-const GumboNode* bodyOf(const GumboNode* root) {
-    if (root->type != GUMBO_NODE_ELEMENT) {
-        return nullptr;
-    }
-    const GumboVector& children = root->v.element.children;
-    for (unsigned int i = 0; i < children.length; ++i) {
-        const auto* child = static_cast<const GumboNode*>(children.data[i]);
-        if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_BODY) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 // Walks the tree without recursion, so deeply nested input cannot exhaust the stack. Each
 // element is visited on the way in and on the way out, where a block marks its boundaries.
 QString textContent(const GumboNode* top) {
@@ -154,15 +142,11 @@ QString textContent(const GumboNode* top) {
 } // namespace
 
 QString HtmlBodyText::of(const QString& html) {
-    const QByteArray source = html.toUtf8();
-    GumboOutput* output =
-        gumbo_parse_with_options(&kGumboDefaultOptions, source.constData(), source.size());
-    QString text;
-    if (const GumboNode* body = bodyOf(output->root)) {
-        text = textContent(body);
-    }
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
-    return text;
+    // Parsed through the same bounds as every page: a title of 100 000 nested elements is cut
+    // where no title reaches, instead of holding the window for minutes.
+    const HtmlDocumentTree tree(html);
+    const GumboNode* body = tree.body();
+    return body ? textContent(body) : QString();
 }
 
 QString HtmlBodyText::withoutTags(const QString& text) {
