@@ -7,9 +7,9 @@
 #include "features/book/widgets/book_category_card.h"
 #include "features/book/widgets/centred_message.h"
 #include "features/book/widgets/last_read_card.h"
-#include "features/book/widgets/no_data_view.h"
 #include "features/book/widgets/paged_card_grid.h"
 #include "features/book/widgets/recommended_book_card.h"
+#include "presentation/widgets/empty_state_view.h"
 #include "presentation/widgets/horizontal_scroll_row.h"
 #include "presentation/widgets/page_bar.h"
 #include "presentation/widgets/pattern_app_bar.h"
@@ -297,7 +297,7 @@ private Q_SLOTS:
         page->searchField()->clear();
         typeInto(page->searchField(), "tidak ada");
         QCOMPARE(grid->shownCards().size(), 0);
-        auto* noResult = firstVisible<NoDataView>(grid);
+        auto* noResult = firstVisible<EmptyStateView>(grid);
         QVERIFY(noResult);
         QCOMPARE(noResult->text(), QStringLiteral("Kategori yang kamu cari tidak ditemukan."));
         QCOMPARE(grid->pageBar()->labelText(), QStringLiteral("Halaman 1 / 1"));
@@ -350,7 +350,7 @@ private Q_SLOTS:
     void aMajorWithoutCategoriesShowsNoBooksAndNoCategories() {
         QVERIFY(signIn([](BookDemoData& data) { data.deactivateCategoriesOf("1"); }));
         auto* page = fixture->open<MainBookView>("/book");
-        auto* noData = firstVisible<NoDataView>(page);
+        auto* noData = firstVisible<EmptyStateView>(page);
         QVERIFY(noData);
         QCOMPARE(noData->text(), QStringLiteral("Belum ada Aktivitas"));
         auto* categories = fixture->open<BookCategoryView>("/book/category");

@@ -1,5 +1,7 @@
 #include "core/assets/image_loader.h"
 
+#include "core/network/web_address.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
@@ -66,9 +68,7 @@ ImageLoader& ImageLoader::shared() {
 }
 
 bool ImageLoader::isLoadable(const QUrl& address) {
-    const QString scheme = address.scheme().toLower();
-    return address.isValid() && !address.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return WebAddress::isFetchable(address);
 }
 
 std::optional<QImage> ImageLoader::cached(const QUrl& address) const {

@@ -12,7 +12,7 @@ class QLabel;
 namespace velora {
 
 class BookCoverImage;
-class ElidedTextLabel;
+class ElidedLabel;
 class PrimaryButton;
 class ProgressBar;
 

@@ -2,6 +2,7 @@
 
 #include "core/assets/image_loader.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/web_address.h"
 #include "presentation/widgets/html/html_visible_text.h"
 
 #include <QPointer>
@@ -18,9 +19,7 @@ HtmlTextDocument::HtmlTextDocument(QObject* parent)
 }
 
 bool HtmlTextDocument::isLoadableAddress(const QUrl& address) {
-    const QString scheme = address.scheme().toLower();
-    return address.isValid() && !address.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return WebAddress::isFetchable(address);
 }
 
 QVariant HtmlTextDocument::loadResource(int, const QUrl&) {
