@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on a fresh Debian machine. Idempotent.
+# Installs what building, running and testing need on a fresh Debian machine, and the Debian
+# packages named as arguments (what a script needs besides). Idempotent.
+# Usage: scripts/setup.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-1-0 libsecret-tools
   fonts-dejavu-core
+  "$@"
 )
 if [[ "${VELORA_WITH_WIN32:-1}" == "1" ]]; then
   packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 googletest)

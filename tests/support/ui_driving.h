@@ -47,7 +47,7 @@ inline void clickThroughWindow(QWidget* widget) {
 // Waits until `widget` is shown (widgets added to a shown layout appear one turn later), scrolls
 // every scroll view around it so that it is on screen, then clicks it.
 inline void press(QWidget* widget) {
-    if (!QTest::qWaitFor([widget] { return widget->isVisible(); }, 2000)) {
+    if (!QTest::qWaitFor([widget] { return widget->isVisible(); }, 10000)) {
         qWarning() << "Pressing a widget that is not shown:" << widget;
     }
     for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
@@ -60,7 +60,7 @@ inline void press(QWidget* widget) {
 
 // Types `text` into the focused editor `editor` as keystrokes.
 inline void typeInto(QWidget* editor, const QString& text) {
-    if (!QTest::qWaitFor([editor] { return editor->isVisible(); }, 2000)) {
+    if (!QTest::qWaitFor([editor] { return editor->isVisible(); }, 10000)) {
         qWarning() << "Typing into an editor that is not shown:" << editor;
     }
     editor->setFocus();

@@ -1,6 +1,7 @@
 // Answering, sending answers, finishing a try and loading a past try's review, against the
 // development service and, for replies it never gives, a scripted loopback server.
 #include "data/repositories/exam_repository_impl.h"
+#include "support/client_requests.h"
 #include "support/exam_fixture.h"
 #include "support/request_body_parts.h"
 #include "support/service_request_log.h"
@@ -195,7 +196,8 @@ private slots:
         QVERIFY(!exams().isDoubtful(questionId(1)));
         QCOMPARE(changes.count(), 4);
 
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log.count("POST", "/api/exam-attempt/create"), 0);
     }
 
@@ -255,7 +257,8 @@ private slots:
         QCOMPARE(changes.count(), 1);
         // Only the jump sent something.
         QTRY_COMPARE(log.count("POST", "/api/exam-attempt/create"), 1);
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log.count("POST", "/api/exam-attempt/create"), 1);
     }
 

@@ -18,6 +18,7 @@
 #include "presentation/widgets/dialog_action_button.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/primary_button.h"
+#include "support/client_requests.h"
 #include "support/exam_page_fixture.h"
 #include "support/service_request_log.h"
 #include "support/ui_driving.h"
@@ -122,7 +123,8 @@ private slots:
         QCOMPARE(exams().answers().value(firstId).selectedOption, QString("Stack"));
         // Choosing again keeps the choice; there is no way to clear it.
         press(question()->optionCards().at(1));
-        QTest::qWait(50);
+        QVERIFY(waitClientQuiet());
+        QCOMPARE(exams().answers().value(firstId).selectedOption, QString("Stack"));
         QCOMPARE(selectedLetters(question()), QStringList{"B."});
 
         press(question()->doubtToggle()->checkBox());
@@ -251,15 +253,20 @@ private slots:
         QVERIFY(page->secondsLeft() <= 2);
         // The answer on screen when the time runs out is not sent.
         press(question()->optionCards().at(0));
-        QTRY_VERIFY_WITH_TIMEOUT(page->completionView(), 6000);
-        QTest::qWait(1500);
-        QCOMPARE(log.count("POST", "/api/exam-attempt/create"), 0);
-        int submits = 0;
-        for (const QString& line : log.lines()) {
-            submits += line.contains("/exam-submission/submitSubmission/") ? 1 : 0;
-        }
-        QCOMPARE(submits, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(page->completionView(), 20000);
+        const auto submits = [&log] {
+            int count = 0;
+            for (const QString& line : log.lines()) {
+                count += line.contains("/exam-submission/submitSubmission/") ? 1 : 0;
+            }
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(submits(), 1, 20000);
+        // The countdown has stopped and nothing is on its way: nothing more can be sent.
         QVERIFY(!page->isCountingDown());
+        QVERIFY(waitClientQuiet());
+        QCOMPARE(log.count("POST", "/api/exam-attempt/create"), 0);
+        QCOMPARE(submits(), 1);
     }
 
     void anExpiredTryShowsTheCompletionPageAtOnce() {

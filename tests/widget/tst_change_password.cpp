@@ -7,6 +7,7 @@
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/themed_label.h"
 #include "support/account_pages_fixture.h"
+#include "support/client_requests.h"
 #include "support/service_request_log.h"
 #include "support/ui_driving.h"
 
@@ -164,7 +165,8 @@ private Q_SLOTS:
         QCOMPARE(page->oldPasswordField()->errorText(), errors[0]);
         QCOMPARE(page->newPasswordField()->errorText(), errors[1]);
         QCOMPARE(page->confirmationField()->errorText(), errors[2]);
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(updateRequests(), 0);
         QVERIFY(!page->isLoading());
     }

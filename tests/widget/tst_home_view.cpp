@@ -17,9 +17,11 @@
 #include "presentation/widgets/tappable_card.h"
 #include "support/activity_records.h"
 #include "support/book_demo_data.h"
+#include "support/client_requests.h"
 #include "support/fake_url_launcher.h"
 #include "support/main_shell_fixture.h"
 #include "support/service_request_log.h"
+#include "support/settled.h"
 #include "support/ui_driving.h"
 
 #include <QJsonArray>
@@ -254,7 +256,7 @@ private Q_SLOTS:
         QVERIFY(fixture.openMain(true));
         // Rows and banners push the page's parts into place as they arrive.
         QTRY_VERIFY_WITH_TIMEOUT(settled() && home()->carousel(), 10000);
-        QTest::qWait(200);
+        QVERIFY(waitClientQuiet());
         QWidget* target = nullptr;
         if (control == "bell") {
             target = home()->header()->bellButton();
@@ -273,7 +275,8 @@ private Q_SLOTS:
         const QStringList expected =
             route.isEmpty() ? QStringList{"/main"} : QStringList{"/main", route};
         QTRY_COMPARE(navigator().routeNames(), expected);
-        QTest::qWait(100);
+        // Nothing queued or on its way opens anything more.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(navigator().routeNames(), expected);
     }
 
@@ -368,7 +371,7 @@ private Q_SLOTS:
     void pullToRefreshReloadsAllButTheBanners() {
         QVERIFY(fixture.openMain(true));
         QTRY_VERIFY_WITH_TIMEOUT(settled() && !home()->rows().isEmpty(), 10000);
-        QTest::qWait(200);
+        QVERIFY(waitClientQuiet());
         ServiceRequestLog log;
         const QStringList before = rowSummary(home());
         home()->scrollArea()->refresh();

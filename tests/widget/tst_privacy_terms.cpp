@@ -5,6 +5,7 @@
 #include "presentation/widgets/justified_text_view.h"
 #include "presentation/widgets/themed_label.h"
 #include "support/account_pages_fixture.h"
+#include "support/client_requests.h"
 #include "support/service_request_log.h"
 
 #include <QJsonArray>
@@ -228,7 +229,8 @@ private Q_SLOTS:
         fixture.navigator().pushNamed("/profile/term");
         fixture.navigator().pop();
         fixture.navigator().pop();
-        QTest::qWait(200);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log.count("GET", "/api/privacy/getAll"), 0);
         QCOMPARE(log.count("GET", "/api/term-condition/getAll"), 0);
         QCOMPARE(fixture.navigator().routeNames(), QStringList{"/main"});

@@ -4,6 +4,7 @@
 #include "support/app_harness.h"
 #include "support/await_task.h"
 #include "support/screenshot.h"
+#include "support/settled.h"
 #include "support/test_http_server.h"
 
 #include <QImage>
@@ -60,10 +61,10 @@ private Q_SLOTS:
             if (theme.isDarkMode() != dark) {
                 awaitTask(theme.toggleTheme());
             }
-            QTest::qWait(300); // past the theme's cross-fade
+            QVERIFY(waitSettled(harness.window())); // past the theme's cross-fade
             harness.navigator().showDialog(new NetworkErrorDialog([] {}), false);
             QTRY_VERIFY(harness.navigator().topKind() == RouteKind::Dialog);
-            QTest::qWait(50);
+            QVERIFY(waitSettled(harness.window()));
             QVERIFY(!saveScreenshot(harness.window(), dark ? "network_error_dialog_dark"
                                                            : "network_error_dialog_light")
                          .isEmpty());
