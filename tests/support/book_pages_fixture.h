@@ -52,17 +52,14 @@ public:
         // loads them once more: wait until the service has answered them and the client has
         // taken in every reply, so no late reply redraws a page under the test.
         const UserModel user = *app.harness->auth().user();
-        const bool loaded = QTest::qWaitFor(
-            [this, &user] {
-                const bool booksAsked =
-                    !user.hasMajor() ||
-                    log->count("GET", "/api/book/findByMajorId/" + *user.majorId) > 0;
-                return booksAsked &&
-                       log->count("GET", "/api/book-read-session/findByUserId/" + user.userId) >
-                           0 &&
-                       noClientRequestInFlight() && !books().isLoading();
-            },
-            30000);
+        const bool loaded = waitClientQuiet([this, &user] {
+            const bool booksAsked =
+                !user.hasMajor() ||
+                log->count("GET", "/api/book/findByMajorId/" + *user.majorId) > 0;
+            return booksAsked &&
+                   log->count("GET", "/api/book-read-session/findByUserId/" + user.userId) > 0 &&
+                   !books().isLoading();
+        });
         if (loaded && !dismissFlashBanner(navigator())) {
             *error = QStringLiteral("the tab shell did not settle");
             return false;

@@ -245,7 +245,7 @@ private slots:
         awaitTask(auth.tryAutoLogin());
         awaitTask(auth.logoutGoogle(&scope, true));
         // Every request has had its reply and nothing more is queued: a late one would show.
-        QVERIFY(waitClientQuiet());
+        QVERIFY(test::waitClientQuiet());
         QCOMPARE(&state.read<ContributorProvider>(), &contributors);
         QCOMPARE(idsOf(contributors.contributors()), QStringList{"8"});
         QCOMPARE(contributors.searchQuery(), QStringLiteral("x"));

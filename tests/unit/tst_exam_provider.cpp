@@ -189,7 +189,7 @@ class ExamProviderTest : public QObject {
 
     // Lets the loads started without waiting come to an end.
     void settle() {
-        QVERIFY(waitClientQuiet(
+        QVERIFY(test::waitClientQuiet(
             [this] { return !state().isCreated<ExamProvider>() || !exams().isLoading(); }));
     }
 
@@ -276,7 +276,7 @@ private slots:
         QSignalSpy changes(&provider, &ExamProvider::changed);
         awaitTask(provider.fetchAllExams());
         // Every request has had its reply and nothing more is queued: a late one would show.
-        QVERIFY(waitClientQuiet());
+        QVERIFY(test::waitClientQuiet());
         QCOMPARE(changes.count(), 0);
         QVERIFY(!provider.isLoading());
         for (const QString& line : log.lines()) {

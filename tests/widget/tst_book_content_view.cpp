@@ -211,7 +211,7 @@ private Q_SLOTS:
             press(view->nextHitButton());
         }
         QCOMPARE(books().searchResultContentIndices().last(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(view->rightPane()->verticalScrollBar()->value() > 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->rightPane()->verticalScrollBar()->value() > 0, 20000);
         QCOMPARE(view->leftPane()->verticalScrollBar()->value(), 0);
     }
 

@@ -204,11 +204,10 @@ private Q_SLOTS:
         press(findVisible<RecommendedBookCard>(page, "Jaringan Komputer"));
         navigator().pop();
         // The card's work ends with the sessions loaded again after the new one was made.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            fixture->log->count("POST", "/api/book-read-session/create") == 1 &&
-                fixture->log->count("GET", sessions) >= sessionLoadsBefore + 2 &&
-                noClientRequestInFlight(),
-            20000);
+        QVERIFY(waitClientQuiet([&] {
+            return fixture->log->count("POST", "/api/book-read-session/create") == 1 &&
+                   fixture->log->count("GET", sessions) >= sessionLoadsBefore + 2;
+        }));
         QCOMPARE(fixture->log->count("POST", "/api/book-read-session/create"), 1);
         QCOMPARE(navigator().routeNames(), QStringList{"/main"});
         QCOMPARE(snackText(), QString());

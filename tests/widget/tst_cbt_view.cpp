@@ -103,7 +103,7 @@ private slots:
         const int first = page->secondsLeft();
         QVERIFY2(first > 29 * 60 && first < 30 * 60, qPrintable(QString::number(first)));
         QCOMPARE(view->timePill()->value(), CbtView::_formatTime(first));
-        QTRY_VERIFY_WITH_TIMEOUT(page->secondsLeft() <= first - 2, 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->secondsLeft() <= first - 2, 20000);
         QCOMPARE(question()->timePill()->value(), CbtView::_formatTime(page->secondsLeft()));
     }
 

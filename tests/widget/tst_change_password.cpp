@@ -75,12 +75,16 @@ private Q_SLOTS:
     }
 
     void staysLoadingUntilTheCheckAnswers() {
+        const QString check = "/api/user/findById/" + fixture.user().userId;
+        fixture.service->holdRepliesTo(check);
         auto* page = fixture.open<ChangePasswordView>("/profile/changePass", fixture.user());
         QVERIFY(page);
         QCOMPARE(page->title(), QString("Ubah Password"));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.service->heldReplyCount(), 1, 30000);
         QVERIFY(page->isLoading());
         QVERIFY(page->loadingSwitch()->isLoading());
-        QTRY_VERIFY(!page->isLoading());
+        fixture.service->releaseHeldReplies();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 30000);
         QVERIFY(!page->loadingSwitch()->isLoading());
         QCOMPARE(log->count("GET", "/api/user/findById/" + fixture.user().userId), 1);
     }
@@ -177,11 +181,15 @@ private Q_SLOTS:
         fill(page->oldPasswordField(), SignInFixture::kPassword);
         fill(page->newPasswordField(), "abcdef");
         fill(page->confirmationField(), "abcdef");
+        fixture.service->holdRepliesTo(QStringLiteral("/api/user/updatePassword/"));
         press(page->saveButton());
         // The spinner while the change is on its way.
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.service->heldReplyCount(), 1, 30000);
         QVERIFY(page->isLoading());
         QVERIFY(page->loadingSwitch()->isLoading());
-        QTRY_COMPARE(fixture.snackBars().currentText(), QString("Password berhasil diubah"));
+        fixture.service->releaseHeldReplies();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.snackBars().currentText(),
+                                  QString("Password berhasil diubah"), 30000);
         QTRY_COMPARE(fixture.navigator().routeNames(), QStringList{"/main"});
         QCOMPARE(updateRequests(), 1);
         QVERIFY(dev::PasswordHasher::verify("abcdef", account().passwordHash));

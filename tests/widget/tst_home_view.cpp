@@ -35,6 +35,8 @@ namespace records = velora::test::activity_records;
 
 namespace {
 
+constexpr int kADayMs = 24 * 60 * 60 * 1000;
+
 QJsonObject banner(int id, bool active) {
     return QJsonObject{
         {"media_id", QString::number(id)},
@@ -312,6 +314,8 @@ private Q_SLOTS:
             QCOMPARE(carousel->pageView()->count(), pages);
             QCOMPARE(carousel->isAutoPlaying(), pages > 0);
             QCOMPARE(carousel->height(), pages > 0 ? Carousel::kHeight : 0);
+            // The turns below are the only ones: the automatic turn waits for a day.
+            carousel->setAutoPlayInterval(kADayMs);
             for (int expected : ticks) {
                 carousel->advance();
                 QCOMPARE(carousel->currentIndex(), expected);
@@ -332,8 +336,12 @@ private Q_SLOTS:
         });
         QVERIFY(fixture.openMain(false));
         QTRY_VERIFY_WITH_TIMEOUT(home() && home()->carousel() && settled(), 10000);
+        // No late banner reply rebuilds the pages under the swipes.
+        QVERIFY(waitClientQuiet([this] { return settled(); }));
         Carousel* carousel = home()->carousel();
         SwipePageView* pages = carousel->pageView();
+        // Only the swipes turn the pages until the timer is made quick below.
+        carousel->setAutoPlayInterval(kADayMs);
         for (int turn = 1; turn <= 2; ++turn) {
             swipe(pages, -0.5);
             QTRY_VERIFY(!pages->isAnimating());

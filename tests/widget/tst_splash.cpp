@@ -170,7 +170,7 @@ private Q_SLOTS:
         harness->start(0);
         QTRY_VERIFY(qobject_cast<SplashView*>(harness->top()));
         harness->navigator().pushReplacementNamed("/profile/term");
-        QVERIFY(waitClientQuiet());
+        QVERIFY(test::waitClientQuiet());
         QCOMPARE(harness->navigator().routeNames(), QStringList({"/profile/term"}));
     }
 };
