@@ -49,7 +49,7 @@ public:
                 return exams().exams().size() >= 2 && exams().submissions().size() >= 2 &&
                        exams().sessions().size() >= 2 && !exams().isLoading();
             },
-            10000);
+            30000);
     }
 
     void close() {

@@ -1,6 +1,7 @@
 // Answering, sending answers, finishing a try and loading a past try's review, against the
 // development service and, for replies it never gives, a scripted loopback server.
 #include "data/repositories/exam_repository_impl.h"
+#include "support/client_requests.h"
 #include "support/exam_fixture.h"
 #include "support/manual_exam_clock.h"
 #include "support/request_body_parts.h"
@@ -197,7 +198,8 @@ private slots:
         QVERIFY(!exams().isDoubtful(questionId(1)));
         QCOMPARE(changes.count(), 4);
 
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log.count("POST", "/api/exam-attempt/create"), 0);
     }
 
@@ -263,7 +265,8 @@ private slots:
         QCOMPARE(changes.count(), 1);
         // Only the jump sent something.
         QTRY_COMPARE(log.count("POST", "/api/exam-attempt/create"), 1);
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log.count("POST", "/api/exam-attempt/create"), 1);
     }
 

@@ -14,6 +14,7 @@
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/exam_provider.h"
 #include "support/await_task.h"
+#include "support/client_requests.h"
 #include "support/service_request_log.h"
 #include "support/test_http_server.h"
 
@@ -188,10 +189,8 @@ class ExamProviderTest : public QObject {
 
     // Lets the loads started without waiting come to an end.
     void settle() {
-        if (state().isCreated<ExamProvider>()) {
-            QTRY_VERIFY(!exams().isLoading());
-        }
-        QTest::qWait(150);
+        QVERIFY(test::waitClientQuiet(
+            [this] { return !state().isCreated<ExamProvider>() || !exams().isLoading(); }));
     }
 
     // A try of the student at exam 1 made directly on the service, with a running session from
@@ -276,7 +275,8 @@ private slots:
         ExamProvider& provider = exams();
         QSignalSpy changes(&provider, &ExamProvider::changed);
         awaitTask(provider.fetchAllExams());
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(test::waitClientQuiet());
         QCOMPARE(changes.count(), 0);
         QVERIFY(!provider.isLoading());
         for (const QString& line : log.lines()) {

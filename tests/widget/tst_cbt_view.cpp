@@ -19,6 +19,7 @@
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/retry_message_view.h"
+#include "support/client_requests.h"
 #include "support/demo_data_folder.h"
 #include "support/exam_page_fixture.h"
 #include "support/service_request_log.h"
@@ -130,7 +131,7 @@ private slots:
         QCOMPARE(exams().answers().value(firstId).selectedOption, QString("OPTION_2"));
         // Choosing again keeps the choice; there is no way to clear it.
         press(question()->optionCards().at(1));
-        QTest::qWait(50);
+        QVERIFY(waitClientQuiet());
         QCOMPARE(selectedLetters(question()), QStringList{"B."});
 
         press(question()->doubtToggle()->checkBox());
@@ -295,7 +296,7 @@ private slots:
         QCOMPARE(submits, 1);
         QVERIFY(!page->isCountingDown());
         fixture.clock->advance(10);
-        QTest::qWait(50);
+        QVERIFY(waitClientQuiet());
         QCOMPARE(
             log.count("POST", "/api/exam-submission/submitSubmission/" + graded.examSubmissionUuid),
             1);
@@ -323,7 +324,7 @@ private slots:
         for (int beat = 1; beat < CbtView::kFinishRetryTicks; ++beat) {
             fixture.clock->advance(1);
         }
-        QTest::qWait(50);
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log.count("PUT", closing), 1);
         fixture.clock->advance(1);
         QTRY_COMPARE(log.count("PUT", closing), 2);
