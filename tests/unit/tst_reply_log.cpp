@@ -40,7 +40,7 @@ private Q_SLOTS:
                                {"list", QJsonArray{QJsonObject{{"userEmail", "x@y.z"}}}}};
         const QString text = ReplyLog::redacted(body);
         for (const char* hidden : {"mahasiswa@velora.id", "6281234567890", "Budi", "2001-02-03",
-                                      "secret-token", "x@y.z"}) {
+                                   "secret-token", "x@y.z"}) {
             QVERIFY2(!text.contains(QLatin1String(hidden)), hidden);
         }
         // What is no person's stays readable.
