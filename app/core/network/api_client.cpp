@@ -174,8 +174,9 @@ QString readKey(const QNetworkRequest& request) {
 // The reads under way, per client.
 using ReadsUnderWay = QHash<QString, std::shared_ptr<InFlightRead>>;
 QHash<const ApiClient*, ReadsUnderWay>& readsUnderWay() {
-    static QHash<const ApiClient*, ReadsUnderWay> reads;
-    return reads;
+    // Never destroyed: the shared client outlives every other static at exit.
+    static auto* reads = new QHash<const ApiClient*, ReadsUnderWay>();
+    return *reads;
 }
 ReadsUnderWay& readsOf(const ApiClient* client) {
     return readsUnderWay()[client];
