@@ -48,6 +48,9 @@ QString DevService::dataDir() const {
 void DevService::setStateFile(const QString& path) {
     d->config.stateFile = path;
 }
+void DevService::setGeneratedBooks(bool enabled) {
+    d->config.generatedBooks = enabled;
+}
 void DevService::setApiKey(const QString& apiKey) {
     d->config.apiKey = apiKey;
 }

@@ -30,6 +30,8 @@ public:
     QString dataDir() const;
     // Accounts and sessions are kept in this file across restarts (none by default).
     void setStateFile(const QString& path);
+    // Adds the generated books (a 300-page book, a book numbered 10, 20, ...) at start.
+    void setGeneratedBooks(bool enabled);
 
     // These apply at once, also to a running service.
     void setApiKey(const QString& apiKey);

@@ -3,7 +3,9 @@
 #include "platform/video_view.h"
 #include "presentation/widgets/video_player_widget.h"
 #include "support/mjpeg_avi.h"
+#include "support/test_http_server.h"
 
+#include <QFile>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -48,12 +50,15 @@ bool near(const QColor& a, const QColor& b) {
 
 } // namespace
 
-// The embedded video player over the engine, with a small video file written by the test.
+// The embedded video player over the engine, with a small video written by the test and
+// served over loopback HTTP.
 class VideoPlayerTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir folder;
+    TestHttpServer server;
     QString videoUrl;
+    QString localVideoUrl; // the same video as a local file
     std::unique_ptr<QWidget> host;
 
     VideoPlayerWidget* addPlayer(const QString& url) {
@@ -68,7 +73,12 @@ private Q_SLOTS:
         QVERIFY(folder.isValid());
         const QString path = folder.filePath("materi.avi");
         QVERIFY(MjpegAviWriter::write(path, QList<QColor>(30, QColor(220, 30, 30))));
-        videoUrl = QUrl::fromLocalFile(path).toString();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(server.listen());
+        server.on("GET", "/materi.avi", TestHttpReply::raw(200, file.readAll(), "video/x-msvideo"));
+        videoUrl = server.baseUrl() + "/materi.avi";
+        localVideoUrl = QUrl::fromLocalFile(path).toString();
     }
 
     void init() {
@@ -140,8 +150,7 @@ private Q_SLOTS:
     }
 
     void anAddressThatCannotPlayLeavesTheViewBlack() {
-        VideoPlayerWidget* player =
-            addPlayer(QUrl::fromLocalFile(folder.filePath("tidak-ada.avi")).toString());
+        VideoPlayerWidget* player = addPlayer(server.baseUrl() + "/tidak-ada.avi");
         QTRY_VERIFY(player->view());
         auto frames = std::make_shared<FrameLog>();
         record(player->view()->videoSink(), frames);
@@ -149,6 +158,44 @@ private Q_SLOTS:
                                  10000);
         QCOMPARE(frames->count, 0);
         QVERIFY(player->isVisible());
+    }
+
+    // A page decides the address; only web addresses reach the engine. Everything else, even a
+    // playable local file, leaves the player as an address it cannot play does: black, stopped.
+    void onlyWebAddressesArePlayed_data() {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("local file") << localVideoUrl;
+        QTest::newRow("bare path") << QUrl(localVideoUrl).toLocalFile();
+        QTest::newRow("relative name") << "materi.avi";
+        QTest::newRow("ftp") << "ftp://127.0.0.1/materi.avi";
+        QTest::newRow("resource") << "qrc:/materi.avi";
+        QTest::newRow("data") << "data:video/x-msvideo;base64,UklGRg==";
+        QTest::newRow("web scheme without a host") << "http:///materi.avi";
+        QTest::newRow("empty") << "";
+    }
+    void onlyWebAddressesArePlayed() {
+        QFETCH(QString, url);
+        QVERIFY(!VideoPlayerWidget::isPlayable(url));
+        VideoPlayerWidget* player = addPlayer(url);
+        QCOMPARE(player->url(), url);
+        QTRY_VERIFY(player->view());
+        QMediaPlayer* engine = player->player()->mediaPlayer();
+        QVERIFY(engine->source().isEmpty());
+        QCOMPARE(engine->playbackState(), QMediaPlayer::StoppedState);
+        QCOMPARE(player->view()->controls()->playPauseButton()->accessibleName(), QString("Putar"));
+        QCOMPARE(player->view()->controls()->timeText(), QString("0:00 / 0:00"));
+        QVERIFY(player->isVisible());
+    }
+
+    void webAddressesArePlayable_data() {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("http") << "http://127.0.0.1:8787/video/materi.mp4";
+        QTest::newRow("https") << "https://cdn.velora.id/materi.mp4";
+        QTest::newRow("scheme in capitals") << "HTTPS://cdn.velora.id/materi.mp4";
+    }
+    void webAddressesArePlayable() {
+        QFETCH(QString, url);
+        QVERIFY(VideoPlayerWidget::isPlayable(url));
     }
 };
 

@@ -235,8 +235,11 @@ QWidget* ExamCard::buildButtons() {
     layout->addWidget(new PrimaryButton(
         kStartLabel, [this] { confirmStart(); }, width));
     if (isFinishedForm() && m_submission->isPassed()) {
-        layout->addWidget(new SecondaryButton(
-            kReviewLabel, [this] { openReview(); }, width));
+        auto* review = new SecondaryButton(
+            kReviewLabel, [this] { openReview(); }, width);
+        // On the white card a card-coloured button needs an outline to look like one.
+        review->setOutlined(true);
+        layout->addWidget(review);
     }
     return buttons;
 }

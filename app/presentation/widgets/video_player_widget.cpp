@@ -1,5 +1,6 @@
 #include "presentation/widgets/video_player_widget.h"
 
+#include "core/network/web_address.h"
 #include "platform/video_controller.h"
 #include "platform/video_engine.h"
 #include "platform/video_view.h"
@@ -32,10 +33,18 @@ VideoPlayerWidget::~VideoPlayerWidget() {
     }
 }
 
+bool VideoPlayerWidget::isPlayable(const QString& url) {
+    return WebAddress::isFetchable(QUrl(url));
+}
+
 void VideoPlayerWidget::_initializePlayer() {
     _player = VideoEngine::createPlayer();
-    // An address the engine cannot play leaves the view black; nothing is reported.
-    _player->open(QUrl(m_url));
+    // An address the engine cannot play leaves the view black; nothing is reported. A page's
+    // address that is not on the web (a local file, say) is never handed to the engine: the
+    // player stays in that same state.
+    if (isPlayable(m_url)) {
+        _player->open(QUrl(m_url));
+    }
 }
 
 void VideoPlayerWidget::showEvent(QShowEvent* event) {

@@ -14,7 +14,7 @@ class VideoView;
 // Plays one video from an address inside a page: playback starts as soon as the engine has
 // opened it, in a view 0.3 of the window's height with the desktop controls. The address is
 // read once; another video needs another control. Removing the control stops the playback
-// and releases the player.
+// and releases the player. Only http and https addresses are played.
 class VideoPlayerWidget : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +22,9 @@ public:
 
     explicit VideoPlayerWidget(const QString& url, QWidget* parent = nullptr);
     ~VideoPlayerWidget() override;
+
+    // Whether the control hands `url` to the engine at all.
+    static bool isPlayable(const QString& url);
 
     QString url() const { return m_url; }
     MediaPlayer* player() const { return _player.get(); }
