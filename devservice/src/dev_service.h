@@ -57,6 +57,14 @@ public:
     int revokeAllSessions();
     int activeSessionCount(const QString& email) const;
 
+    // Replies to requests whose path (as sent) begins with `pathStart` are held back until
+    // released; the requests themselves take effect at once. For tests that look at a client
+    // while it waits. Also before start().
+    void holdRepliesTo(const QString& pathStart);
+    int heldReplyCount() const;
+    // Sends the held replies and holds nothing more.
+    void releaseHeldReplies();
+
     QList<Account> accounts() const;
     // Direct access to the stores, for tests that need a state no request can make.
     ServiceContext& context();

@@ -24,12 +24,21 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <malloc.h>
 
 using namespace velora;
 using namespace velora::test;
 
 namespace {
+
+// A wait that never ends means the figures would be meaningless: stop the run instead.
+template <typename Predicate> void waitOrStop(Predicate predicate, int timeoutMs) {
+    if (!QTest::qWaitFor(predicate, timeoutMs)) {
+        std::fprintf(stderr, "the benchmark gave up waiting for the reader\n");
+        std::exit(1);
+    }
+}
 
 constexpr int kTurns = 50;
 constexpr int kHeartbeatMs = 2;
@@ -161,7 +170,7 @@ RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints
     StallWatch stalls;
 
     navigator.pushNamed(QStringLiteral("/book/table"), std::any(book));
-    QTest::qWaitFor([&] { return !books.isLoading() && books.bookContents().size() > 0; }, 30000);
+    waitOrStop([&] { return !books.isLoading() && books.bookContents().size() > 0; }, 30000);
     books.goToPage(0);
     QTest::qWait(300);
     const double before = residentMiB();
@@ -172,7 +181,7 @@ RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints
     clock.start();
     navigator.pushNamed(QStringLiteral("/book/content"), std::any(book));
     BookContentView* reader = nullptr;
-    QTest::qWaitFor(
+    waitOrStop(
         [&] {
             reader = qobject_cast<BookContentView*>(navigator.topPage());
             if (reader && reader->leftPane()) {
@@ -247,7 +256,7 @@ RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints
 
     // Leaving the reader.
     QTest::mouseClick(reader->appBar()->leadingButton(), Qt::LeftButton);
-    QTest::qWaitFor([&] { return !qobject_cast<BookContentView*>(navigator.topPage()); }, 5000);
+    waitOrStop([&] { return !qobject_cast<BookContentView*>(navigator.topPage()); }, 5000);
     QTest::qWait(300);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     figures.memoryAfterLeaveMiB = residentMiB() - before;
@@ -279,8 +288,8 @@ int main(int argc, char* argv[]) {
     BookProvider& books = app.harness->state().read<BookProvider>();
     QCoro::Task<bool> signIn =
         app.harness->auth().signInWithEmail(SignInFixture::kCompleteUser, SignInFixture::kPassword);
-    QTest::qWaitFor([&] { return signIn.isReady(); }, 15000);
-    QTest::qWaitFor(
+    waitOrStop([&] { return signIn.isReady(); }, 15000);
+    waitOrStop(
         [&] {
             for (const BookModel& book : books.books()) {
                 if (book.bookId == dev::GeneratedBooks::kLargeBookId) {

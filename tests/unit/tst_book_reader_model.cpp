@@ -4,6 +4,7 @@
 #include "presentation/reading/reader_spread.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
+#include "support/client_requests.h"
 #include "support/request_body_parts.h"
 #include "support/service_request_log.h"
 #include "support/test_http_server.h"
@@ -152,8 +153,7 @@ class BookReaderModelTest : public QObject {
         books();
         QTRY_VERIFY_WITH_TIMEOUT(serverCount("GET", "/api/book-read-session/findByUserId/42") > 0,
                                  5000);
-        QTRY_VERIFY(!books().isLoading());
-        QTest::qWait(100);
+        QVERIFY(waitClientQuiet([this] { return !books().isLoading(); }));
     }
 
     void servePages(const QJsonArray& pages) {
@@ -196,7 +196,9 @@ private Q_SLOTS:
         QVERIFY(!books().isLoading());
         // The session was known: no second look-up, and opening saves nothing.
         QCOMPARE(log->count("GET", "/api/book-read-session/findByUserId/1"), 0);
-        QTest::qWait(BookProvider::kProgressSaveDelayMs + 200);
+        // No save is pending and nothing is on its way, so nothing will be saved.
+        QVERIFY(!books().debounceTimer().isActive());
+        QVERIFY(waitClientQuiet());
         for (const QString& line : log->lines()) {
             QVERIFY2(!line.startsWith("PUT "), qPrintable(line));
         }
@@ -418,10 +420,13 @@ private Q_SLOTS:
         QCOMPARE(provider.currentPageIndex(), 2);
         QCOMPARE(changes.size(), 3);
 
-        // Only the last of the quick moves is saved, 800 ms after it: the left page + 1.
-        QTest::qWait(BookProvider::kProgressSaveDelayMs / 2);
+        // Only the last of the quick moves is saved, when its pending save runs out: the left
+        // page + 1.
+        QVERIFY(provider.debounceTimer().isActive());
+        QCOMPARE(provider.debounceTimer().interval(), BookProvider::kProgressSaveDelayMs);
         QCOMPARE(serverCount("PUT", "/api/book-read-session/update/s-9"), 0);
-        QTRY_COMPARE(serverCount("PUT", "/api/book-read-session/update/s-9"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(serverCount("PUT", "/api/book-read-session/update/s-9"), 1,
+                                  10000);
         const RecordedRequest& put = server->requests().last();
         const auto fields = multipartFieldsOf(put.body);
         QVERIFY(fields.contains(std::pair<QString, QString>("current_page_number", "3")));

@@ -106,7 +106,7 @@ class DevServiceBooksTest : public QObject {
         QNetworkAccessManager manager;
         manager.setProxy(QNetworkProxy::NoProxy);
         QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(service->storageUrl() + path)));
-        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000)) {
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 30000)) {
             *status = 0;
             return {};
         }

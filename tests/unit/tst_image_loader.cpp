@@ -6,9 +6,11 @@
 #include "support/test_http_server.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace velora;
 using namespace std::chrono_literals;
@@ -184,15 +186,23 @@ private Q_SLOTS:
         NetworkImage view;
         view.resize(40, 40);
         QSignalSpy states(&view, &NetworkImage::stateChanged);
+        QSignalSpy loads(&ImageLoader::shared(), &ImageLoader::finished);
         ImageLoader::shared().clearMemory();
-        view.setAddress(m_server.baseUrl() + QStringLiteral("/slow.png"));
+        const QUrl slow(m_server.baseUrl() + QStringLiteral("/slow.png"));
+        view.setAddress(slow.toString());
         QCOMPARE(view.state(), NetworkImage::State::Loading);
         // Another address while the first is still on its way: the late reply must not win.
         view.setAddress(m_server.baseUrl() + QStringLiteral("/red.png"));
         QTRY_COMPARE(view.state(), NetworkImage::State::Loaded);
         QCOMPARE(view.image().pixelColor(0, 0), QColor(Qt::red));
         const qsizetype changesSoFar = states.count();
-        QTest::qWait(500);
+        // The late reply arrives and is handled.
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(loads.cbegin(), loads.cend(),
+                                             [&slow](const QList<QVariant>& load) {
+                                                 return load.at(0).toUrl() == slow;
+                                             }),
+                                 20000);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(view.image().pixelColor(0, 0), QColor(Qt::red));
         QCOMPARE(states.count(), changesSoFar);
     }

@@ -13,6 +13,8 @@
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/video_player_widget.h"
 #include "support/book_pages_fixture.h"
+#include "support/client_requests.h"
+#include "support/settled.h"
 #include "support/ui_driving.h"
 
 #include <QLabel>
@@ -73,7 +75,7 @@ class BookContentViewTest : public QObject {
 
     BookModel catalogueBook(const QString& id) {
         // The catalogue may still be on its way when the first test starts.
-        QTest::qWaitFor(
+        [[maybe_unused]] const bool arrived = QTest::qWaitFor(
             [&] {
                 return std::any_of(books().books().cbegin(), books().books().cend(),
                                    [&](const BookModel& book) { return book.bookId == id; });
@@ -102,8 +104,7 @@ class BookContentViewTest : public QObject {
             !QTest::qWaitFor([&] { return !books().isLoading() && view->form() == form; }, 10000)) {
             return nullptr;
         }
-        QTest::qWait(50);
-        return view;
+        return waitSettled(view->window()) ? view : nullptr;
     }
 
     void search(BookContentView* view, const QString& query) {
@@ -137,8 +138,10 @@ private Q_SLOTS:
         QVERIFY(view->nextSpreadButton()->isEnabled());
         QVERIFY(!view->resultsBar()->isVisible());
         QVERIFY(!view->isSearchVisible());
-        // Opening restores the spread without saving it.
-        QTest::qWait(BookProvider::kProgressSaveDelayMs + 200);
+        // Opening restores the spread without saving it: no save is pending and nothing is on
+        // its way.
+        QVERIFY(!books().debounceTimer().isActive());
+        QVERIFY(waitClientQuiet());
         QCOMPARE(fixture->log->count("PUT", "/api/book-read-session/update/"
                                             "637400b1-bf3d-5875-ba40-305f0113112d"),
                  0);
@@ -229,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(view);
         // A short window, so that the pages scroll.
         view->window()->resize(900, 520);
-        QTest::qWait(50);
+        QVERIFY(waitSettled(view->window()));
         search(view, "pseudocode");
         QCOMPARE(view->spreadLabel()->text(), QString("hal 1-2 / 6"));
         QTRY_VERIFY(view->rightPane()->verticalScrollBar()->maximum() > 0);
@@ -239,7 +242,7 @@ private Q_SLOTS:
             press(view->nextHitButton());
         }
         QCOMPARE(books().searchResultContentIndices().last(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(view->rightPane()->verticalScrollBar()->value() > 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->rightPane()->verticalScrollBar()->value() > 0, 20000);
         QCOMPARE(view->leftPane()->verticalScrollBar()->value(), 0);
     }
 

@@ -21,6 +21,7 @@
 #include "support/ui_driving.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -115,6 +116,7 @@ class BookPagesTest : public QObject {
         return ok;
     }
     Navigator& navigator() { return fixture->navigator(); }
+    QString userId() { return fixture->app.harness->auth().user()->userId; }
     QString lastRoute() { return navigator().routeNames().value(navigator().depth() - 1); }
     QString snackText() {
         return fixture->snackBars().isShowing() ? fixture->snackBars().currentText() : QString();
@@ -178,16 +180,23 @@ private Q_SLOTS:
         QVERIFY(signIn());
         auto* page = fixture->open<MainBookView>("/book");
         QTRY_VERIFY(findVisible<LastReadCard>(page, "Struktur Data"));
-        PrimaryButton* button = findVisible<LastReadCard>(page, "Struktur Data")->continueButton();
+        const QPointer<PrimaryButton> button =
+            findVisible<LastReadCard>(page, "Struktur Data")->continueButton();
+        // The renewal of the session waits on the service while the card is looked at.
+        const QString renewal =
+            QStringLiteral("/api/book-read-session/update/637400b1-bf3d-5875-ba40-305f0113112d");
+        fixture->app.service->holdRepliesTo(renewal);
         press(button);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture->app.service->heldReplyCount(), 1, 10000);
         // Busy: the button says so and a second press does nothing.
+        QVERIFY(button);
         QCOMPARE(button->text(), QStringLiteral("Memuat..."));
         press(button);
+        QCOMPARE(lastRoute(), QStringLiteral("/book"));
+        fixture->app.service->releaseHeldReplies();
         QTRY_COMPARE_WITH_TIMEOUT(navigator().routeNames().mid(navigator().depth() - 2),
-                                  (QStringList{"/book/table", "/book/content"}), 10000);
-        QCOMPARE(fixture->log->count("PUT", "/api/book-read-session/update/"
-                                            "637400b1-bf3d-5875-ba40-305f0113112d"),
-                 1);
+                                  (QStringList{"/book/table", "/book/content"}), 20000);
+        QCOMPARE(fixture->log->count("PUT", renewal), 1);
         // The card loads the book itself and the table page beneath loads it once more.
         QTRY_COMPARE_WITH_TIMEOUT(fixture->log->count("GET", "/api/main-content/findByBookId/2"), 2,
                                   10000);
@@ -199,11 +208,16 @@ private Q_SLOTS:
         QVERIFY(signIn());
         auto* page = fixture->open<MainBookView>("/book");
         QTRY_VERIFY(findVisible<RecommendedBookCard>(page, "Jaringan Komputer"));
+        const QString sessions = "/api/book-read-session/findByUserId/" + userId();
+        const int sessionLoadsBefore = fixture->log->count("GET", sessions);
         press(findVisible<RecommendedBookCard>(page, "Jaringan Komputer"));
         navigator().pop();
-        QTRY_COMPARE_WITH_TIMEOUT(fixture->log->count("POST", "/api/book-read-session/create"), 1,
-                                  10000);
-        QTest::qWait(500);
+        // The card's work ends with the sessions loaded again after the new one was made.
+        QVERIFY(waitClientQuiet([&] {
+            return fixture->log->count("POST", "/api/book-read-session/create") == 1 &&
+                   fixture->log->count("GET", sessions) >= sessionLoadsBefore + 2;
+        }));
+        QCOMPARE(fixture->log->count("POST", "/api/book-read-session/create"), 1);
         QCOMPARE(navigator().routeNames(), QStringList{"/main"});
         QCOMPARE(snackText(), QString());
     }
