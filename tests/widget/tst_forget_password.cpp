@@ -364,6 +364,8 @@ private Q_SLOTS:
         sessions.open("1", {"Laptop Kantor", "Windows 11", "10.0.0.2"});
         sessions.open("1", {"Tablet Rumah", "Android 14", "10.0.0.3"});
         QVERIFY(reachCodeStep());
+        // The dialog covers the page: keep hold of it.
+        const QPointer<ForgetPasswordView> page = view();
         driver().typeCode(fixture.service->lastOtpCode(kPhone));
         driver().pressCodeButton();
         Navigator& navigator = fixture.harness->navigator();
@@ -372,7 +374,8 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QCOMPARE(dialog->title(), DeviceListDialog::kSignOutOneTitle);
         QCOMPARE(dialog->cards().size(), 2);
-        QVERIFY(!view()->isPasswordStep());
+        QVERIFY(page);
+        QVERIFY(!page->isPasswordStep());
         QVERIFY(!fixture.harness->auth().user());
         QCOMPARE(activeSessions(), 2);
     }

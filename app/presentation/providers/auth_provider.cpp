@@ -475,12 +475,6 @@ void AuthProvider::startStateResets(StateHost* host) {
 }
 
 QCoro::Task<void> AuthProvider::logoutGoogle(QWidget* context, bool forced) {
-    // A forced sign-out of a session that has already ended (the client's own 401 handling, or
-    // an earlier rejected request of the same burst) has nothing left to do: no second
-    // navigation, no second reset.
-    if (forced && !m_isAuthenticated && !m_user) {
-        co_return;
-    }
     QPointer<QWidget> guard(context);
     AppScope* scope = context ? AppScope::of(context) : nullptr;
     Navigator* navigator = context ? Navigator::of(context) : nullptr;
