@@ -17,6 +17,7 @@
 #include "support/settled.h"
 #include "support/ui_driving.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -24,6 +25,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
+#include <functional>
+#include <optional>
 
 using namespace velora;
 using namespace velora::test;
@@ -60,6 +63,24 @@ QStringList markedTexts(BookPagePane* pane) {
     }
     return marked;
 }
+
+// Runs a call at each paint of the widgets it filters.
+class PaintProbe : public QObject {
+public:
+    explicit PaintProbe(std::function<void()> onPaint)
+        : m_onPaint(std::move(onPaint)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            m_onPaint();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onPaint;
+};
 
 } // namespace
 
@@ -355,6 +376,30 @@ private Q_SLOTS:
         press(view->previousSpreadButton());
         QCOMPARE(view->spreadLabel()->text(), QString("hal 1-2 / 6"));
         QTRY_COMPARE(view->leftPane()->verticalScrollBar()->value(), place);
+    }
+
+    // The spread turned to is painted before anything is drawn ahead of the next move.
+    void aTurnIsPaintedBeforeTheNextSpreadIsDrawnAhead() {
+        BookContentView* view = openReader("1");
+        QVERIFY(view);
+        QTRY_VERIFY(view->isAheadReady());
+        BookPagePane* next = view->paneAt(2);
+        QVERIFY(next);
+        // Whether a pane for the spread after the next existed when the new spread first painted.
+        std::optional<bool> aheadAtPaint;
+        PaintProbe probe([&] {
+            if (!aheadAtPaint) {
+                aheadAtPaint = view->paneAt(4) != nullptr;
+            }
+        });
+        for (HtmlTextBlock* block : next->page()->textBlocks()) {
+            block->installEventFilter(&probe);
+        }
+        press(view->nextSpreadButton());
+        QTRY_VERIFY(aheadAtPaint.has_value());
+        QVERIFY(!*aheadAtPaint);
+        QTRY_VERIFY(view->isAheadReady());
+        QVERIFY(view->paneAt(4));
     }
 
     // A page turn just before leaving is saved at once, not 800 ms later.

@@ -18,6 +18,8 @@ HtmlTextBlock::HtmlTextBlock(std::unique_ptr<HtmlTextDocument> document, QWidget
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // A height found for a width holds until the text changes (a mark, a picture arriving).
+    connect(m_document.get(), &QTextDocument::contentsChanged, this, [this] { m_heights.clear(); });
     connect(m_document.get(), &HtmlTextDocument::imagesChanged, this, [this] {
         updateGeometry();
         update();
@@ -35,8 +37,16 @@ void HtmlTextBlock::layOutAt(int width) const {
 }
 
 int HtmlTextBlock::heightForWidth(int width) const {
-    layOutAt(std::max(1, width));
-    return static_cast<int>(std::ceil(m_document->size().height()));
+    // The layouts ask at several widths before the block has its own; laying the whole text
+    // out again for each question was most of a page turn.
+    width = std::max(1, width);
+    if (const auto known = m_heights.constFind(width); known != m_heights.cend()) {
+        return *known;
+    }
+    layOutAt(width);
+    const int height = static_cast<int>(std::ceil(m_document->size().height()));
+    m_heights.insert(width, height);
+    return height;
 }
 
 QSize HtmlTextBlock::sizeHint() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 #include <memory>
 
@@ -33,6 +34,7 @@ private:
     void layOutAt(int width) const;
 
     std::unique_ptr<HtmlTextDocument> m_document;
+    mutable QHash<int, int> m_heights; // the text's height by width
 };
 
 } // namespace velora

@@ -17,6 +17,8 @@
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/progress_spinner.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -428,7 +430,7 @@ void BookContentView::refreshReader() {
     }
 
     dropFarPanes(left);
-    m_aheadTimer->start();
+    scheduleAheadAfterPaint();
 
     if (!m_drawerBuilt || m_drawerToc != books.tableOfContents()) {
         m_drawerBuilt = true;
@@ -517,6 +519,25 @@ void BookContentView::dropFarPanes(int left) {
         pane->deleteLater();
         it = _scrollControllers.erase(it);
     }
+}
+
+void BookContentView::scheduleAheadAfterPaint() {
+    // Posted below the priority of the window's paint request, so the turn just made is on the
+    // screen before the next spread is drawn ahead.
+    m_aheadTimer->stop();
+    if (!m_aheadPosted) {
+        m_aheadPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(kAheadEvent), Qt::LowEventPriority - 1);
+    }
+}
+
+bool BookContentView::event(QEvent* event) {
+    if (event->type() == kAheadEvent) {
+        m_aheadPosted = false;
+        m_aheadTimer->start();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 bool BookContentView::isAheadReady() const {

@@ -4,6 +4,7 @@
 #include "data/models/table_of_content_model.h"
 
 #include <QCoroTask>
+#include <QEvent>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -84,7 +85,12 @@ public:
     BookPagePane* leftPane() const;
     BookPagePane* rightPane() const;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    static constexpr QEvent::Type kAheadEvent = static_cast<QEvent::Type>(QEvent::User + 10);
+
     void attach();
     void refresh();
     QWidget* _buildAppBar();
@@ -101,6 +107,8 @@ private:
     int expectedPageWidth(int position) const;
     QList<int> positionsAround(int left) const;
     void dropFarPanes(int left);
+    // Drawing ahead starts once the window has painted what it shows now.
+    void scheduleAheadAfterPaint();
     void buildNextAhead();
     void _scrollToSearchResult(int position, int charIndex);
     void _showVideoDialog(const QString& url);
@@ -118,6 +126,7 @@ private:
     // Scroll places of the panes let go, by page position.
     QHash<int, int> m_scrollPlaces;
     QTimer* m_aheadTimer = nullptr;
+    bool m_aheadPosted = false;
     QList<TableOfContentModel> m_drawerToc;
     bool m_drawerBuilt = false;
 
