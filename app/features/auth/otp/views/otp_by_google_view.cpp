@@ -1,10 +1,10 @@
 #include "features/auth/otp/views/otp_by_google_view.h"
 
 #include "core/async/fire_and_forget.h"
-#include "core/error_handling/request_failure_text.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
 #include "data/models/auth_exceptions.h"
+#include "data/repositories/reply_texts.h"
 #include "features/auth/widgets/auth_message_colors.h"
 #include "features/auth/widgets/back_title_column.h"
 #include "features/auth/widgets/otp_steps_form.h"
@@ -102,14 +102,14 @@ QCoro::Task<void> OtpByGoogleView::_sendOtp(bool checkNumber) {
     const QString phoneNumber = m_steps->phoneNumber();
     const QString shownNumber = m_steps->displayNumber();
     enum class Outcome { Sent, NumberTaken, Failed } outcome = Outcome::Sent;
-    QString failureText = kServerUnreachableText;
+    QString failureText = ReplyTexts::kServerUnreachableText;
     try {
         co_await auth->sendOtp(phoneNumber, userUuid);
     } catch (const PhoneNumberAlreadyExistsException&) {
         outcome = Outcome::NumberTaken;
     } catch (const std::exception& error) {
         outcome = Outcome::Failed;
-        failureText = refusalOrOutageText(error, kSendFailedText);
+        failureText = ReplyTexts::refusalOrOutageText(error, kSendFailedText);
     } catch (...) {
         outcome = Outcome::Failed;
     }
