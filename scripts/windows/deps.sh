@@ -10,7 +10,14 @@ VELORA_QT_VERSION=6.4.2
 VELORA_QCORO_VERSION=0.8.0
 VELORA_GUMBO_VERSION=0.10.1
 VELORA_WIN_CACHE="${VELORA_WIN_CACHE:-$HOME/.cache/velora-windows}"
-VELORA_THIRD_PARTY="${VELORA_THIRD_PARTY:-$VELORA_SOURCE_DIR/../shared/third_party}"
+if [[ -z "${VELORA_THIRD_PARTY:-}" ]]; then
+  VELORA_THIRD_PARTY="$VELORA_SOURCE_DIR/../shared/third_party"
+  # A git worktree elsewhere: beside the main checkout instead.
+  if [[ ! -d "$VELORA_THIRD_PARTY" ]] &&
+    common=$(git -C "$VELORA_SOURCE_DIR" rev-parse --path-format=absolute --git-common-dir 2>/dev/null); then
+    VELORA_THIRD_PARTY="$(dirname "$common")/../shared/third_party"
+  fi
+fi
 VELORA_WIN_JOBS="${VELORA_WIN_JOBS:-4}"
 MINGW_SYSROOT=/usr/x86_64-w64-mingw32
 
@@ -178,11 +185,13 @@ deps_qtbase() {
   rm -rf "$build" && mkdir -p "$build"
   log "configuring qtbase"
   qt_cmake_common
-  # Debian's qtbase archive carries neither the wintab headers nor sqlite.
+  # Debian's qtbase archive carries neither the wintab headers nor sqlite. Direct2D and TUIO
+  # are plug-ins the program never loads.
   (cd "$build" && "$src/configure" -prefix "$VELORA_WIN_QT_PREFIX" -xplatform win32-g++ -release \
     -shared -nomake examples -nomake tests -no-opengl -schannel -no-openssl -qt-zlib -qt-libpng \
     -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -no-dbus -no-icu -no-zstd -no-feature-sql \
-    -no-feature-tabletevent -qt-host-path /usr -- "${QT_CMAKE_ARGS[@]}") >"$build.configure.log" 2>&1 ||
+    -no-feature-tabletevent -no-feature-direct2d -no-feature-direct2d1_1 -no-feature-tuiotouch \
+    -qt-host-path /usr -- "${QT_CMAKE_ARGS[@]}") >"$build.configure.log" 2>&1 ||
     {
       tail -n 40 "$build.configure.log" >&2
       die "qtbase configure failed (log: $build.configure.log)"

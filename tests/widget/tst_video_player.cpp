@@ -4,6 +4,8 @@
 #include "presentation/widgets/video_player_widget.h"
 #include "support/mjpeg_avi.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -139,16 +141,35 @@ private Q_SLOTS:
                  qPrintable(QString::number(secondFrames->firstStartUs)));
     }
 
-    void anAddressThatCannotPlayLeavesTheViewBlack() {
-        VideoPlayerWidget* player =
-            addPlayer(QUrl::fromLocalFile(folder.filePath("tidak-ada.avi")).toString());
+    void anAddressThatCannotPlaySaysSoInPlaceOfThePicture_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing file") << "tidak-ada.avi" << QByteArray();
+        QTest::newRow("not a video") << "rusak.avi" << QByteArray("bukan video sama sekali", 23);
+    }
+
+    void anAddressThatCannotPlaySaysSoInPlaceOfThePicture() {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, content);
+        const QString path = folder.filePath(fileName);
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content.repeated(64));
+        }
+        VideoPlayerWidget* player = addPlayer(QUrl::fromLocalFile(path).toString());
         QTRY_VERIFY(player->view());
         auto frames = std::make_shared<FrameLog>();
         record(player->view()->videoSink(), frames);
-        QTRY_VERIFY_WITH_TIMEOUT(player->player()->mediaPlayer()->error() != QMediaPlayer::NoError,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->cannotPlayNotice() != nullptr, 10000);
+        QTRY_VERIFY(player->cannotPlayNotice()->isVisible());
+        QCOMPARE(player->cannotPlayNotice()->text(), QString("Video tidak dapat diputar."));
+        QCOMPARE(player->cannotPlayNotice()->textFormat(), Qt::PlainText);
+        QVERIFY(!player->view()->isVisible());
         QCOMPARE(frames->count, 0);
+        // The page around it goes on: the control keeps its place.
         QVERIFY(player->isVisible());
+        QCOMPARE(player->height(), 180);
     }
 };
 

@@ -5,6 +5,8 @@
 #include "platform/video_view.h"
 
 #include <QEvent>
+#include <QLabel>
+#include <QMediaPlayer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -34,7 +36,19 @@ VideoPlayerWidget::~VideoPlayerWidget() {
 
 void VideoPlayerWidget::_initializePlayer() {
     _player = VideoEngine::createPlayer();
-    // An address the engine cannot play leaves the view black; nothing is reported.
+    if (QMediaPlayer* engine = _player->mediaPlayer()) {
+        connect(engine, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+            if (error != QMediaPlayer::NoError) {
+                showCannotPlay();
+            }
+        });
+        connect(engine, &QMediaPlayer::mediaStatusChanged, this,
+                [this](QMediaPlayer::MediaStatus status) {
+                    if (status == QMediaPlayer::InvalidMedia) {
+                        showCannotPlay();
+                    }
+                });
+    }
     _player->open(QUrl(m_url));
 }
 
@@ -44,6 +58,7 @@ void VideoPlayerWidget::showEvent(QShowEvent* event) {
         _controller = new VideoController(*_player, this);
         m_view = new VideoView(*_controller, this);
         layout()->addWidget(m_view);
+        m_view->setVisible(m_notice == nullptr);
     }
     followWindowHeight();
 }
@@ -61,6 +76,21 @@ void VideoPlayerWidget::followWindowHeight() {
         const int height = qRound(top->height() * kHeightShare);
         m_view->setViewHeight(height);
         setFixedHeight(height);
+    }
+}
+
+void VideoPlayerWidget::showCannotPlay() {
+    if (m_notice) {
+        return;
+    }
+    m_notice = new QLabel(kCannotPlayText, this);
+    m_notice->setObjectName(QStringLiteral("videoCannotPlay"));
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setWordWrap(true);
+    layout()->addWidget(m_notice);
+    if (m_view) {
+        m_view->hide();
     }
 }
 
