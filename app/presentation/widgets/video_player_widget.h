@@ -5,10 +5,11 @@
 #include <QWidget>
 #include <memory>
 
+class QLabel;
+
 namespace velora {
 
 class MediaPlayer;
-class QLabel;
 class VideoController;
 class VideoView;
 
