@@ -14,6 +14,7 @@ set(CPACK_PACKAGE_CONTACT "Velora <dev@velora.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Velora learning client: books, practice exams and a study programme")
 # Relative destinations land here; the launcher, the desktop entry and the icon are absolute.
 set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /opt/velora-apps)
 set(CPACK_PACKAGING_INSTALL_PREFIX /opt/velora-apps)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

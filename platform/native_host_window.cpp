@@ -18,7 +18,7 @@ HWND handleOf(void* handle) {
 struct WindowedState {
     bool fullScreen = false;
     LONG_PTR style = 0;
-    WINDOWPLACEMENT placement{sizeof(WINDOWPLACEMENT)};
+    WINDOWPLACEMENT placement{};
 };
 
 WindowedState& windowedState() {
@@ -82,6 +82,7 @@ void NativeHostWindow::setFullScreen(bool on) {
     }
     if (on) {
         state.style = GetWindowLongPtrW(window, GWL_STYLE);
+        state.placement.length = sizeof(WINDOWPLACEMENT);
         GetWindowPlacement(window, &state.placement);
         const RECT screen = monitorOf(window).rcMonitor;
         SetWindowLongPtrW(window, GWL_STYLE,

@@ -182,6 +182,12 @@ deps_qtbase() {
   stage_done qtbase && return 0
   local src build="$DEPS_WORK/build/qtbase"
   src=$(debian_tree qt6-base)
+  # An interrupted build goes on from where it stopped: it is two CPU-hours.
+  if [[ -f "$build.configured" ]]; then
+    build_and_install qtbase "$build"
+    stage_mark qtbase
+    return 0
+  fi
   rm -rf "$build" && mkdir -p "$build"
   log "configuring qtbase"
   qt_cmake_common
@@ -196,6 +202,7 @@ deps_qtbase() {
       tail -n 40 "$build.configure.log" >&2
       die "qtbase configure failed (log: $build.configure.log)"
     }
+  touch "$build.configured"
   build_and_install qtbase "$build"
   stage_mark qtbase
 }
@@ -216,7 +223,7 @@ deps_cmake_module() {
     }
   if [[ "$name" == qtmultimedia ]]; then
     # FindWMF gives up silently when it misses a library; without it there is no backend at all.
-    grep -Eq "Windows Media Foundation[ .]*yes" "$build.configure.log" ||
+    grep -Eqs "Windows Media Foundation[ .]*yes" "$build/config.summary" "$build.configure.log" ||
       die "qtmultimedia was configured without Windows Media Foundation (log: $build.configure.log)"
   fi
   build_and_install "$name" "$build"
@@ -291,12 +298,13 @@ velora_build_deps() {
   deps_wmf_args
   deps_cmake_module qtmultimedia "$(debian_tree qt6-multimedia)" "${WMF_ARGS[@]}" \
     -DFEATURE_spatialaudio=OFF -DFEATURE_ffmpeg=OFF -DFEATURE_gstreamer=OFF
-  deps_cmake_module qthttpserver \
-    "$(third_party_tree "qthttpserver-everywhere-src-$VELORA_QT_VERSION.tar.gz" qthttpserver)"
   deps_cmake_module qcoro "$(third_party_tree "qcoro-$VELORA_QCORO_VERSION.tar.gz" qcoro)" \
     -DUSE_QT_VERSION=6 -DBUILD_TESTING=OFF -DQCORO_BUILD_EXAMPLES=OFF -DQCORO_WITH_QML=OFF \
     -DQCORO_WITH_QTQUICK=OFF -DQCORO_WITH_QTDBUS=OFF -DQCORO_WITH_QTWEBSOCKETS=OFF
   deps_gumbo
+  # Only the tests need it (the development service in-process).
+  deps_cmake_module qthttpserver \
+    "$(third_party_tree "qthttpserver-everywhere-src-$VELORA_QT_VERSION.tar.gz" qthttpserver)"
   # Sources and build trees are large; the prefix is all later runs need.
   rm -rf "$DEPS_WORK"
   du -sm "$VELORA_WIN_QT_PREFIX" | cut -f1 >"$VELORA_DEPS_DIR/prefix-size-mb"
