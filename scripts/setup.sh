@@ -10,6 +10,8 @@ packages=(
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-1-0 libsecret-tools
   fonts-dejavu-core dpkg-dev
 )
+# The test command checks the formatting of the sources with this version.
+packages+=(clang-format-14)
 if [[ "${VELORA_WITH_WIN32:-1}" == "1" ]]; then
   packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 googletest nsis xdotool)
 fi

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds everything (warnings as errors, the Windows host cross-built)
-# and runs every test. Usage: scripts/test.sh [ctest arguments...]
+# Sets up a fresh machine, checks the formatting of the sources, builds everything (warnings as
+# errors, the Windows host cross-built) and runs every test. Usage: scripts/test.sh [ctest arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
+# An unformatted file fails the run before the long build starts.
+scripts/check-format.sh
 
 # The Windows lane (the real program cross-built, its installer, both under Wine) runs where the
 # cross-built libraries are cached; building them takes hours, so it is never done here.

@@ -3,7 +3,7 @@
 #include "features/contributor/views/contributor_view.h"
 #include "features/main/activity/views/activity_view.h"
 #include "features/main/home/views/home_view.h"
-#include "features/main/profile/views/profile_view.h"
+#include "features/profile/profile_tab/views/profile_view.h"
 
 namespace velora {
 

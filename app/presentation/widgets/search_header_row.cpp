@@ -1,7 +1,7 @@
 #include "presentation/widgets/search_header_row.h"
 
 #include "core/ui/navigator.h"
-#include "features/auth/widgets/back_arrow_button.h"
+#include "presentation/widgets/back_arrow_button.h"
 #include "presentation/widgets/search_field.h"
 
 #include <QHBoxLayout>

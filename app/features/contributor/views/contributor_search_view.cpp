@@ -2,9 +2,9 @@
 
 #include "core/async/fire_and_forget.h"
 #include "core/ui/app_scope.h"
-#include "features/auth/widgets/back_arrow_button.h"
 #include "features/contributor/widgets/contributor_tile.h"
 #include "presentation/providers/contributor_provider.h"
+#include "presentation/widgets/back_arrow_button.h"
 #include "presentation/widgets/empty_state_view.h"
 #include "presentation/widgets/search_field.h"
 #include "presentation/widgets/search_header_row.h"

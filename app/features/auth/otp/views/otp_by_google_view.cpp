@@ -5,11 +5,11 @@
 #include "core/ui/snack_bar_host.h"
 #include "data/models/auth_exceptions.h"
 #include "features/auth/widgets/auth_message_colors.h"
-#include "features/auth/widgets/back_arrow_button.h"
 #include "features/auth/widgets/otp_steps_form.h"
 #include "features/auth/widgets/phone_number_field.h"
 #include "features/auth/widgets/platform_back_action.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/widgets/back_arrow_button.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/themed_label.h"
 

@@ -1,7 +1,7 @@
 #include "features/main/home/widgets/home_header.h"
 
 #include "core/assets/asset_images.h"
-#include "features/main/profile/widgets/profile_header.h"
+#include "features/profile/profile_tab/widgets/profile_header.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/asset_image_view.h"
 #include "presentation/widgets/avatar_circle.h"

@@ -1,4 +1,4 @@
-#include "features/auth/widgets/back_arrow_button.h"
+#include "presentation/widgets/back_arrow_button.h"
 
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/drawn_icons.h"

@@ -1,7 +1,7 @@
-#include "features/main/profile/widgets/switch_button.h"
+#include "features/profile/profile_tab/widgets/switch_button.h"
 
-#include "features/main/profile/widgets/tile_look.h"
-#include "features/main/profile/widgets/toggle_switch.h"
+#include "features/profile/profile_tab/widgets/tile_look.h"
+#include "features/profile/profile_tab/widgets/toggle_switch.h"
 
 #include <QPainter>
 #include <QSignalBlocker>

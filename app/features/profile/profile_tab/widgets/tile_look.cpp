@@ -1,4 +1,4 @@
-#include "features/main/profile/widgets/tile_look.h"
+#include "features/profile/profile_tab/widgets/tile_look.h"
 
 #include "core/assets/asset_images.h"
 

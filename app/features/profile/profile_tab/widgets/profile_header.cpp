@@ -1,4 +1,4 @@
-#include "features/main/profile/widgets/profile_header.h"
+#include "features/profile/profile_tab/widgets/profile_header.h"
 
 #include "presentation/widgets/avatar_circle.h"
 #include "presentation/widgets/elided_label.h"

@@ -1,4 +1,4 @@
-#include "features/main/profile/widgets/sign_out_dialog.h"
+#include "features/profile/profile_tab/widgets/sign_out_dialog.h"
 
 #include "core/ui/navigator.h"
 #include "presentation/themes/app_theme.h"

@@ -1,4 +1,4 @@
-#include "features/main/profile/widgets/setting_button.h"
+#include "features/profile/profile_tab/widgets/setting_button.h"
 
 #include <QPainter>
 

@@ -4,8 +4,7 @@
 
 namespace velora {
 
-// The back arrow at the top left of the verification and major steps ("Kembali" to a screen
-// reader).
+// The back arrow at the top left of a page ("Kembali" to a screen reader).
 class BackArrowButton : public QToolButton {
     Q_OBJECT
 public:

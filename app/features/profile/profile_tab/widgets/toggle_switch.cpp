@@ -1,4 +1,4 @@
-#include "features/main/profile/widgets/toggle_switch.h"
+#include "features/profile/profile_tab/widgets/toggle_switch.h"
 
 #include "presentation/themes/app_theme.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/main/profile/widgets/tile_look.h"
+#include "features/profile/profile_tab/widgets/tile_look.h"
 
 #include "presentation/widgets/keyboard_focus_button.h"
 #include <QString>
