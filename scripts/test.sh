@@ -22,22 +22,4 @@ fi
 cmake --preset ci "${windows_build[@]}" >/dev/null
 cmake --build --preset ci -j "$(nproc)"
 
-# The secure-store tests need a secret service: a private D-Bus session with a keyring of its own,
-# created unlocked in a fresh folder so that no keyring already on the machine (with another
-# password) is picked up locked.
-export VELORA_TEST_JOBS="$(nproc)"
-export VELORA_KEYRING_HOME="$(mktemp -d)"
-trap 'rm -rf "$VELORA_KEYRING_HOME"' EXIT
-dbus-run-session -- bash -c '
-  printf "velora-test" | XDG_DATA_HOME="$VELORA_KEYRING_HOME" \
-    gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
-  # The daemon takes its bus name a moment after it forks. Asking for the service before that
-  # would have D-Bus start a second, locked daemon, so wait for the name without activating it.
-  for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null |
-      grep -q "boolean true" && break
-    sleep 0.1
-  done
-  ctest --preset ci -j "$VELORA_TEST_JOBS" "$@"
-' ctest "$@"
+scripts/with-test-session.sh ctest --preset ci -j "$(nproc)" "$@"
