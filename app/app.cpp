@@ -2,12 +2,15 @@
 
 #include "core/network/api_client.h"
 #include "core/routes/app_routes.h"
+#include "core/ui/accessible_buttons.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/themes/theme_applier.h"
 #include "presentation/themes/theme_notifier.h"
+#include "presentation/widgets/focus_ring.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPropertyAnimation>
@@ -19,6 +22,7 @@ MyApp::MyApp(NavigatorKey& key, std::unique_ptr<StateHost> state, QWidget* paren
     : QWidget(parent)
     , m_key(key) {
     setObjectName(QStringLiteral("myApp"));
+    installAccessibleButtons();
     setWindowTitle(QStringLiteral("VELORA Apps"));
     // The one supported locale; dates are formatted with its names.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -38,6 +42,8 @@ MyApp::MyApp(NavigatorKey& key, std::unique_ptr<StateHost> state, QWidget* paren
         }
     });
 
+    m_focusRing = new FocusRing(this);
+
     ThemeNotifier& theme = m_scope->state().read<ThemeNotifier>();
     connect(&theme, &ThemeNotifier::changed, this, [this]() { followTheme(true); });
     followTheme(false);
@@ -47,6 +53,15 @@ MyApp::~MyApp() {
     if (m_key.navigator() == &m_scope->navigator()) {
         m_key.attach(nullptr);
     }
+}
+
+void MyApp::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        m_scope->navigator().handleEscape()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MyApp::start() {

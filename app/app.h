@@ -10,6 +10,8 @@ class QLabel;
 
 namespace velora {
 
+class FocusRing;
+
 // The application root: title, themes, route table and the global navigator key. The theme
 // follows `ThemeNotifier`, changing with a short cross-fade.
 class MyApp : public QWidget {
@@ -21,8 +23,13 @@ public:
     ~MyApp() override;
 
     AppScope& scope() { return *m_scope; }
+    FocusRing* focusRing() const { return m_focusRing; }
     // Opens the initial route "/".
     void start();
+
+protected:
+    // Keys that reach the root found no focused widget to take them.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void followTheme(bool animate);
@@ -30,6 +37,7 @@ private:
     NavigatorKey& m_key;
     AppScope* m_scope = nullptr;
     QLabel* m_fadeOverlay = nullptr;
+    FocusRing* m_focusRing = nullptr;
 };
 
 } // namespace velora

@@ -39,7 +39,7 @@ public:
     // A fresh root over fresh stores, at "/auth" once the splash has routed.
     // `beforeStart` runs on the new stores before the splash starts.
     bool openSignInPage(const std::function<void()>& beforeStart = {}) {
-        harness = std::make_unique<AppHarness>(config());
+        harness = std::make_unique<AppHarness>(config(), windowSize);
         Preferences::instance().setBool(QStringLiteral("isOnboarding"), true);
         if (beforeStart) {
             beforeStart();
@@ -69,6 +69,8 @@ public:
 
     std::unique_ptr<dev::DevService> service;
     std::unique_ptr<AppHarness> harness;
+    // The size of the window the next `openSignInPage` builds.
+    QSize windowSize{1280, 800};
 };
 
 } // namespace velora::test

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <qcorotask.h>
 
 using namespace velora;
@@ -174,6 +175,50 @@ private Q_SLOTS:
         buildRoot(std::make_unique<FakeAuthRepository>(), std::move(keepStore));
         awaitTask(auth->tryAutoLogin());
         QVERIFY(!auth->user());
+    }
+
+    void aSlowSecureStoreDoesNotHoldTheSignIn_data() {
+        QTest::addColumn<bool>("signOutFirst");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("stored once the write lands") << false << QString() << true;
+        QTest::newRow("the log says why not") << false << QString("prompt dismissed") << false;
+        QTest::newRow("signed out before it lands") << true << QString() << false;
+    }
+    void aSlowSecureStoreDoesNotHoldTheSignIn() {
+        QFETCH(bool, signOutFirst);
+        QFETCH(QString, failure);
+        QFETCH(bool, stored);
+        giveIdentity();
+        repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
+        store->holdWrites();
+        auth->setSecureWriteWait(std::chrono::milliseconds(50));
+
+        // The writes never finish by themselves, so only the wait's limit lets sign-in end.
+        QVERIFY(awaitTask(auth->signInWithEmail("a@b.id", "x")));
+        QVERIFY(auth->isAuthenticated());
+        QVERIFY(!auth->isLoading());
+        QVERIFY(ApiClient::client().hasBearerToken());
+        QCOMPARE(store->heldWrites(), 2);
+        QVERIFY(store->values().isEmpty());
+
+        if (signOutFirst) {
+            awaitTask(auth->logoutGoogle(nullptr, true));
+            QVERIFY(!auth->isAuthenticated());
+        }
+        if (!failure.isEmpty()) {
+            const QRegularExpression why("could not be stored on this machine: prompt dismissed");
+            QTest::ignoreMessage(QtWarningMsg, why);
+            QTest::ignoreMessage(QtWarningMsg, why);
+        }
+        store->releaseWrites(failure.isEmpty() ? std::nullopt : std::optional<QString>(failure));
+        QTRY_COMPARE(store->heldWrites(), 0);
+        if (stored) {
+            QTRY_COMPARE(store->values().value("auth_token"), QString("token-abc"));
+            QVERIFY(store->values().contains("user_data"));
+        } else {
+            QTRY_VERIFY(store->values().isEmpty());
+        }
     }
 
     void restartRestoresTheSessionWithoutARequest() {

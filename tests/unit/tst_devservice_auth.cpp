@@ -186,6 +186,7 @@ private slots:
     void apiKeyIsChecked();
     void changedApiKeyApplies();
     void ipEchoIsPlainAddress();
+    void healthNamesTheServiceWithoutAKey();
     void majorListIsPublicAndComplete();
     void unknownRoutesAreRefused();
 
@@ -282,6 +283,14 @@ void TestDevServiceAuth::ipEchoIsPlainAddress() {
     QCOMPARE(result.status, 200);
     QCOMPARE(result.raw, QByteArray("127.0.0.1"));
     QVERIFY(result.contentType.startsWith("text/plain"));
+}
+
+void TestDevServiceAuth::healthNamesTheServiceWithoutAKey() {
+    // The run command matches this text to tell our service from another listener.
+    const Result result = m_caller->getUrl(m_service->storageUrl() + QStringLiteral("health"));
+    QCOMPARE(result.status, 200);
+    QCOMPARE(result.raw, QByteArray(R"({"service":"velora_devservice","status":"ok"})"));
+    QVERIFY(result.contentType.startsWith("application/json"));
 }
 
 void TestDevServiceAuth::majorListIsPublicAndComplete() {

@@ -10,6 +10,8 @@
 #include "features/contributor/widgets/detail_block.h"
 #include "features/contributor/widgets/summary_html_view.h"
 #include "presentation/providers/contributor_provider.h"
+#include "presentation/widgets/elided_label.h"
+#include "presentation/widgets/network_picture.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/search_field.h"
@@ -200,6 +202,61 @@ private Q_SLOTS:
         swipe(page->pager(), 0.5);
         QTRY_COMPARE(page->pageIndicator()->text(), first);
         QCOMPARE(page->currentPageIndex(), 0);
+    }
+
+    // At any window width each cell holds its whole tile: the picture, then the name on up to
+    // two lines and the role and team under it, nothing drawn over the picture or cut off.
+    void gridCellsFitTheirContentAtEveryWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 480;
+        QTest::newRow("nominal window") << 800;
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("full HD") << 1920;
+    }
+    void gridCellsFitTheirContentAtEveryWidth() {
+        QFETCH(int, width);
+        QList<ContributorModel> members;
+        for (int i = 0; i < 9; ++i) {
+            ContributorModel member;
+            member.bookContributorId = QString::number(i);
+            member.fullName =
+                i % 2 ? QStringLiteral("Prof. Dr. Ir. Bambang Setiawan Wicaksono, M.Kom.")
+                      : QStringLiteral("Ani");
+            member.bookContributorRole = QStringLiteral("Penulis Materi");
+            member.bookContributorType = QStringLiteral("lecturer");
+            members << member;
+        }
+        ContributorGridPage grid(members);
+        grid.resize(width, grid.heightForWidth(width));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        for (ContributorTile* tile : grid.tiles()) {
+            const QRect cell = tile->rect();
+            int pictureBottom = 0;
+            for (QWidget* part :
+                 tile->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QVERIFY2(cell.contains(part->geometry()),
+                         qPrintable(QStringLiteral("%1 leaves a %2 wide cell")
+                                        .arg(part->metaObject()->className())
+                                        .arg(width)));
+                QVERIFY(part->height() >= part->minimumSizeHint().height());
+                if (part->hasHeightForWidth()) {
+                    QVERIFY2(part->height() >= part->heightForWidth(part->width()),
+                             qPrintable(QStringLiteral("%1 squeezed to %2 px")
+                                            .arg(part->metaObject()->className())
+                                            .arg(part->height())));
+                }
+                if (qobject_cast<NetworkPicture*>(part)) {
+                    pictureBottom = part->geometry().bottom();
+                } else {
+                    QVERIFY2(part->geometry().top() > pictureBottom,
+                             "a text is drawn over the picture");
+                }
+            }
+            const auto* name = tile->findChild<ElidedLabel*>();
+            QVERIFY(name);
+            QCOMPARE(name->maxLines(), 2);
+        }
     }
 
     void gridCellOpensDetailsOnTop() {

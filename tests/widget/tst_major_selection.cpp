@@ -4,6 +4,7 @@
 #include "features/auth/major/views/major_selection_view.h"
 #include "features/auth/widgets/auth_message_colors.h"
 #include "features/auth/widgets/major_dropdown.h"
+#include "presentation/themes/app_theme.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/themed_label.h"
 #include "support/await_task.h"
@@ -12,7 +13,9 @@
 #include "support/sign_in_fixture.h"
 #include "support/ui_driving.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QTest>
 #include <QToolButton>
 
@@ -100,6 +103,36 @@ private Q_SLOTS:
         QCOMPARE(shown, (QStringList{"Akuntansi", "Ilmu Komunikasi", "Manajemen",
                                      "Sistem Informasi", "Teknik Informatika"}));
         QCOMPARE(combo()->itemData(combo()->findText("Manajemen")).toString(), QString("3"));
+    }
+
+    // The open list starts with the first major (no empty row for the missing choice) and draws
+    // every name in the text colour, not the faded hint colour.
+    void theOpenListShowsEveryNameInTheTextColour() {
+        combo()->showPopup();
+        QAbstractItemView* list = combo()->view();
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->model()->rowCount(), 5);
+        const QModelIndex first = list->model()->index(0, 0);
+        QCOMPARE(list->indexAt(QPoint(4, 4)), first);
+        const QRect firstRow = list->visualRect(first);
+        QVERIFY2(firstRow.top() <= 4, qPrintable(QString::number(firstRow.top())));
+
+        const QImage drawn = list->grab().toImage();
+        const QRect row = list->visualRect(list->model()->index(2, 0));
+        int darkest = 255;
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            for (int x = row.left(); x <= row.right(); ++x) {
+                darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
+            }
+        }
+        // Light theme: the text colour is near black, the hint colour a light grey.
+        const int text = qGray(AppTheme::current().bodyLarge.color.rgb());
+        const int hint = qGray(AppTheme::current().inputHint.rgb());
+        QVERIFY2(
+            std::abs(darkest - text) < std::abs(darkest - hint),
+            qPrintable(
+                QStringLiteral("darkest %1, text %2, hint %3").arg(darkest).arg(text).arg(hint)));
+        combo()->hidePopup();
     }
 
     void savingWithoutAChoiceSendsNothing() {

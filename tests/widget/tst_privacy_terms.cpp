@@ -1,8 +1,11 @@
+#include "features/profile/account_pages/account_page_styles.h"
 #include "features/profile/account_pages/loading_switch.h"
 #include "features/profile/account_pages/policy_section.h"
 #include "features/profile/privacy_policy/views/privacy_policy_view.h"
 #include "features/profile/term_and_condition/views/term_and_condition_view.h"
-#include "presentation/widgets/justified_text_view.h"
+#include "presentation/widgets/html/html_text_block.h"
+#include "presentation/widgets/html/html_text_document.h"
+#include "presentation/widgets/html/html_view.h"
 #include "presentation/widgets/themed_label.h"
 #include "support/account_pages_fixture.h"
 #include "support/service_request_log.h"
@@ -12,6 +15,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -130,14 +135,54 @@ private Q_SLOTS:
         QCOMPARE(sections.size(), 1);
         QCOMPARE(sections.first()->heading()->text(), QString("1. Pemberitahuan Privasi"));
         QCOMPARE(sections.first()->heading()->font().weight(), QFont::Bold);
-        // The active notice of the demo data, markup and all: nothing is interpreted.
-        const QString shown = sections.first()->body()->text();
-        QVERIFY(shown.startsWith("<p>VELORA mengumpulkan nama"));
-        QCOMPARE(sections.first()->body()->document().toPlainText(), shown);
-        QCOMPARE(sections.first()->body()->document().defaultFont().pixelSize(), 16);
-        QCOMPARE(sections.first()->body()->document().defaultTextOption().alignment(),
-                 Qt::AlignJustify);
+        // The service keeps the notice as HTML: it is drawn, never shown as tags.
+        PolicySection* section = sections.first();
+        QVERIFY(section->text().startsWith("<p>VELORA mengumpulkan nama"));
+        QCOMPARE(section->body()->html(), section->text());
+        const QString shown = section->body()->plainText();
+        QVERIFY2(shown.startsWith("VELORA mengumpulkan nama"), qPrintable(shown));
+        QVERIFY(!shown.contains('<') && !shown.contains('>'));
+        // Three paragraphs, each justified in the 16-pixel body text.
+        QCOMPARE(shown.count("\n") + 1, 3);
+        const QList<HtmlTextBlock*> blocks = section->body()->textBlocks();
+        QVERIFY(!blocks.isEmpty());
+        for (HtmlTextBlock* block : blocks) {
+            for (QTextBlock paragraph = block->document()->begin(); paragraph.isValid();
+                 paragraph = paragraph.next()) {
+                if (paragraph.text().isEmpty()) {
+                    continue;
+                }
+                QCOMPARE(paragraph.blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                         Qt::AlignJustify);
+                QCOMPARE(QTextCursor(paragraph).charFormat().font().pixelSize(), 16);
+            }
+        }
         QVERIFY(!labelShowing(page, PrivacyPolicyView::kMissingText));
+    }
+
+    // Whatever form a stored text takes, the page shows its words and never a tag.
+    void noTagIsEverShownAsText_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("paragraphs") << "<p>Satu.</p><p>Dua.</p>"
+                                    << "Satu.\nDua.";
+        QTest::newRow("inline markup") << "<p><b>Data</b> Anda &amp; <i>kami</i></p>"
+                                       << "Data Anda & kami";
+        QTest::newRow("escaped tags") << "&lt;p&gt;Libur&lt;/p&gt;"
+                                      << "Libur";
+        QTest::newRow("plain lines") << "Baris satu\nBaris dua"
+                                     << "Baris satu\nBaris dua";
+        QTest::newRow("a plain less-than") << "Nilai 3 < 5 benar"
+                                           << "Nilai 3 < 5 benar";
+        QTest::newRow("broken markup") << "<p>Tanpa penutup <b>tebal"
+                                       << "Tanpa penutup tebal";
+    }
+    void noTagIsEverShownAsText() {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        PolicySection section("1. Pemberitahuan Privasi", &AccountPageStyles::titleLarge, stored);
+        QCOMPARE(section.text(), stored);
+        QCOMPARE(section.body()->plainText().replace(QChar::LineSeparator, '\n'), shown);
     }
 
     void termsShowBothTexts() {
@@ -149,8 +194,8 @@ private Q_SLOTS:
         QCOMPARE(sections.size(), 2);
         QCOMPARE(sections[0]->heading()->text(), QString("1. Syarat"));
         QCOMPARE(sections[1]->heading()->text(), QString("2. Ketentuan"));
-        QVERIFY(sections[0]->body()->text().startsWith("<p>Akun VELORA bersifat pribadi"));
-        QVERIFY(sections[1]->body()->text().startsWith("<p>Materi buku dan soal latihan"));
+        QVERIFY(sections[0]->body()->plainText().startsWith("Akun VELORA bersifat pribadi"));
+        QVERIFY(sections[1]->body()->plainText().startsWith("Materi buku dan soal latihan"));
     }
 
     void privacyEdgeCases_data() {
@@ -181,7 +226,8 @@ private Q_SLOTS:
             QCOMPARE(missing->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
         } else {
             QCOMPARE(page->shownText(), std::optional<QString>(expected));
-            QCOMPARE(visibleSections(page).first()->body()->text(), expected);
+            QCOMPARE(visibleSections(page).first()->text(), expected);
+            QCOMPARE(visibleSections(page).first()->body()->plainText(), expected);
         }
     }
 
@@ -214,9 +260,9 @@ private Q_SLOTS:
         } else {
             QCOMPARE(sections.size(), 2);
             QCOMPARE(sections[0]->heading()->text(), QString("1. Syarat"));
-            QCOMPARE(sections[0]->body()->text(), expected[0]);
+            QCOMPARE(sections[0]->text(), expected[0]);
             QCOMPARE(sections[1]->heading()->text(), QString("2. Ketentuan"));
-            QCOMPARE(sections[1]->body()->text(), expected[1]);
+            QCOMPARE(sections[1]->text(), expected[1]);
             QVERIFY(!labelShowing(page, "Konten syarat dan ketentuan tidak tersedia."));
         }
     }

@@ -1,3 +1,4 @@
+#include "core/assets/asset_images.h"
 #include "core/storage/preferences.h"
 #include "data/models/user_model.h"
 #include "features/main/widgets/bottom_navigation_bar.h"
@@ -165,6 +166,35 @@ private Q_SLOTS:
                                << "/profile/term" << false;
         QTest::newRow("bug report") << "Laporkan Masalah"
                                     << "/profile/bugReport" << true;
+        QTest::newRow("password change") << "Ubah Password"
+                                         << "/profile/changePass" << true;
+        QTest::newRow("WhatsApp number change") << "Ubah Nomor WhatsApp"
+                                                << "/profile/changeNoWA" << true;
+        QTest::newRow("profile details") << "Edit Profil"
+                                         << "/profile/edit" << true;
+    }
+
+    // The account entries stand under "Pengaturan Akun" after the theme switch, before the
+    // information section, drawn as the other tiles.
+    void accountEntriesFollowTheThemeSwitch() {
+        ProfileView* profile = openProfile();
+        QVERIFY(profile);
+        const QStringList order{"Ubah Password", "Ubah Nomor WhatsApp", "Edit Profil",
+                                "Kebijakan Privasi"};
+        int previousBottom = profile->themeSwitch()->mapTo(profile, QPoint(0, 0)).y() +
+                             profile->themeSwitch()->height();
+        for (const QString& title : order) {
+            SettingButton* entry = profile->entry(title);
+            QVERIFY2(entry, qPrintable(title));
+            const int top = entry->mapTo(profile, QPoint(0, 0)).y();
+            QVERIFY2(top >= previousBottom, qPrintable(title));
+            previousBottom = top + entry->height();
+            QCOMPARE(entry->height(), profile->entry("Kebijakan Privasi")->height());
+            QCOMPARE(entry->width(), profile->entry("Kebijakan Privasi")->width());
+        }
+        QVERIFY(!AssetImages::pixmap("assets/icons/profile/password.png").isNull());
+        QVERIFY(!AssetImages::pixmap("assets/icons/profile/whatsapp_number.png").isNull());
+        QVERIFY(!AssetImages::pixmap("assets/icons/profile/edit_profile.png").isNull());
     }
     void entriesOpenTheAccountPages() {
         QFETCH(QString, title);

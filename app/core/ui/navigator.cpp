@@ -1,9 +1,11 @@
 #include "core/ui/navigator.h"
 
+#include "core/ui/escape_actions.h"
 #include "core/ui/modal_barrier.h"
 #include "core/ui/modal_completion.h"
 
 #include <QDebug>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <qcorosignal.h>
 
@@ -86,6 +88,10 @@ Navigator::Entry& Navigator::pushEntry(QWidget* widget, RouteSettings settings, 
     new RouteSettingsHolder(std::move(settings), widget);
     entry->widget = widget;
     entry->kind = kind;
+    if (kind == RouteKind::Page) {
+        // A page paints its own ground: the window under it may be see-through.
+        widget->setAutoFillBackground(true);
+    }
     m_entries.push_back(std::move(entry));
     widget->setGeometry(rect());
     widget->show();
@@ -234,6 +240,27 @@ Navigator* Navigator::of(const QWidget* widget) {
         }
     }
     return nullptr;
+}
+
+bool Navigator::handleEscape() {
+    QWidget* top = topEntry();
+    if (!top) {
+        return false;
+    }
+    if (auto* barrier = qobject_cast<ModalBarrier*>(top)) {
+        // As a tap beside it: only a dismissible dialog or sheet closes.
+        Q_EMIT barrier->barrierTapped();
+        return true;
+    }
+    return EscapeActions::run(top);
+}
+
+void Navigator::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && handleEscape()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Navigator::resizeEvent(QResizeEvent* event) {

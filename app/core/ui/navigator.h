@@ -63,6 +63,10 @@ public:
     // The page or dialog body widgets in stack order, bottom first.
     QList<QWidget*> entryWidgets() const;
 
+    // Escape: closes a dismissible dialog or sheet, or the top page's drawer, or goes back from
+    // the top page. False when there was nothing to do.
+    bool handleEscape();
+
     // Whether `widget` sits inside an entry that is still on the stack.
     bool contains(const QWidget* widget) const;
 
@@ -76,6 +80,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Entry;

@@ -1,5 +1,6 @@
 #include "presentation/providers/auth_provider.h"
 
+#include "core/async/await_within.h"
 #include "core/network/api_client.h"
 #include "core/storage/preferences.h"
 #include "core/ui/app_scope.h"
@@ -100,25 +101,51 @@ QCoro::Task<std::optional<UserModel>> AuthProvider::_loadUserData() {
     co_return std::nullopt;
 }
 
-QCoro::Task<void> AuthProvider::_saveAndSetToken(QString token) {
-    try {
-        co_await m_secureStore.write(kTokenKey, token);
-    } catch (const std::exception& error) {
-        // The session still works for this run; it just cannot be remembered.
-        qWarning().noquote()
-            << "The session cannot be remembered on this machine (no secure store):"
-            << error.what();
+QCoro::Task<void> AuthProvider::_storeSecurely(QString key, QString value, QString what) {
+    // A keyring may hold a write for as long as it waits on a password prompt. Sign-in does not
+    // wait for that: the session goes on for the run, and the write lands when it can, unless
+    // the session it belongs to has been cleared by then.
+    const int clearsBefore = key == kTokenKey ? m_tokenClears : m_sessionClears;
+    QPointer<AuthProvider> self(this);
+    SecureStore* store = &m_secureStore;
+    LateEnd whenLate = [self, store, key, what,
+                        clearsBefore](const std::optional<QString>& failure) {
+        if (failure) {
+            qWarning().noquote() << "The" << what
+                                 << "could not be stored on this machine:" << *failure;
+            return;
+        }
+        const bool cleared = !self || (key == kTokenKey ? self->m_tokenClears
+                                                        : self->m_sessionClears) != clearsBefore;
+        if (cleared) {
+            // Signed out while the write was pending: what it stored is no longer wanted.
+            fireAndForget(store->remove(key));
+            return;
+        }
+        qInfo().noquote() << "The" << what << "is now stored on this machine.";
+    };
+    QString failure;
+    const WithinOutcome outcome = co_await awaitWithin(m_secureStore.write(key, value),
+                                                       m_secureWriteWait, whenLate, &failure);
+    if (outcome == WithinOutcome::Failed) {
+        qWarning().noquote() << "The" << what
+                             << "cannot be remembered on this machine (no secure store):"
+                             << failure;
+    } else if (outcome == WithinOutcome::StillRunning) {
+        qWarning().noquote() << "The secure store has not answered after"
+                             << m_secureWriteWait.count() << "ms; the" << what
+                             << "holds for this run and is stored when the store answers.";
     }
+}
+
+QCoro::Task<void> AuthProvider::_saveAndSetToken(QString token) {
+    co_await _storeSecurely(kTokenKey, token, QStringLiteral("session"));
     ApiClient::setToken(token);
 }
 
 QCoro::Task<void> AuthProvider::_saveUserData(UserModel user) {
-    try {
-        const QByteArray json = user.toJson().toJson();
-        co_await m_secureStore.write(kUserKey, QString::fromUtf8(json));
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "Could not store the user record:" << error.what();
-    }
+    const QByteArray json = user.toJson().toJson();
+    co_await _storeSecurely(kUserKey, QString::fromUtf8(json), QStringLiteral("user record"));
 }
 
 QCoro::Task<void> AuthProvider::getIPAddress() {
@@ -454,6 +481,8 @@ QCoro::Task<void> AuthProvider::logoutGoogle(QWidget* context, bool forced) {
 }
 
 QCoro::Task<void> AuthProvider::_clearSession() {
+    ++m_sessionClears;
+    ++m_tokenClears;
     try {
         co_await m_secureStore.remove(kTokenKey);
         co_await m_secureStore.remove(kUserKey);
@@ -475,6 +504,7 @@ QCoro::Task<void> AuthProvider::handleUnauthorized() {
     m_isVerified = true;
     m_needsMajorSelection = false;
     m_isAuthenticated = false;
+    ++m_tokenClears;
     try {
         co_await m_secureStore.remove(kTokenKey);
     } catch (const std::exception& error) {

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,6 +71,10 @@ public:
     const std::optional<QString>& pendingEmail() const { return m_pendingEmail; }
     bool hasPendingPassword() const { return m_pendingPassword.has_value(); }
 
+    // How long a sign-in waits for a secure-store write before it goes on without it.
+    static constexpr std::chrono::milliseconds kSecureWriteWait{3000};
+    void setSecureWriteWait(std::chrono::milliseconds wait) { m_secureWriteWait = wait; }
+
     // The book, exam and media resets, in the order they are started at sign-out.
     void setStateResets(std::vector<StateReset> resets) { m_stateResets = std::move(resets); }
 
@@ -111,6 +116,7 @@ private:
     void _updateUserStates();
     QCoro::Task<void> _clearSession();
     QCoro::Task<std::optional<UserModel>> _loadUserData();
+    QCoro::Task<void> _storeSecurely(QString key, QString value, QString what);
     QCoro::Task<void> _saveAndSetToken(QString token);
     QCoro::Task<void> _saveUserData(UserModel user);
     bool identityKnown() const { return m_ipAddress.has_value() && m_deviceInfo.has_value(); }
@@ -136,6 +142,11 @@ private:
     std::optional<DeviceInfo> m_deviceInfo;
     std::optional<QString> m_pendingEmail;
     std::optional<QString> m_pendingPassword;
+    std::chrono::milliseconds m_secureWriteWait = kSecureWriteWait;
+    // Counted up whenever the stored session (or only its token) is cleared, so a write that
+    // lands later can tell it is stale.
+    int m_sessionClears = 0;
+    int m_tokenClears = 0;
 };
 
 template <typename T>

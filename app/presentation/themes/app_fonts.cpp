@@ -27,6 +27,10 @@ QString AppFonts::family() {
     return QStringLiteral("PlusJakartaSans");
 }
 
+QString AppFonts::emojiFamily() {
+    return QStringLiteral("Noto Color Emoji");
+}
+
 bool AppFonts::load() {
     if (loaded()) {
         return true;
@@ -50,7 +54,15 @@ bool AppFonts::load() {
         return false;
     }
     // The first family is the shared one ("Plus Jakarta Sans"); the others are per-weight aliases.
-    QFont::insertSubstitution(family(), realFamilies.first());
+    // The family has no emoji ("Latihan Selesai🥳"): those come from the colour emoji font
+    // the setup installs, when the machine has it.
+    QStringList substitutes{realFamilies.first()};
+    if (QFontDatabase::families().contains(emojiFamily())) {
+        substitutes << emojiFamily();
+    } else {
+        qInfo().noquote() << "No colour emoji font (" + emojiFamily() + "); emoji show as boxes.";
+    }
+    QFont::insertSubstitutions(family(), substitutes);
     loaded() = true;
     return true;
 }

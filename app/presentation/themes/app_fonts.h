@@ -9,6 +9,8 @@ namespace velora {
 class AppFonts {
 public:
     static QString family();
+    // Where the family's missing emoji come from.
+    static QString emojiFamily();
     // Registers the family's files from the assets; true when at least one face loaded.
     // Safe to call more than once.
     static bool load();

@@ -93,6 +93,23 @@ QString ThemeApplier::styleSheet(const AppTheme& theme) {
                             " text-align: center; }\n"
                             "QProgressBar::chunk { background: %2; border-radius: 2px; }\n")
                  .arg(css(theme.progressIndicator.lighter(180)), css(theme.progressIndicator));
+    // Scroll bars: a thin rounded handle in the theme's colours on a clear track, no arrows.
+    QColor handle = theme.inputHint;
+    handle.setAlpha(160);
+    sheet += QStringLiteral("QScrollBar:horizontal { height: %1; background: transparent;"
+                            " margin: 0; border: none; }\n"
+                            "QScrollBar:vertical { width: %1; background: transparent;"
+                            " margin: 0; border: none; }\n"
+                            "QScrollBar::handle { background: %2; border-radius: %3; }\n"
+                            "QScrollBar::handle:horizontal { min-width: 24px; }\n"
+                            "QScrollBar::handle:vertical { min-height: 24px; }\n"
+                            "QScrollBar::handle:hover, QScrollBar::handle:pressed {"
+                            " background: %4; }\n"
+                            "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0;"
+                            " border: none; background: none; }\n"
+                            "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
+                 .arg(px(kScrollBarThickness), css(handle), px(kScrollBarThickness / 2.0),
+                      css(theme.primary));
     sheet += QStringLiteral("QToolTip { background: %1; color: %2; border: none; }\n")
                  .arg(css(theme.cardColor), css(theme.bodyLarge.color));
     return sheet;

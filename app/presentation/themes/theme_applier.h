@@ -14,6 +14,9 @@ namespace velora {
 // whenever the theme changes; controls that paint themselves redraw from the palette change.
 class ThemeApplier {
 public:
+    // Scroll bars are this thin, with no arrow buttons.
+    static constexpr int kScrollBarThickness = 8;
+
     static void apply(const AppTheme& theme, QWidget* root);
 
     static QPalette palette(const AppTheme& theme);

@@ -1,5 +1,7 @@
 #include "presentation/widgets/back_arrow_button.h"
 
+#include "core/ui/escape_actions.h"
+
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/drawn_icons.h"
 
@@ -15,6 +17,7 @@ BackArrowButton::BackArrowButton(QWidget* parent)
     setIconSize(QSize(24, 24));
     setText(kName);
     setAccessibleName(kName);
+    EscapeActions::markBack(this);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setCursor(Qt::PointingHandCursor);
 }

@@ -1,6 +1,7 @@
 #include "presentation/widgets/pattern_app_bar.h"
 
 #include "core/assets/asset_images.h"
+#include "core/ui/escape_actions.h"
 #include "core/ui/navigator.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/drawn_icons.h"
@@ -66,6 +67,7 @@ PatternAppBar::PatternAppBar(const QString& title, Leading leading, QWidget* par
         m_leading = iconButton(icon, name, QSize(24, 24), this);
         m_leading->move(4, 4);
         connect(m_leading, &QToolButton::clicked, this, &PatternAppBar::closePage);
+        EscapeActions::markBack(m_leading);
     }
 
     m_actionBox = new QWidget(this);

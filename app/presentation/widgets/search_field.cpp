@@ -65,6 +65,9 @@ SearchField::SearchField(const QString& hint, bool showMagnifier, QWidget* paren
     connect(m_edit, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_clear->setVisible(!text.isEmpty()); });
     connect(m_edit, &QLineEdit::textEdited, this, &SearchField::queryChanged);
+    // Enter searches for what the field holds, typed or not.
+    connect(m_edit, &QLineEdit::returnPressed, this,
+            [this] { Q_EMIT queryChanged(m_edit->text()); });
     connect(m_clear, &QToolButton::clicked, this, [this] {
         m_edit->clear();
         Q_EMIT queryChanged(QString());

@@ -72,7 +72,35 @@ void SwipePageView::setIndex(int index) {
         return;
     }
     m_index = index;
+    if (m_heightFollowsPage) {
+        updateGeometry();
+    }
     Q_EMIT currentIndexChanged(m_index);
+}
+
+void SwipePageView::setHeightFollowsPage(bool follow) {
+    m_heightFollowsPage = follow;
+    updateGeometry();
+}
+
+QSize SwipePageView::minimumSizeHint() const {
+    QSize size = QWidget::minimumSizeHint();
+    if (!m_heightFollowsPage || m_index < 0 || m_index >= count()) {
+        return size;
+    }
+    if (const QWidget* current = m_pages[static_cast<std::size_t>(m_index)]) {
+        size.setHeight(std::max(size.height(), current->minimumSizeHint().height()));
+    }
+    return size;
+}
+
+bool SwipePageView::eventFilter(QObject* watched, QEvent* event) {
+    // The current page grew or shrank (a message under a field): the view follows it.
+    if (m_heightFollowsPage && event->type() == QEvent::LayoutRequest && m_index >= 0 &&
+        m_index < count() && watched == m_pages[static_cast<std::size_t>(m_index)]) {
+        updateGeometry();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SwipePageView::setTurnAnimation(int durationMs, const QEasingCurve& curve) {
@@ -133,7 +161,11 @@ void SwipePageView::ensureBuilt(int index) {
     }
     QWidget* page = m_builders[static_cast<std::size_t>(index)]();
     page->setParent(this);
+    page->installEventFilter(this);
     slot = page;
+    if (m_heightFollowsPage && index == m_index) {
+        updateGeometry();
+    }
 }
 
 void SwipePageView::layoutPages() {

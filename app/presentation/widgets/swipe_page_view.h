@@ -48,6 +48,11 @@ public:
     void setTabController(TabController* controller);
     // Whether the vertical wheel turns pages as well (off where pages scroll vertically).
     void setVerticalWheelTurnsPages(bool enabled) { m_verticalWheel = enabled; }
+    // Whether the view asks for at least the height its current page needs, for a view inside
+    // a page that scrolls as a whole.
+    void setHeightFollowsPage(bool follow);
+
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void currentIndexChanged(int index);
@@ -60,6 +65,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setIndex(int index);
@@ -76,6 +82,7 @@ private:
     QVariantAnimation* m_animation = nullptr;
     QPointer<TabController> m_controller;
     bool m_verticalWheel = true;
+    bool m_heightFollowsPage = false;
 
     bool m_pressed = false;
     bool m_dragging = false;

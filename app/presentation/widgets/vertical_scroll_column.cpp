@@ -1,6 +1,8 @@
 #include "presentation/widgets/vertical_scroll_column.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velora {
 
@@ -18,6 +20,42 @@ VerticalScrollColumn::VerticalScrollColumn(int spacing, QWidget* parent)
         m_column->setSpacing(spacing);
     }
     setWidget(m_content);
+    m_content->installEventFilter(this);
+}
+
+bool VerticalScrollColumn::isNested() const {
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<const VerticalScrollColumn*>(w)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QSize VerticalScrollColumn::minimumSizeHint() const {
+    QSize size = QScrollArea::minimumSizeHint();
+    if (isNested()) {
+        const int whole =
+            std::max(m_content->minimumSizeHint().height(), m_content->sizeHint().height());
+        size.setHeight(whole + 2 * frameWidth());
+    }
+    return size;
+}
+
+bool VerticalScrollColumn::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
+        setVerticalScrollBarPolicy(isNested() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+        updateGeometry();
+    }
+    return QScrollArea::event(event);
+}
+
+bool VerticalScrollColumn::eventFilter(QObject* watched, QEvent* event) {
+    // What the column holds changed its height: an enclosing column makes room for it.
+    if (watched == m_content && event->type() == QEvent::LayoutRequest && isNested()) {
+        updateGeometry();
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 } // namespace velora

@@ -2,6 +2,7 @@
 
 #include "routes/book_routes.h"
 #include "routes/exam_routes.h"
+#include "routes/health_routes.h"
 #include "routes/ip_echo_routes.h"
 #include "routes/major_routes.h"
 #include "routes/media_contributor_routes.h"
@@ -27,6 +28,7 @@ std::vector<std::unique_ptr<RouteModule>> createRouteModules(ServiceContext& con
     modules.push_back(std::make_unique<UserRoutes>(context));
     modules.push_back(std::make_unique<BookRoutes>(context));
     modules.push_back(std::make_unique<IpEchoRoutes>());
+    modules.push_back(std::make_unique<HealthRoutes>());
     return modules;
 }
 

@@ -12,6 +12,7 @@
 #include "presentation/widgets/swipe_page_view.h"
 #include "presentation/widgets/tab_controller.h"
 #include "presentation/widgets/tab_strip.h"
+#include "presentation/widgets/vertical_scroll_column.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,12 +31,16 @@ AuthView::AuthView(int initialTabIndex, QWidget* parent)
     setAutoFillBackground(true);
     m_tabs = new TabController(static_cast<int>(kTabLabels.size()), initialTabIndex, this);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_header = new AuthHeader(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // Header and form scroll as one page: a short window still reaches every button.
+    auto* page = new VerticalScrollColumn(0, this);
+    page->setObjectName(QStringLiteral("authPageScroll"));
+    outer->addWidget(page);
+    QVBoxLayout* column = page->column();
+    m_header = new AuthHeader(page->content());
     column->addWidget(m_header);
-    m_bodyArea = new QWidget(this);
+    m_bodyArea = new QWidget(page->content());
     auto* bodyLayout = new QVBoxLayout(m_bodyArea);
     bodyLayout->setContentsMargins(kBodyMargin, kBodyMargin, kBodyMargin, kBodyMargin);
     column->addWidget(m_bodyArea, 1);
@@ -121,6 +126,7 @@ QWidget* AuthView::createTabs() {
     m_tabView = new SwipePageView(holder);
     m_tabView->setObjectName(QStringLiteral("authTabView"));
     m_tabView->setVerticalWheelTurnsPages(false);
+    m_tabView->setHeightFollowsPage(true);
     QPointer<SwipePageView> view = m_tabView;
     m_tabView->setPages({[view]() -> QWidget* { return new SignInView(view); },
                          [view]() -> QWidget* { return new SignUpView(view); }},

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -48,6 +49,9 @@ MajorDropdown::MajorDropdown(const QList<MajorModel>& majors, QWidget* parent)
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_combo->setMinimumContentsLength(10);
     m_combo->view()->setTextElideMode(Qt::ElideRight);
+    // Items drawn by a styled delegate take the sheet's item rules (the text colour); the
+    // default menu-like delegate draws them in the disabled-looking hint colour.
+    m_combo->setItemDelegate(new QStyledItemDelegate(m_combo));
     for (const MajorModel& major : sortedByName(majors)) {
         m_combo->addItem(major.majorName, major.majorId);
     }
@@ -114,13 +118,20 @@ void MajorDropdown::refreshFromTheme() {
     // hint colour, a chosen name in the text colour.
     const QColor text = m_combo->currentIndex() < 0 ? theme.inputHint : theme.bodyLarge.color;
     m_combo->setStyleSheet(
+        // A plain list under the box: the menu-like pop-up keeps an empty row for the
+        // current item while none is chosen.
         QStringLiteral("QComboBox { background: %1; color: %6; border: 1px solid %2;"
-                       " border-radius: 10px; padding: 16px 40px 16px 16px; }"
+                       " border-radius: 10px; padding: 16px 40px 16px 16px;"
+                       " combobox-popup: 0; }"
                        "QComboBox:focus { border-color: %3; }"
                        "QComboBox::drop-down { border: none; width: 0px; }"
                        "QComboBox::down-arrow { image: none; width: 0px; }"
                        "QComboBox QAbstractItemView { background: %1; color: %4;"
-                       " selection-background-color: %5; selection-color: white; }")
+                       " selection-background-color: %5; selection-color: white;"
+                       " border: none; outline: none; }"
+                       "QComboBox QAbstractItemView::item { color: %4; padding: 8px 16px; }"
+                       "QComboBox QAbstractItemView::item:selected { background: %5;"
+                       " color: white; }")
             .arg(css(theme.cardColor), border, css(kFocusBorder), css(theme.bodyLarge.color),
                  css(theme.primary), css(text)));
 }

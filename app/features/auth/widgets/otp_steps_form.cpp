@@ -2,6 +2,7 @@
 
 #include "features/auth/widgets/phone_number_field.h"
 #include "features/auth/widgets/resend_code_row.h"
+#include "presentation/widgets/enter_submits.h"
 #include "presentation/widgets/primary_button.h"
 
 #include <QApplication>
@@ -53,6 +54,8 @@ OtpStepsForm::OtpStepsForm(const NumberStep& numberStep, std::optional<QString> 
     m_codeStep->layout()->addWidget(m_resendRow);
     column->addWidget(m_codeStep);
 
+    submitOnEnter(m_numberStep, m_numberButton);
+    submitOnEnter(m_codeStep, m_codeButton);
     connect(m_flow, &OtpFlowController::changed, this, &OtpStepsForm::showStep);
     showStep();
 }

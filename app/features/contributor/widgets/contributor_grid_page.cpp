@@ -2,6 +2,7 @@
 
 #include "features/contributor/widgets/contributor_tile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velora {
@@ -20,7 +21,13 @@ ContributorGridPage::ContributorGridPage(const QList<ContributorModel>& members,
 QSize ContributorGridPage::cellSize(int width) const {
     const int inner = width - 2 * kMargin - (kColumns - 1) * kSpacing;
     const int cellWidth = std::max(1, inner / kColumns);
-    return {cellWidth, static_cast<int>(std::lround(cellWidth / kCellAspect))};
+    // The cell's shape, but never shorter than the tallest tile needs at that width: a name
+    // over two lines with its role and team under the picture.
+    int height = static_cast<int>(std::lround(cellWidth / kCellAspect));
+    for (const ContributorTile* tile : m_tiles) {
+        height = std::max(height, tile->heightForWidth(cellWidth));
+    }
+    return {cellWidth, height};
 }
 
 int ContributorGridPage::heightForWidth(int width) const {

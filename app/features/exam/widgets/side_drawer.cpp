@@ -1,6 +1,7 @@
 #include "features/exam/widgets/side_drawer.h"
 
 #include "core/assets/asset_images.h"
+#include "core/ui/escape_actions.h"
 #include "presentation/themes/app_theme.h"
 
 #include <QEvent>
@@ -72,6 +73,7 @@ SideDrawer::SideDrawer(const QString& title, QWidget* body, QWidget* parent, con
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
     parent->installEventFilter(this);
+    EscapeActions::markDismissible(this);
     hide();
 }
 

@@ -31,6 +31,8 @@ public:
 
     void open();
     void close();
+    // Escape's way to close it.
+    Q_INVOKABLE void dismiss() { close(); }
     bool isOpen() const { return isVisible(); }
     QWidget* panel() const { return m_panel; }
 

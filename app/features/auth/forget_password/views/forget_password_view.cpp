@@ -12,6 +12,7 @@
 #include "presentation/providers/user_provider.h"
 #include "presentation/widgets/back_arrow_button.h"
 #include "presentation/widgets/custom_input_field.h"
+#include "presentation/widgets/enter_submits.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/themed_label.h"
 
@@ -73,6 +74,7 @@ ForgetPasswordView::ForgetPasswordView(std::function<void()> onBack, QWidget* pa
     m_save = new PrimaryButton(kSaveLabel, {}, std::numeric_limits<qreal>::infinity(), 8,
                                m_passwordStep);
     passwordColumn->addWidget(m_save);
+    submitOnEnter(m_passwordStep, m_save);
     m_passwordStep->hide();
     column->addWidget(m_passwordStep);
 

@@ -9,6 +9,7 @@
 #include "presentation/providers/auth_provider.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/custom_input_field.h"
+#include "presentation/widgets/enter_submits.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/progress_spinner.h"
 #include "presentation/widgets/secondary_button.h"
@@ -182,6 +183,7 @@ void EmailSignInView::showForm() {
         },
         kFillWidth, ButtonIcon(greenWhatsAppIcon()), 8, m_content);
     form->addWidget(m_whatsApp);
+    submitOnEnter(m_content, m_signIn);
     layout()->addWidget(m_content);
     m_content->show();
     if (m_restoreFocus) {

@@ -8,6 +8,7 @@
 #include "features/auth/widgets/major_dropdown.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/widgets/custom_input_field.h"
+#include "presentation/widgets/enter_submits.h"
 #include "presentation/widgets/primary_button.h"
 
 #include "presentation/widgets/vertical_scroll_column.h"
@@ -89,6 +90,7 @@ SignUpView::SignUpView(QWidget* parent)
         new PrimaryButton(kSignUpLabel, {}, std::numeric_limits<qreal>::infinity(), 8, content);
     form->addWidget(m_signUp);
     form->addStretch(1);
+    submitOnEnter(content, m_signUp);
 
     if (m_auth) {
         connect(m_auth, &AuthProvider::changed, this, &SignUpView::followSession);

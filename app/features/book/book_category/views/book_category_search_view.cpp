@@ -1,6 +1,7 @@
 #include "features/book/book_category/views/book_category_search_view.h"
 
 #include "core/ui/app_scope.h"
+#include "core/ui/escape_actions.h"
 #include "features/book/widgets/book_category_card.h"
 #include "features/book/widgets/book_icons.h"
 #include "features/book/widgets/paged_card_grid.h"
@@ -48,6 +49,7 @@ BookCategorySearchView::BookCategorySearchView(QWidget* parent)
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 8, 0);
     auto* back = iconButton(DrawnIcons::arrowBack(theme.primary), QStringLiteral("Kembali"), bar);
+    EscapeActions::markBack(back);
     connect(back, &QToolButton::clicked, this, [this] {
         if (Navigator* navigator = Navigator::of(this)) {
             navigator->pop();
@@ -73,6 +75,8 @@ BookCategorySearchView::BookCategorySearchView(QWidget* parent)
     column->addWidget(m_grid, 1);
     connect(_searchController, &QLineEdit::textChanged, this,
             &BookCategorySearchView::onQueryChanged);
+    connect(_searchController, &QLineEdit::returnPressed, this,
+            [this] { onQueryChanged(_searchController->text()); });
     showResults();
     QTimer::singleShot(0, this, &BookCategorySearchView::attach);
 }

@@ -37,6 +37,7 @@ BugReportView::BugReportView(UserModel user, QWidget* parent)
         8, scroll->content());
     column->addWidget(m_send);
     column->addStretch(1);
+    connect(m_report, &ReportTextArea::submitRequested, m_send, &QAbstractButton::click);
     setBody(scroll);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 
 namespace velora {
 
@@ -45,6 +46,16 @@ void ReportTextArea::refreshFromTheme() {
     const int lines = QFontMetrics(themed).lineSpacing() * kLines;
     setFixedHeight(lines + 2 * 8 + 2 * 2 + static_cast<int>(2 * document()->documentMargin()));
     m_refreshing = false;
+}
+
+void ReportTextArea::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers().testFlag(Qt::ControlModifier)) {
+        event->accept();
+        Q_EMIT submitRequested();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 } // namespace velora

@@ -13,8 +13,13 @@ public:
 
     explicit ReportTextArea(const QString& hintText, QWidget* parent = nullptr);
 
+Q_SIGNALS:
+    // Ctrl+Enter: plain Enter starts a new line of the report.
+    void submitRequested();
+
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refreshFromTheme();

@@ -6,6 +6,7 @@
 #include "features/profile/account_pages/loading_switch.h"
 #include "presentation/providers/user_provider.h"
 #include "presentation/widgets/custom_input_field.h"
+#include "presentation/widgets/enter_submits.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/vertical_scroll_column.h"
@@ -115,6 +116,7 @@ void ChangePasswordView::buildForm() {
     m_save = new PrimaryButton(kSaveLabel, {}, std::numeric_limits<qreal>::max(), 8, content);
     column->addWidget(m_save);
     column->addStretch(1);
+    submitOnEnter(content, m_save);
     m_switch->setContent(scroll);
 }
 

@@ -7,6 +7,7 @@
 #include "features/profile/account_pages/account_page_styles.h"
 #include "features/profile/change_whatsapp_number/views/otp_verification_view.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/widgets/enter_submits.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/vertical_scroll_column.h"
@@ -37,6 +38,7 @@ ChangeWhatsappNumberView::ChangeWhatsappNumberView(QWidget* parent)
         scroll->content());
     column->addWidget(m_send);
     column->addStretch(1);
+    submitOnEnter(scroll->content(), m_send);
     setBody(scroll);
 }
 

@@ -9,6 +9,7 @@
 #include "features/profile/change_whatsapp_number/views/change_whatsapp_number_view.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/widgets/custom_input_field.h"
+#include "presentation/widgets/enter_submits.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/vertical_scroll_column.h"
@@ -67,6 +68,7 @@ OtpVerificationView::OtpVerificationView(QString number, QWidget* parent)
         8, content);
     column->addWidget(m_verify);
     column->addStretch(1);
+    submitOnEnter(content, m_verify);
     setBody(scroll);
 }
 

@@ -73,6 +73,13 @@ ProfileView::ProfileView(QWidget* parent)
     });
 }
 
+std::any ProfileView::signedInUser() const {
+    if (m_auth && m_auth->user()) {
+        return *m_auth->user();
+    }
+    return {};
+}
+
 QWidget* ProfileView::buildContent() {
     auto* content = new QWidget(m_scroll->content());
     auto* column = new QVBoxLayout(content);
@@ -91,6 +98,23 @@ QWidget* ProfileView::buildContent() {
         },
         content);
     column->addWidget(m_themeSwitch);
+    // The account pages, each opened with the signed-in student.
+    const struct {
+        const char* icon;
+        const char* title;
+        const QString& route;
+    } accountEntries[] = {
+        {"password", "Ubah Password", AppRoutes::profileChangePass},
+        {"whatsapp_number", "Ubah Nomor WhatsApp", AppRoutes::profileChangeNoWA},
+        {"edit_profile", "Edit Profil", AppRoutes::profileEdit},
+    };
+    for (const auto& entry : accountEntries) {
+        column->addSpacing(kEntryGap);
+        const QString route = entry.route;
+        column->addWidget(new SettingButton(
+            QLatin1String(entry.icon), QString::fromUtf8(entry.title),
+            [this, route]() { pushNamed(route, signedInUser()); }, &TileLook::standard, content));
+    }
 
     column->addSpacing(kSectionGap);
     column->addWidget(sectionTitle(QStringLiteral("Informasi"), content));
@@ -105,14 +129,8 @@ QWidget* ProfileView::buildContent() {
     column->addSpacing(kEntryGap);
     column->addWidget(new SettingButton(
         QStringLiteral("report"), QStringLiteral("Laporkan Masalah"),
-        [this]() {
-            std::any user;
-            if (m_auth && m_auth->user()) {
-                user = *m_auth->user();
-            }
-            pushNamed(AppRoutes::profileBugReport, std::move(user));
-        },
-        &TileLook::standard, content));
+        [this]() { pushNamed(AppRoutes::profileBugReport, signedInUser()); }, &TileLook::standard,
+        content));
     column->addSpacing(2 * kEntryGap);
     column->addWidget(new SettingButton(
         QStringLiteral("exit"), QStringLiteral("Keluar Akun"), [this]() { openSignOutDialog(); },
@@ -136,6 +154,10 @@ QWidget* ProfileView::buildSkeleton() {
     column->addWidget(placeholder(140, 20, skeleton));
     column->addSpacing(kSectionGap);
     column->addWidget(placeholder(0, tile, skeleton));
+    for (int i = 0; i < 3; ++i) {
+        column->addSpacing(kEntryGap);
+        column->addWidget(placeholder(0, tile, skeleton));
+    }
     column->addSpacing(kSectionGap);
     column->addWidget(placeholder(100, 20, skeleton));
     column->addSpacing(kSectionGap);

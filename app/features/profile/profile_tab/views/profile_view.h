@@ -44,6 +44,8 @@ private:
     void openSignOutDialog();
     void signOut();
     void pushNamed(const QString& route, std::any argument = {});
+    // The signed-in student as a route argument; empty without one.
+    std::any signedInUser() const;
 
     QPointer<AuthProvider> m_auth;
     QPointer<UserProvider> m_user;

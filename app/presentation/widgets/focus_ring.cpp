@@ -1,0 +1,121 @@
+#include "presentation/widgets/focus_ring.h"
+
+#include "presentation/themes/app_theme.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QPainter>
+
+namespace velora {
+
+namespace {
+
+bool fromKeyboard(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::ShortcutFocusReason;
+}
+
+} // namespace
+
+FocusRing::FocusRing(QWidget* root)
+    : QWidget(root) {
+    setObjectName(QStringLiteral("focusRing"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    qApp->installEventFilter(this);
+    hide();
+}
+
+QRect FocusRing::ringRect() const {
+    if (!m_target || !m_target->isVisible() || !parentWidget()) {
+        return {};
+    }
+    // Only the part of the widget that shows (a scroll area may cut it).
+    const QRect shown = m_target->visibleRegion().boundingRect();
+    if (shown.isEmpty()) {
+        return {};
+    }
+    const QRect inRoot(m_target->mapTo(parentWidget(), shown.topLeft()), shown.size());
+    const int out = kGap + kWidth;
+    return inRoot.adjusted(-out, -out, out, out);
+}
+
+void FocusRing::follow(QWidget* target) {
+    for (const QPointer<QWidget>& watched : std::as_const(m_watched)) {
+        if (watched) {
+            watched->removeEventFilter(this);
+        }
+    }
+    m_watched.clear();
+    m_target = target;
+    // The ring moves with the widget and with every area around it (scrolling moves those).
+    for (QWidget* w = target; w && w != parentWidget(); w = w->parentWidget()) {
+        w->installEventFilter(this);
+        m_watched << w;
+    }
+    place();
+}
+
+void FocusRing::place() {
+    QWidget* root = parentWidget();
+    if (!root) {
+        return;
+    }
+    setGeometry(root->rect());
+    const bool shows = !ringRect().isEmpty();
+    setVisible(shows);
+    if (shows) {
+        raise();
+    }
+    update();
+}
+
+bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const auto* focus = static_cast<QFocusEvent*>(event);
+        if (widget && parentWidget() && parentWidget()->isAncestorOf(widget)) {
+            follow(fromKeyboard(focus->reason()) ? widget : nullptr);
+        }
+        break;
+    }
+    case QEvent::FocusOut:
+        if (watched == m_target) {
+            const auto* focus = static_cast<QFocusEvent*>(event);
+            // Focus leaving for another window (a pop-up) keeps the ring for the return.
+            if (focus->reason() != Qt::ActiveWindowFocusReason &&
+                focus->reason() != Qt::PopupFocusReason) {
+                follow(nullptr);
+            }
+        }
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (m_target && m_watched.contains(qobject_cast<QWidget*>(watched))) {
+            place();
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FocusRing::paintEvent(QPaintEvent*) {
+    const QRect ring = ringRect();
+    if (ring.isEmpty()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(AppTheme::current().primary, kWidth));
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = kWidth / 2.0;
+    painter.drawRoundedRect(QRectF(ring).adjusted(half, half, -half, -half), 6, 6);
+}
+
+} // namespace velora
