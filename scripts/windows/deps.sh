@@ -191,14 +191,13 @@ deps_qtbase() {
   rm -rf "$build" && mkdir -p "$build"
   log "configuring qtbase"
   qt_cmake_common
-  # Debian's qtbase archive carries neither the wintab headers nor sqlite. Direct2D and TUIO
-  # are plug-ins the program never loads; without Direct2D, PrintSupport misses the DirectWrite
-  # font engine it links, and the program prints nothing.
+  # Debian's qtbase archive carries neither the wintab headers nor sqlite. Direct2D stays on:
+  # without it Gui leaves out the DirectWrite font engine and font database, which the windows
+  # platform plug-in and PrintSupport still link.
   (cd "$build" && "$src/configure" -prefix "$VELORA_WIN_QT_PREFIX" -xplatform win32-g++ -release \
     -shared -nomake examples -nomake tests -no-opengl -schannel -no-openssl -qt-zlib -qt-libpng \
     -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -no-dbus -no-icu -no-zstd -no-feature-sql \
-    -no-feature-tabletevent -no-feature-direct2d -no-feature-direct2d1_1 -no-feature-tuiotouch \
-    -no-feature-printsupport \
+    -no-feature-tabletevent \
     -qt-host-path /usr -- "${QT_CMAKE_ARGS[@]}") >"$build.configure.log" 2>&1 ||
     {
       tail -n 40 "$build.configure.log" >&2

@@ -129,14 +129,16 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(sawFirstFrame(*wine), wine->output().constData(), 120000);
         // The splash's fixed wait, then the onboarding: its gradient gone is the sign.
         QTRY_VERIFY_WITH_TIMEOUT(!SplashGradient::find(grabScreen()), 60000);
-        keepScreenshot(grabScreen(), QStringLiteral("onboarding"));
+        const QImage onboarding = grabScreen();
+        keepScreenshot(onboarding, QStringLiteral("onboarding"));
 
-        // Onboarding: its page list has the keyboard; the sign-in button is the last control.
+        // Onboarding: its page list has the keyboard; one step back is "Lewati", which opens the
+        // sign-in page.
         QVERIFY(sendKeys({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
-                          QStringLiteral("shift+Tab"), QStringLiteral("Return")}));
-        QTest::qWait(0);
-        // The sign-in page has the e-mail field focused.
-        QTRY_VERIFY_WITH_TIMEOUT(log.count("GET", "/ip") >= 0, 1000);
+                          QStringLiteral("shift+Tab"), QStringLiteral("space")}));
+        // The sign-in page replaces the onboarding, with the e-mail field focused.
+        QTRY_VERIFY_WITH_TIMEOUT(grabScreen() != onboarding, 30000);
+        keepScreenshot(grabScreen(), QStringLiteral("sign-in"));
         QVERIFY(sendKeys({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
                           SignInFixture::kCompleteUser}));
         QVERIFY(sendKeys({QStringLiteral("key"), QStringLiteral("Tab")}));
@@ -147,7 +149,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(log.count("POST", "/api/auth/login/email") == 1, 60000);
         // The home tab loads its banners once the tab shell is up.
         QTRY_VERIFY_WITH_TIMEOUT(log.count("GET", "/api/media/findByMediaType/BANNER") >= 1, 60000);
-        QTest::qWait(0);
         keepScreenshot(grabScreen(), QStringLiteral("home"));
         QCOMPARE(service.activeSessionCount(SignInFixture::kCompleteUser), 1);
 
