@@ -3,7 +3,9 @@
 #include "core/network/api_client.h"
 #include "core/routes/app_routes.h"
 #include "core/ui/accessible_buttons.h"
+#include "core/ui/window_close_delay.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/providers/book_provider.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/themes/theme_applier.h"
 #include "presentation/themes/theme_notifier.h"
@@ -42,6 +44,17 @@ MyApp::MyApp(NavigatorKey& key, std::unique_ptr<StateHost> state, QWidget* paren
         }
     });
 
+    // A page turned just before quitting is saved before the window goes (bounded wait).
+    AppScope* scope = m_scope;
+    new WindowCloseDelay(
+        this,
+        [scope] {
+            return scope->state().isCreated<BookProvider>() &&
+                   scope->state().read<BookProvider>().hasUnsavedProgress();
+        },
+        [scope]() -> QCoro::Task<void> {
+            co_await scope->state().read<BookProvider>().flushPendingProgress();
+        });
     m_focusRing = new FocusRing(this);
 
     ThemeNotifier& theme = m_scope->state().read<ThemeNotifier>();

@@ -11,7 +11,9 @@ if [[ -z "$formatter" ]]; then
 fi
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+  # Tracked files and new ones not yet added (not the ignored build folders); none deleted.
+  mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' |
+    sort -u | while read -r f; do [[ -f "$f" ]] && printf '%s\n' "$f"; done)
 else
   mapfile -t files < <(find app engine platform runner devservice tests tools \
     -name build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print 2>/dev/null | sort)

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on a fresh Debian machine. Idempotent.
+# Installs what building, running and testing need on a fresh Debian machine, and the Debian
+# packages named as arguments (what a script needs besides). Idempotent.
+# Usage: scripts/setup.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-1-0 libsecret-tools
   fonts-dejavu-core fonts-noto-color-emoji dpkg-dev
+  "$@"
 )
 # The test command checks the formatting of the sources with this version.
 packages+=(clang-format-14)

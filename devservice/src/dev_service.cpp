@@ -12,6 +12,10 @@
 #include "routes/route_modules.h"
 #include "sessions/session_store.h"
 
+#include <QStringList>
+#include <QUrl>
+#include <algorithm>
+
 namespace velora::dev {
 
 struct DevService::Parts {
@@ -26,6 +30,7 @@ struct DevService::Parts {
     Router router{config, sessions};
     std::vector<std::unique_ptr<RouteModule>> modules;
     std::unique_ptr<ServiceHttpServer> server;
+    QStringList heldPaths;
     bool startCalled = false;
     quint16 port = 0;
     QString error;
@@ -47,6 +52,9 @@ QString DevService::dataDir() const {
 }
 void DevService::setStateFile(const QString& path) {
     d->config.stateFile = path;
+}
+void DevService::setGeneratedBooks(bool enabled) {
+    d->config.generatedBooks = enabled;
 }
 void DevService::setApiKey(const QString& apiKey) {
     d->config.apiKey = apiKey;
@@ -105,6 +113,11 @@ bool DevService::start(quint16 port) {
     }
 
     d->server = std::make_unique<ServiceHttpServer>(d->router);
+    d->server->setHoldRule([parts = d.get()](const QHttpServerRequest& request) {
+        const QString path = request.url().path(QUrl::FullyEncoded);
+        return std::any_of(parts->heldPaths.cbegin(), parts->heldPaths.cend(),
+                           [&path](const QString& start) { return path.startsWith(start); });
+    });
     d->port = d->server->listen(QHostAddress::LocalHost, port);
     if (d->port == 0) {
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
@@ -130,6 +143,19 @@ QString DevService::baseUrl() const {
 }
 QString DevService::ipEchoUrl() const {
     return storageUrl() + QStringLiteral("ip");
+}
+
+void DevService::holdRepliesTo(const QString& pathStart) {
+    d->heldPaths.append(pathStart);
+}
+int DevService::heldReplyCount() const {
+    return d->server ? d->server->heldReplyCount() : 0;
+}
+void DevService::releaseHeldReplies() {
+    d->heldPaths.clear();
+    if (d->server) {
+        d->server->releaseHeldReplies();
+    }
 }
 
 QString DevService::lastOtpCode(const QString& phoneNumber) const {

@@ -30,6 +30,8 @@ public:
     QString dataDir() const;
     // Accounts and sessions are kept in this file across restarts (none by default).
     void setStateFile(const QString& path);
+    // Adds the generated books (a 300-page book, a book numbered 10, 20, ...) at start.
+    void setGeneratedBooks(bool enabled);
 
     // These apply at once, also to a running service.
     void setApiKey(const QString& apiKey);
@@ -54,6 +56,14 @@ public:
     int revokeSessionsOf(const QString& email);
     int revokeAllSessions();
     int activeSessionCount(const QString& email) const;
+
+    // Replies to requests whose path (as sent) begins with `pathStart` are held back until
+    // released; the requests themselves take effect at once. For tests that look at a client
+    // while it waits. Also before start().
+    void holdRepliesTo(const QString& pathStart);
+    int heldReplyCount() const;
+    // Sends the held replies and holds nothing more.
+    void releaseHeldReplies();
 
     QList<Account> accounts() const;
     // Direct access to the stores, for tests that need a state no request can make.

@@ -93,7 +93,12 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption hashOption(
         QStringLiteral("hash-password"),
         QStringLiteral("Read a password from the standard input, print its stored form, exit."));
-    parser.addOptions({portOption, dataOption, keyOption, stateOption, hashOption});
+    const QCommandLineOption generatedOption(
+        QStringLiteral("generated-books"),
+        QStringLiteral("Add the generated books: 300 pages of about 7 KB, and a book numbered "
+                       "10, 20, ..."));
+    parser.addOptions(
+        {portOption, dataOption, keyOption, stateOption, hashOption, generatedOption});
     parser.process(app);
 
     if (parser.isSet(hashOption)) {
@@ -113,6 +118,7 @@ int main(int argc, char* argv[]) {
     }
     service.setApiKey(parser.value(keyOption));
     service.setStateFile(parser.value(stateOption));
+    service.setGeneratedBooks(parser.isSet(generatedOption));
     if (!service.start(static_cast<quint16>(port))) {
         QTextStream(stderr) << "velora_devservice: " << service.errorString() << Qt::endl;
         return 1;

@@ -2,13 +2,14 @@
 # Cross-builds the program's libraries for 64-bit Windows (Qt 6.4.2 from Debian's source packages,
 # QtSvg, QtHttpServer, QCoro and gumbo from upstream release archives) into one prefix.
 # Sourced by scripts/build-windows.sh, which sets VELORA_SOURCE_DIR. Each stage leaves a stamp,
-# so an interrupted run picks up where it stopped. The cache key covers this file, so any change
-# here builds a fresh cache.
+# so an interrupted run picks up where it stopped. The cache folder is named by the versions and
+# by VELORA_WIN_DEPS_REVISION: raise it whenever a change here builds the libraries differently.
 
 : "${VELORA_SOURCE_DIR:?}"
 VELORA_QT_VERSION=6.4.2
 VELORA_QCORO_VERSION=0.8.0
 VELORA_GUMBO_VERSION=0.10.1
+VELORA_WIN_DEPS_REVISION=1
 VELORA_WIN_CACHE="${VELORA_WIN_CACHE:-$HOME/.cache/velora-windows}"
 if [[ -z "${VELORA_THIRD_PARTY:-}" ]]; then
   VELORA_THIRD_PARTY="$VELORA_SOURCE_DIR/../shared/third_party"
@@ -22,11 +23,7 @@ VELORA_WIN_JOBS="${VELORA_WIN_JOBS:-4}"
 MINGW_SYSROOT=/usr/x86_64-w64-mingw32
 
 velora_deps_key() {
-  local digest
-  digest=$(cat "$VELORA_SOURCE_DIR/scripts/windows/deps.sh" \
-    "$VELORA_SOURCE_DIR/cmake/mingw-w64-qt.cmake" \
-    "$VELORA_SOURCE_DIR/runner/win32/cross/mingw-w64-x86_64.cmake" | sha256sum | cut -c1-12)
-  echo "qt$VELORA_QT_VERSION-qcoro$VELORA_QCORO_VERSION-gumbo$VELORA_GUMBO_VERSION-$digest"
+  echo "qt$VELORA_QT_VERSION-qcoro$VELORA_QCORO_VERSION-gumbo$VELORA_GUMBO_VERSION-r$VELORA_WIN_DEPS_REVISION"
 }
 
 VELORA_DEPS_DIR="$VELORA_WIN_CACHE/$(velora_deps_key)"
@@ -191,13 +188,13 @@ deps_qtbase() {
   rm -rf "$build" && mkdir -p "$build"
   log "configuring qtbase"
   qt_cmake_common
-  # Debian's qtbase archive carries neither the wintab headers nor sqlite. Direct2D stays on:
-  # without it Gui leaves out the DirectWrite font engine and font database, which the windows
-  # platform plug-in and PrintSupport still link.
+  # Debian's qtbase archive carries neither the wintab headers nor sqlite. The program prints
+  # nothing and takes no TUIO touch input. Direct2D stays on: without it Gui leaves out the
+  # DirectWrite font engine and font database, which the windows platform plug-in still links.
   (cd "$build" && "$src/configure" -prefix "$VELORA_WIN_QT_PREFIX" -xplatform win32-g++ -release \
     -shared -nomake examples -nomake tests -no-opengl -schannel -no-openssl -qt-zlib -qt-libpng \
     -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -no-dbus -no-icu -no-zstd -no-feature-sql \
-    -no-feature-tabletevent \
+    -no-feature-tabletevent -no-feature-printsupport -no-feature-tuiotouch \
     -qt-host-path /usr -- "${QT_CMAKE_ARGS[@]}") >"$build.configure.log" 2>&1 ||
     {
       tail -n 40 "$build.configure.log" >&2

@@ -165,8 +165,10 @@ void ViewControllerTest::nextFrameCallbackRunsOnceAfterAFrameOffScreen() {
     FrameCounter counter;
     VeloraEngineSetNextFrameCallback(VeloraViewControllerGetEngine(controller.get()),
                                      &FrameCounter::onFrame, &counter);
-    QTest::qWait(50);
-    QCOMPARE(counter.calls, 0); // nothing is drawn while the view is hidden and unchanged
+    // Nothing is drawn while the view is hidden and unchanged: nothing queued draws a frame.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.calls, 0);
 
     VeloraViewControllerForceRedraw(controller.get());
     QVERIFY(QTest::qWaitFor([&] { return counter.calls == 1; }));
@@ -174,8 +176,12 @@ void ViewControllerTest::nextFrameCallbackRunsOnceAfterAFrameOffScreen() {
     QVERIFY(screen->property("paints").toInt() >= 1);
     QVERIFY(!viewWidget(controller)->isVisible());
 
+    // The callback ran once: a later frame, seen by a callback set after it, does not run it.
+    FrameCounter later;
+    VeloraEngineSetNextFrameCallback(VeloraViewControllerGetEngine(controller.get()),
+                                     &FrameCounter::onFrame, &later);
     VeloraViewControllerForceRedraw(controller.get());
-    QTest::qWait(50);
+    QVERIFY(QTest::qWaitFor([&] { return later.calls == 1; }));
     QCOMPARE(counter.calls, 1);
 }
 
@@ -183,7 +189,7 @@ void ViewControllerTest::nextFrameCallbackRunsAfterAFrameOnScreen() {
     const Controller controller = start(fixtureProject());
     viewWidget(controller)->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewWidget(controller)));
-    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(); // the frame of the first exposure
     FrameCounter counter;
     VeloraEngineSetNextFrameCallback(VeloraViewControllerGetEngine(controller.get()),
                                      &FrameCounter::onFrame, &counter);
@@ -205,7 +211,10 @@ void ViewControllerTest::laterCallbackReplacesEarlierOne() {
     VeloraEngineSetNextFrameCallback(engine, &FrameCounter::onFrame, &first);
     VeloraEngineSetNextFrameCallback(engine, nullptr, nullptr);
     VeloraViewControllerForceRedraw(controller.get());
-    QTest::qWait(50);
+    // A frame after that one, seen by a callback set later, has not run the cleared one.
+    VeloraEngineSetNextFrameCallback(engine, &FrameCounter::onFrame, &second);
+    VeloraViewControllerForceRedraw(controller.get());
+    QVERIFY(QTest::qWaitFor([&] { return second.calls == 2; }));
     QCOMPARE(first.calls, 0);
 }
 

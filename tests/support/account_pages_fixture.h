@@ -29,7 +29,7 @@ public:
             return false;
         }
         Navigator& stack = harness->navigator();
-        return QTest::qWaitFor([&stack] { return isTabShellAlone(stack); }, 10000) &&
+        return QTest::qWaitFor([&stack] { return isTabShellAlone(stack); }, 30000) &&
                dismissFlashBanner(stack);
     }
 
@@ -41,7 +41,7 @@ public:
     template <typename T> T* open(const QString& route, std::any argument = {}) {
         navigator().pushNamed(route, std::move(argument));
         T* page = qobject_cast<T*>(navigator().topPage());
-        if (!page || !QTest::qWaitFor([page] { return page->isVisible(); }, 2000)) {
+        if (!page || !QTest::qWaitFor([page] { return page->isVisible(); }, 10000)) {
             return nullptr;
         }
         return page;

@@ -4,10 +4,12 @@
 #include "presentation/providers/book_provider.h"
 #include "support/await_task.h"
 #include "support/book_demo_data.h"
+#include "support/client_requests.h"
 #include "support/service_request_log.h"
 #include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -46,15 +48,18 @@ public:
             *error = QStringLiteral("sign-in refused");
             return false;
         }
-        // The catalogue and the sessions load on their own after the sign-in.
-        const bool loaded = QTest::qWaitFor(
-            [this] {
-                return !books().isLoading() &&
-                       log->count("GET", "/api/book-read-session/findByUserId/" +
-                                             app.harness->auth().user()->userId) > 0;
-            },
-            15000);
-        QTest::qWait(100);
+        // The catalogue and the sessions load on their own after the sign-in, and the home tab
+        // loads them once more: wait until the service has answered them and the client has
+        // taken in every reply, so no late reply redraws a page under the test.
+        const UserModel user = *app.harness->auth().user();
+        const bool loaded = waitClientQuiet([this, &user] {
+            const bool booksAsked =
+                !user.hasMajor() ||
+                log->count("GET", "/api/book/findByMajorId/" + *user.majorId) > 0;
+            return booksAsked &&
+                   log->count("GET", "/api/book-read-session/findByUserId/" + user.userId) > 0 &&
+                   !books().isLoading();
+        });
         if (loaded && !dismissFlashBanner(navigator())) {
             *error = QStringLiteral("the tab shell did not settle");
             return false;
@@ -74,8 +79,9 @@ public:
                 page = qobject_cast<Page*>(navigator().topPage());
                 return page && page->isVisible();
             },
-            5000);
-        QTest::qWait(20); // past the page's first-frame step
+            10000);
+        // Pages read their state objects in a call queued when they are built.
+        QCoreApplication::sendPostedEvents();
         return shown ? page : nullptr;
     }
 

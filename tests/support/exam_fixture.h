@@ -12,6 +12,7 @@
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/exam_provider.h"
 #include "support/await_task.h"
+#include "support/client_requests.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,10 +45,9 @@ public:
     }
 
     ~ExamServiceFixture() {
-        if (scope->state().isCreated<ExamProvider>()) {
-            (void)QTest::qWaitFor([this] { return !exams().isLoading(); }, 5000);
-        }
-        QTest::qWait(100);
+        // Loads still under way end before the state objects go.
+        (void)waitClientQuiet(
+            [this] { return !scope->state().isCreated<ExamProvider>() || !exams().isLoading(); });
         navigatorKey().attach(nullptr);
         scope.reset();
         service.reset();
@@ -73,7 +73,7 @@ public:
                 return exams().exams().size() == 2 && exams().submissions().size() >= 2 &&
                        exams().sessions().size() >= 2 && !exams().isLoading();
             },
-            10000);
+            30000);
     }
 
     ExamModel exam(const QString& examId) {

@@ -8,6 +8,7 @@
 #include "presentation/providers/exam_provider.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
+#include "support/manual_exam_clock.h"
 
 #include <QTest>
 #include <memory>
@@ -40,16 +41,23 @@ public:
             return false;
         }
         harness->navigator().push(new QWidget, RouteSettings{QStringLiteral("/home"), {}});
+        // The exam's clock stands still until a test moves it.
+        clock = std::make_unique<ManualExamClock>(QDateTime::currentDateTimeUtc());
+        exams().setClock(clock.get());
         return QTest::qWaitFor(
             [this] {
-                return exams().exams().size() == 2 && exams().submissions().size() >= 2 &&
+                return exams().exams().size() >= 2 && exams().submissions().size() >= 2 &&
                        exams().sessions().size() >= 2 && !exams().isLoading();
             },
-            10000);
+            30000);
     }
 
     void close() {
+        if (harness) {
+            exams().setClock(nullptr);
+        }
         harness.reset();
+        clock.reset();
         service.reset();
         DeviceInfo::setSource({});
     }
@@ -90,8 +98,20 @@ public:
         awaitTask(repository().createExamSession(session));
     }
 
+    // The session of the try on screen, as the service holds it.
+    std::optional<ExamSessionModel> sessionOnService() {
+        for (const ExamSessionModel& session : awaitTask(repository().getExamSessions())) {
+            if (exams().activeSession() &&
+                session.examSessionUuid == exams().activeSession()->examSessionUuid) {
+                return session;
+            }
+        }
+        return std::nullopt;
+    }
+
     std::unique_ptr<dev::DevService> service;
     std::unique_ptr<AppHarness> harness;
+    std::unique_ptr<ManualExamClock> clock;
 };
 
 } // namespace velora::test

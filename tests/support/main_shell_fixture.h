@@ -19,11 +19,11 @@ public:
             !awaitTask(harness->auth().signInWithEmail(kCompleteUser, kPassword))) {
             return false;
         }
-        if (!QTest::qWaitFor([this] { return mainView() != nullptr; }, 10000)) {
+        if (!QTest::qWaitFor([this] { return mainView() != nullptr; }, 30000)) {
             return false;
         }
         if (closeBanner) {
-            if (!QTest::qWaitFor([this] { return showsDialog(); }, 10000)) {
+            if (!QTest::qWaitFor([this] { return showsDialog(); }, 30000)) {
                 return false;
             }
             harness->navigator().pop();

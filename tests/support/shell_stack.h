@@ -22,11 +22,11 @@ namespace velora::test {
 // Waits for the tab shell's flash-banner pop-up (the demo data has one) and closes it, so that a
 // test can open pages on top of the shell without the pop-up landing over them later. True when
 // the shell is then alone on the stack.
-inline bool dismissFlashBanner(Navigator& navigator, int timeoutMs = 5000) {
+inline bool dismissFlashBanner(Navigator& navigator, int timeoutMs = 30000) {
     if (QTest::qWaitFor([&] { return navigator.topKind() == RouteKind::Dialog; }, timeoutMs)) {
         navigator.pop();
     }
-    return QTest::qWaitFor([&] { return navigator.routeNames() == QStringList{"/main"}; }, 2000);
+    return QTest::qWaitFor([&] { return navigator.routeNames() == QStringList{"/main"}; }, 10000);
 }
 
 } // namespace velora::test

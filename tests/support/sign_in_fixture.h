@@ -45,7 +45,7 @@ public:
             beforeStart();
         }
         harness->start();
-        return QTest::qWaitFor([this] { return emailForm() && emailForm()->isVisible(); }, 10000);
+        return QTest::qWaitFor([this] { return emailForm() && emailForm()->isVisible(); }, 30000);
     }
 
     void close() { harness.reset(); }

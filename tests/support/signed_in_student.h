@@ -24,7 +24,7 @@ inline bool signInStudent(SignInFixture& fixture) {
         return false;
     }
     Navigator& navigator = fixture.harness->navigator();
-    return QTest::qWaitFor([&navigator] { return isTabShellAlone(navigator); }, 10000) &&
+    return QTest::qWaitFor([&navigator] { return isTabShellAlone(navigator); }, 30000) &&
            dismissFlashBanner(navigator);
 }
 

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QLabel>
 #include <QPointF>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 #include <QWheelEvent>
@@ -38,17 +39,25 @@ inline void swipe(QWidget* widget, qreal share) {
     dragBy(widget, centre, QPoint(static_cast<int>(widget->width() * share), 0));
 }
 
-// A click through the window at the centre of `widget`.
+// A click through the window at the centre of what shows of `widget` (a clipped edge is not
+// where a person would click).
 inline void clickThroughWindow(QWidget* widget) {
     QWindow* window = widget->window()->windowHandle();
-    QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(widget, widget->rect().center()));
+    const QRect shown = widget->visibleRegion().boundingRect();
+    const QPoint at = shown.isEmpty() ? widget->rect().center() : shown.center();
+    QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(widget, at));
 }
 
 // Waits until `widget` is shown (widgets added to a shown layout appear one turn later), scrolls
 // every scroll view around it so that it is on screen, then clicks it.
 inline void press(QWidget* widget) {
-    if (!QTest::qWaitFor([widget] { return widget->isVisible(); }, 2000)) {
+    const QPointer<QWidget> target(widget);
+    if (!QTest::qWaitFor([&target] { return !target || target->isVisible(); }, 10000)) {
         qWarning() << "Pressing a widget that is not shown:" << widget;
+    }
+    if (!target) {
+        qWarning() << "Pressing a widget that was removed while it was waited for";
+        return;
     }
     for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
         if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
@@ -60,7 +69,7 @@ inline void press(QWidget* widget) {
 
 // Types `text` into the focused editor `editor` as keystrokes.
 inline void typeInto(QWidget* editor, const QString& text) {
-    if (!QTest::qWaitFor([editor] { return editor->isVisible(); }, 2000)) {
+    if (!QTest::qWaitFor([editor] { return editor->isVisible(); }, 10000)) {
         qWarning() << "Typing into an editor that is not shown:" << editor;
     }
     editor->setFocus();

@@ -113,9 +113,16 @@ private Q_SLOTS:
         QTest::newRow("escaped tags") << "&lt;p&gt;Libur&lt;/p&gt;"
                                       << "Libur";
         QTest::newRow("markup") << "<p><strong>Libur</strong> semester</p><p>genap</p>"
-                                << "Libur semestergenap";
-        QTest::newRow("escaped twice keeps one level") << "&amp;lt;b&amp;gt;x"
-                                                       << "<b>x";
+                                << "Libur semester genap";
+        QTest::newRow("list items") << "<li>12 bab</li><li>Latihan di setiap bab</li>"
+                                    << "12 bab Latihan di setiap bab";
+        QTest::newRow("escaped list items")
+            << "&lt;li&gt;12 bab&lt;/li&gt;&lt;li&gt;Latihan&lt;/li&gt;"
+            << "12 bab Latihan";
+        QTest::newRow("escaped comparison stays text") << "nilai x&lt;y dan y&gt;z"
+                                                       << "nilai x<y dan y>z";
+        QTest::newRow("escaped twice is decoded once") << "&amp;lt;b&amp;gt;x"
+                                                       << "&lt;b&gt;x";
         QTest::newRow("empty") << ""
                                << "";
         QTest::newRow("broken markup") << "<p><b>tebal<i>miring</p"
@@ -127,11 +134,13 @@ private Q_SLOTS:
         QCOMPARE(NotificationPlainText::of(body), text);
     }
 
+    // Read through the same bounds as every HTML: what lies deeper than any real text nests is
+    // cut, what comes before it stays.
     void deepNestingDoesNotExhaustTheStack() {
         const int depth = 20000;
-        const QString html =
-            QString("<span>").repeated(depth) + "dalam" + QString("</span>").repeated(depth);
-        QCOMPARE(NotificationPlainText::of(html), "dalam");
+        const QString html = "awal " + QString("<span>").repeated(depth) + "dalam" +
+                             QString("</span>").repeated(depth);
+        QCOMPARE(NotificationPlainText::of(html).trimmed(), QString("awal"));
     }
 
     void kind_data() {

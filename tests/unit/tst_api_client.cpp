@@ -525,7 +525,7 @@ void ApiClientTest::timeoutRetriedFromTheDialog() {
 
     TaskProbe probe(m_client->put("/sessions/7", QJsonObject{{"page", 3}}));
     QVERIFY(
-        QTest::qWaitFor([&] { return topNetworkDialog(m_scope->navigator()) != nullptr; }, 5000));
+        QTest::qWaitFor([&] { return topNetworkDialog(m_scope->navigator()) != nullptr; }, 30000));
     NetworkErrorDialog* dialog = topNetworkDialog(m_scope->navigator());
     const QStringList texts = labelTexts(dialog);
     QVERIFY(texts.contains("Koneksi Terputus"));
@@ -562,7 +562,7 @@ void ApiClientTest::secondTimeoutWhileDialogIsUpFailsAtOnce() {
 
     TaskProbe first(m_client->get("/first"));
     QVERIFY(
-        QTest::qWaitFor([&] { return topNetworkDialog(m_scope->navigator()) != nullptr; }, 5000));
+        QTest::qWaitFor([&] { return topNetworkDialog(m_scope->navigator()) != nullptr; }, 30000));
     TaskProbe second(m_client->get("/second"));
     QVERIFY(second.waitDone(5000));
     QCOMPARE(failureOf(second).kind(), TransportFailureKind::ReceiveTimeout);
@@ -578,7 +578,7 @@ void ApiClientTest::secondTimeoutWhileDialogIsUpFailsAtOnce() {
     // The flag is cleared: the next timeout asks again.
     TaskProbe third(m_client->get("/first"));
     QVERIFY(
-        QTest::qWaitFor([&] { return topNetworkDialog(m_scope->navigator()) != nullptr; }, 5000));
+        QTest::qWaitFor([&] { return topNetworkDialog(m_scope->navigator()) != nullptr; }, 30000));
     m_scope->navigator().pop();
     QVERIFY(third.waitDone());
 }

@@ -36,53 +36,6 @@ class BookPageMarkupTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void highlightMarksTextOnly_data() {
-        QTest::addColumn<QString>("html");
-        QTest::addColumn<QString>("query");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("every case, own letters")
-            << "<p>Bab 1, BAB dua, bab tiga</p>"
-            << "bab"
-            << "<p><mark>Bab</mark> 1, <mark>BAB</mark> dua, <mark>bab</mark> tiga</p>";
-        QTest::newRow("upper-case query") << "<p>bab</p>"
-                                          << "BAB"
-                                          << "<p><mark>bab</mark></p>";
-        QTest::newRow("not in tag names or attributes")
-            << "<bab class=\"bab\" title='Bab'>isi bab</bab>"
-            << "bab"
-            << "<bab class=\"bab\" title='Bab'>isi <mark>bab</mark></bab>";
-        QTest::newRow("dot is literal") << "<p>a.b axb</p>"
-                                        << "a.b"
-                                        << "<p><mark>a.b</mark> axb</p>";
-        QTest::newRow("pattern characters") << "(1+1)*[2] ^$ \\d"
-                                            << "(1+1)*[2] ^$ \\d"
-                                            << "<mark>(1+1)*[2] ^$ \\d</mark>";
-        QTest::newRow("back-reference text") << "a\\1b"
-                                             << "\\1"
-                                             << "a<mark>\\1</mark>b";
-        QTest::newRow("inside an entity name") << "Tom &amp; Jerry"
-                                               << "amp"
-                                               << "Tom &<mark>amp</mark>; Jerry";
-        QTest::newRow("across a tag is not marked") << "<b>ba</b>b"
-                                                    << "bab"
-                                                    << "<b>ba</b>b";
-        QTest::newRow("empty query") << "<p>bab</p>"
-                                     << ""
-                                     << "<p>bab</p>";
-        QTest::newRow("no hit") << "<p>isi</p>"
-                                << "bab"
-                                << "<p>isi</p>";
-        QTest::newRow("lone angle bracket") << "1 < 2 bab"
-                                            << "bab"
-                                            << "1 < 2 <mark>bab</mark>";
-    }
-    void highlightMarksTextOnly() {
-        QFETCH(QString, html);
-        QFETCH(QString, query);
-        QFETCH(QString, expected);
-        QCOMPARE(BookPageMarkup::_highlightContent(html, query), expected);
-    }
-
     void sanitizeRemovesStrayThAttributes_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("expected");

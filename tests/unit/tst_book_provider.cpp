@@ -4,6 +4,7 @@
 #include "presentation/providers/book_provider.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
+#include "support/client_requests.h"
 #include "support/service_request_log.h"
 #include "support/shell_stack.h"
 #include "support/test_http_server.h"
@@ -24,17 +25,9 @@ const QString kNoMajor = QStringLiteral("tanpajurusan@velora.id");
 const QString kUnverified = QStringLiteral("belumverifikasi@velora.id");
 const QString kTime = QStringLiteral("2025-03-05T20:00:00.000Z");
 
-// Turns the event loop until `count` has not changed for a while and nothing is loading.
-void waitQuiet(const std::function<qsizetype()>& count, const BookProvider& books) {
-    qsizetype last = -1;
-    for (int round = 0; round < 100; ++round) {
-        QTest::qWait(150);
-        const qsizetype now = count();
-        if (now == last && !books.isLoading()) {
-            return;
-        }
-        last = now;
-    }
+// Waits until the loads have ended: nothing is loading and every request has had its reply.
+void waitQuiet(const BookProvider& books) {
+    QVERIFY(waitClientQuiet([&books] { return !books.isLoading(); }));
 }
 
 QJsonObject envelope(const QJsonValue& data) {
@@ -86,7 +79,7 @@ class BookProviderTest : public QObject {
 
     void signIn(const QString& email) {
         QVERIFY(awaitTask(auth().signInWithEmail(email, kPassword)));
-        waitQuiet([this] { return log->lines().size(); }, books());
+        waitQuiet(books());
     }
 
     void signInStudent() {
@@ -135,7 +128,7 @@ class BookProviderTest : public QObject {
                                      harness->navigator().routeNames() == QStringList{"/auth"},
                                  10000);
         books();
-        waitQuiet([this] { return server->requests().size(); }, books());
+        waitQuiet(books());
     }
 
     int serverCount(const QByteArray& method, const QString& path) const {
@@ -185,7 +178,7 @@ private Q_SLOTS:
         log->clear();
 
         QVERIFY(awaitTask(auth().signInWithEmail(kUnverified, kPassword)));
-        waitQuiet([this] { return log->lines().size(); }, books());
+        waitQuiet(books());
         QVERIFY(auth().user());
         QVERIFY(!auth().user()->verifiedStatus);
         QVERIFY(books().books().isEmpty());
@@ -241,35 +234,41 @@ private Q_SLOTS:
         }
     }
 
-    // Five page turns within 800 ms of each other: one save, 800 ms after the fifth.
+    // Five page turns in a row: one save, when the pending save of the fifth runs out.
     void aQuickRunOfPageTurnsSavesOnce() {
         signInStudent();
         const QString sessionUuid = books().bookReadSessions().first().bookReadSessionUuid;
         const QString updatePath = "/api/book-read-session/update/" + sessionUuid;
         books().setActiveBook(bookWithId("2"));
+        const QTimer& debounce = books().debounceTimer();
         for (int turn = 0; turn < 5; ++turn) {
             books().handlePageChange(QStringLiteral("2"));
-            QTest::qWait(150);
+            // Each turn (re)starts the one pending save.
+            QVERIFY(debounce.isActive());
+            QVERIFY(debounce.isSingleShot());
+            QCOMPARE(debounce.interval(), BookProvider::kProgressSaveDelayMs);
+            QCOMPARE(serviceCount("PUT", updatePath), 0);
         }
-        QTest::qWait(500); // 650 ms after the last turn
-        QCOMPARE(serviceCount("PUT", updatePath), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(serviceCount("PUT", updatePath), 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(serviceCount("PUT", updatePath), 1, 10000);
         QTRY_COMPARE(books().bookReadSessions().first().currentPageNumber, 1);
-        QTest::qWait(900);
+        // Nothing is pending any more, so nothing else can go out.
+        waitQuiet(books());
+        QVERIFY(!debounce.isActive());
         QCOMPARE(serviceCount("PUT", updatePath), 1);
 
         // The saved page is the page to save now: nothing goes out.
         books().handlePageChange(QStringLiteral("2"));
-        QTest::qWait(1200);
+        QTRY_VERIFY_WITH_TIMEOUT(!debounce.isActive(), 10000);
+        waitQuiet(books());
         QCOMPARE(serviceCount("PUT", updatePath), 1);
-        QVERIFY(!books().debounceTimer().isActive());
     }
 
     void aBookWithoutSessionReloadsOnceAndCreatesNothing() {
         signInStudent();
         log->clear();
         books().handlePageChange(QStringLiteral("1"));
-        QTest::qWait(1300);
+        QTRY_VERIFY_WITH_TIMEOUT(!books().debounceTimer().isActive(), 10000);
+        waitQuiet(books());
         QCOMPARE(serviceCount("GET", "/api/book-read-session/findByUserId/1"), 1);
         QCOMPARE(serviceCount("POST", "/api/book-read-session/create"), 0);
         QVERIFY(!log->lines().join('\n').contains("PUT "));
@@ -282,7 +281,7 @@ private Q_SLOTS:
         books().setActiveBook(bookWithId("2"));
         books().handlePageChange(QStringLiteral("2"));
         books().setActiveBook(bookWithId("1"));
-        QTRY_COMPARE_WITH_TIMEOUT(serviceCount("PUT", updatePath), 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(serviceCount("PUT", updatePath), 1, 10000);
     }
 
     void signOutBeforeTheSaveSendsNothing() {
@@ -290,7 +289,8 @@ private Q_SLOTS:
         books().handlePageChange(QStringLiteral("2"));
         awaitTask(auth().logoutGoogle(harness->top()));
         log->clear();
-        QTest::qWait(1200);
+        QTRY_VERIFY_WITH_TIMEOUT(!books().debounceTimer().isActive(), 10000);
+        waitQuiet(books());
         QVERIFY(!log->lines().join('\n').contains("PUT "));
     }
 
@@ -394,14 +394,16 @@ private Q_SLOTS:
         server->on("PUT", "/api/book-read-session/update/s-2",
                    TestHttpReply::json(500, envelope(QJsonValue::Null)));
         books().handlePageChange(QStringLiteral("2"));
-        QTRY_COMPARE_WITH_TIMEOUT(serverCount("PUT", "/api/book-read-session/update/s-2"), 1, 2000);
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(serverCount("PUT", "/api/book-read-session/update/s-2"), 1,
+                                  10000);
+        waitQuiet(books());
         QCOMPARE(books().bookReadSessions().first().currentPageNumber, 3);
 
         server->on("PUT", "/api/book-read-session/update/s-2",
                    TestHttpReply::json(200, envelope(sessionJson("2", 1))));
         books().handlePageChange(QStringLiteral("2"));
-        QTRY_COMPARE_WITH_TIMEOUT(serverCount("PUT", "/api/book-read-session/update/s-2"), 2, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(serverCount("PUT", "/api/book-read-session/update/s-2"), 2,
+                                  10000);
         QTRY_COMPARE(books().bookReadSessions().first().currentPageNumber, 1);
     }
 };

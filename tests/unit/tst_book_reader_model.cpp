@@ -1,9 +1,10 @@
 #include "core/storage/preferences.h"
 #include "dev_service.h"
-#include "features/book/book_content/models/reader_spread.h"
 #include "presentation/providers/book_provider.h"
+#include "presentation/reading/reader_spread.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
+#include "support/client_requests.h"
 #include "support/request_body_parts.h"
 #include "support/service_request_log.h"
 #include "support/test_http_server.h"
@@ -84,8 +85,9 @@ class BookReaderModelTest : public QObject {
 
     BookProvider& books() { return harness->state().read<BookProvider>(); }
 
-    void signInStudentAtDevService() {
+    void signInStudentAtDevService(bool generatedBooks = false) {
         service = std::make_unique<dev::DevService>();
+        service->setGeneratedBooks(generatedBooks);
         QVERIFY2(service->start(), qPrintable(service->errorString()));
         log = std::make_unique<ServiceRequestLog>();
         harness = std::make_unique<AppHarness>(AppConfig{
@@ -95,7 +97,7 @@ class BookReaderModelTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(harness->navigator().routeNames(), QStringList{"/auth"}, 10000);
         books();
         QVERIFY(awaitTask(harness->auth().signInWithEmail(kStudent, kPassword)));
-        QTRY_COMPARE_WITH_TIMEOUT(books().books().size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(books().books().size(), generatedBooks ? 5 : 3, 10000);
         QTRY_VERIFY(!books().isLoading());
         QTRY_COMPARE(books().bookReadSessions().size(), 1);
     }
@@ -151,8 +153,7 @@ class BookReaderModelTest : public QObject {
         books();
         QTRY_VERIFY_WITH_TIMEOUT(serverCount("GET", "/api/book-read-session/findByUserId/42") > 0,
                                  5000);
-        QTRY_VERIFY(!books().isLoading());
-        QTest::qWait(100);
+        QVERIFY(waitClientQuiet([this] { return !books().isLoading(); }));
     }
 
     void servePages(const QJsonArray& pages) {
@@ -195,7 +196,9 @@ private Q_SLOTS:
         QVERIFY(!books().isLoading());
         // The session was known: no second look-up, and opening saves nothing.
         QCOMPARE(log->count("GET", "/api/book-read-session/findByUserId/1"), 0);
-        QTest::qWait(BookProvider::kProgressSaveDelayMs + 200);
+        // No save is pending and nothing is on its way, so nothing will be saved.
+        QVERIFY(!books().debounceTimer().isActive());
+        QVERIFY(waitClientQuiet());
         for (const QString& line : log->lines()) {
             QVERIFY2(!line.startsWith("PUT "), qPrintable(line));
         }
@@ -212,56 +215,141 @@ private Q_SLOTS:
         QCOMPARE(log->count("POST", "/api/book-read-session/create"), 0);
     }
 
-    // Two overlapping loads: the one that ends last stays; the first to end clears the flag.
-    void overlappingLoadsKeepWhatEndsLast() {
-        signInStudentAtDevService();
-        BookProvider& provider = books();
-        bool slowDone = false;
-        bool fastDone = false;
-        // Book 1 first, book 3 right after it; book 3's replies come while book 1's run.
-        [](BookProvider& p, bool& done) -> QCoro::Task<> {
-            co_await p.loadBookData(QStringLiteral("1"));
-            done = true;
-        }(provider, slowDone);
-        [](BookProvider& p, bool& done) -> QCoro::Task<> {
-            co_await p.loadBookData(QStringLiteral("3"));
-            done = true;
-        }(provider, fastDone);
-        QVERIFY(provider.isLoading());
-        QTRY_VERIFY(slowDone && fastDone);
-        QVERIFY(!provider.isLoading());
-        // Each load emptied the book first; all fetches of both stored what they got, so the
-        // pages are one whole book, not a mixture.
-        const QString bookOfPages = provider.bookContents().first().bookId;
-        for (const BookContentModel& page : provider.bookContents()) {
-            QCOMPARE(page.bookId, bookOfPages);
-        }
-        QCOMPARE(provider.bookContents().size(), bookOfPages == "1" ? 6 : 4);
+    // Two overlapping loads (book A opened, then book B): whichever ends last, the newer load's
+    // book stays, and the loading state lasts until the newer load has ended.
+    void theNewestOfOverlappingLoadsWins_data() {
+        QTest::addColumn<bool>("olderEndsLast");
+        QTest::newRow("the older load ends last") << true;
+        QTest::newRow("the older load ends first") << false;
     }
-
-    void overlappingLoadsClearTheFlagWhenTheFirstEnds() {
+    void theNewestOfOverlappingLoadsWins() {
+        QFETCH(bool, olderEndsLast);
         openScriptedBook(4, 1);
         BookProvider& provider = books();
-        const auto slowly = [](const RecordedRequest&) {
-            return TestHttpReply::after(std::chrono::milliseconds(600),
-                                        TestHttpReply::json(200, envelope(pagesJson(2))));
+        const auto pagesAfter = [](int ms, int count) {
+            return [ms, count](const RecordedRequest&) {
+                return TestHttpReply::after(std::chrono::milliseconds(ms),
+                                            TestHttpReply::json(200, envelope(pagesJson(count))));
+            };
         };
-        server->on("GET", "/api/main-content/findByBookId/8", slowly);
+        server->on("GET", "/api/main-content/findByBookId/8",
+                   pagesAfter(olderEndsLast ? 600 : 0, 2));
+        server->on("GET", "/api/main-content/findByBookId/9",
+                   pagesAfter(olderEndsLast ? 0 : 600, 4));
         server->on("GET", "/api/table-of-content/findByBookId/8",
                    TestHttpReply::json(200, envelope(QJsonArray{})));
         server->on("GET", "/api/bibliography/findByBookId/8",
                    TestHttpReply::json(200, envelope(QJsonArray{})));
-        bool slowDone = false;
+        bool olderDone = false;
+        bool newerDone = false;
         [](BookProvider& p, bool& done) -> QCoro::Task<> {
             co_await p.loadBookData(QStringLiteral("8"));
             done = true;
-        }(provider, slowDone);
-        awaitTask(provider.loadBookData(kBook));
-        QVERIFY(!slowDone);
+        }(provider, olderDone);
+        [](BookProvider& p, bool& done) -> QCoro::Task<> {
+            co_await p.loadBookData(kBook);
+            done = true;
+        }(provider, newerDone);
+        QTRY_VERIFY(olderDone || newerDone);
+        // Until the newer load ends the book is still loading and shows nothing of the older.
+        QCOMPARE(provider.isLoading(), !newerDone);
+        if (!newerDone) {
+            QVERIFY(provider.bookContents().isEmpty());
+        }
+        QTRY_VERIFY(olderDone && newerDone);
         QVERIFY(!provider.isLoading());
         QCOMPARE(provider.bookContents().size(), 4);
-        QTRY_VERIFY(slowDone);
-        QCOMPARE(provider.bookContents().size(), 2); // the later end stays
+        for (const BookContentModel& page : provider.bookContents()) {
+            QCOMPARE(page.bookId, kBook);
+        }
+        QCOMPARE(provider.tableOfContents().size(), 3);
+    }
+
+    // The saved value is the left page's position + 1. It is a page number only when the pages
+    // are numbered 1..N; with any other numbering the position itself is restored.
+    void theSavedPositionRestoresAnyNumbering_data() {
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<int>("savedPage");
+        QTest::addColumn<int>("leftIndex");
+        QTest::newRow("1..6, third spread") << QList<int>{1, 2, 3, 4, 5, 6} << 5 << 4;
+        QTest::newRow("from 0, last spread") << QList<int>{0, 1, 2, 3, 4} << 5 << 4;
+        QTest::newRow("from 0, second spread") << QList<int>{0, 1, 2, 3, 4, 5} << 3 << 2;
+        QTest::newRow("from 2") << QList<int>{2, 3, 4, 5, 6, 7} << 3 << 2;
+        QTest::newRow("by tens") << QList<int>{10, 20, 30, 40, 50, 60} << 5 << 4;
+        QTest::newRow("with a gap") << QList<int>{1, 2, 3, 5, 6, 7} << 5 << 4;
+        QTest::newRow("by tens, beyond the pages") << QList<int>{10, 20, 30} << 9 << 0;
+    }
+    void theSavedPositionRestoresAnyNumbering() {
+        QFETCH(QList<int>, numbers);
+        QFETCH(int, savedPage);
+        QFETCH(int, leftIndex);
+        openScriptedBook(1, savedPage);
+        QJsonArray pages;
+        for (int number : numbers) {
+            pages.append(pageJson(number, QStringLiteral("<p>Halaman %1</p>").arg(number)));
+        }
+        servePages(pages);
+        awaitTask(books().loadBookData(kBook));
+        QCOMPARE(books().currentPageIndex(), leftIndex);
+        QCOMPARE(books().currentContent()->pageNumber, numbers.at(leftIndex));
+    }
+
+    // The development service's book numbered 10, 20, ... 60: a spread saved there reopens.
+    void aBookNumberedByTensReopensAtItsSavedSpread() {
+        signInStudentAtDevService(true);
+        BookProvider& provider = books();
+        awaitTask(provider.startOrResumeBookSession(QStringLiteral("901")));
+        awaitTask(provider.loadBookData(QStringLiteral("901")));
+        QCOMPARE(provider.bookContents().size(), 6);
+        QCOMPARE(provider.bookContents().last().pageNumber, 60);
+        provider.setActiveBook(bookWithId(QStringLiteral("901")));
+        provider.navigateToPage(50);
+        QCOMPARE(provider.currentPageIndex(), 4);
+        awaitTask(provider.flushPendingProgress());
+
+        awaitTask(provider.loadBookData(QStringLiteral("901")));
+        QCOMPARE(provider.currentPageIndex(), 4);
+        QCOMPARE(provider.spreadLabel(), QString("hal 5-6 / 6"));
+    }
+
+    // A page turned just before leaving is sent at once, not 800 ms later, and can be awaited.
+    void aPendingSaveIsSentAtOnceWhenFlushed() {
+        openScriptedBook(5, 1);
+        BookProvider& provider = books();
+        awaitTask(provider.loadBookData(kBook));
+        provider.setActiveBook(bookWithId(kBook));
+        provider.goToPageByOffset(2);
+        QVERIFY(provider.hasUnsavedProgress());
+        awaitTask(provider.flushPendingProgress());
+        QCOMPARE(serverCount("PUT", "/api/book-read-session/update/s-9"), 1);
+        QVERIFY(!provider.hasUnsavedProgress());
+        QVERIFY(!provider.debounceTimer().isActive());
+        const auto fields = multipartFieldsOf(server->requests().last().body);
+        QVERIFY(fields.contains(std::pair<QString, QString>("current_page_number", "3")));
+        // Nothing pending: ends at once and sends nothing.
+        awaitTask(provider.flushPendingProgress());
+        QCOMPARE(serverCount("PUT", "/api/book-read-session/update/s-9"), 1);
+    }
+
+    // A service that does not answer holds the flush for its bound, not for the client's 15 s.
+    void aFlushWaitsNoLongerThanItsBound() {
+        openScriptedBook(5, 1);
+        BookProvider& provider = books();
+        awaitTask(provider.loadBookData(kBook));
+        provider.setActiveBook(bookWithId(kBook));
+        server->on("PUT", "/api/book-read-session/update/s-9", [](const RecordedRequest&) {
+            return TestHttpReply::after(std::chrono::seconds(10),
+                                        TestHttpReply::json(200, envelope(sessionJson(kBook, 3))));
+        });
+        provider.goToPageByOffset(2);
+        bool flushed = false;
+        [](BookProvider& p, bool& done) -> QCoro::Task<> {
+            co_await p.flushPendingProgress(200);
+            done = true;
+        }(provider, flushed);
+        QTRY_COMPARE(serverCount("PUT", "/api/book-read-session/update/s-9"), 1);
+        QTRY_VERIFY(flushed);
+        QVERIFY(provider.hasUnsavedProgress()); // still on its way
     }
 
     void theSavedPageChoosesTheSpread_data() {
@@ -332,10 +420,13 @@ private Q_SLOTS:
         QCOMPARE(provider.currentPageIndex(), 2);
         QCOMPARE(changes.size(), 3);
 
-        // Only the last of the quick moves is saved, 800 ms after it: the left page + 1.
-        QTest::qWait(BookProvider::kProgressSaveDelayMs / 2);
+        // Only the last of the quick moves is saved, when its pending save runs out: the left
+        // page + 1.
+        QVERIFY(provider.debounceTimer().isActive());
+        QCOMPARE(provider.debounceTimer().interval(), BookProvider::kProgressSaveDelayMs);
         QCOMPARE(serverCount("PUT", "/api/book-read-session/update/s-9"), 0);
-        QTRY_COMPARE(serverCount("PUT", "/api/book-read-session/update/s-9"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(serverCount("PUT", "/api/book-read-session/update/s-9"), 1,
+                                  10000);
         const RecordedRequest& put = server->requests().last();
         const auto fields = multipartFieldsOf(put.body);
         QVERIFY(fields.contains(std::pair<QString, QString>("current_page_number", "3")));
@@ -378,12 +469,17 @@ private Q_SLOTS:
         QTest::newRow("script and style go")
             << "a<SCRIPT type=\"x\">var s = '<p>';\n</script>b<style>p{}</style>c"
             << "abc";
-        QTest::newRow("entities are blanks, not decoded") << "AT&amp;T&nbsp;x"
-                                                          << "AT T x";
+        QTest::newRow("entities are decoded") << "AT&amp;T&nbsp;x"
+                                              << "AT&T x";
+        QTest::newRow("inline tags join their text") << "<b>Ba</b>ca <i>buku</i>"
+                                                     << "Baca buku";
         QTest::newRow("control characters and runs of space") << "a\t\n\x01  b "
                                                               << "a b";
         QTest::newRow("attributes are not text") << "<b class=\"bab\">isi</b>"
                                                  << "isi";
+        QTest::newRow("embedded blocks are not text")
+            << "<p>a</p><div class=\"raw-html-embed\"><p>video</p></div><p>b</p>"
+            << "a b";
     }
     void stripHtml() {
         QFETCH(QString, html);
@@ -407,10 +503,10 @@ private Q_SLOTS:
         QCOMPARE(provider.currentSearchIndex(), 0);
         QCOMPARE(changes.size(), 1);
 
-        // Attribute values are not searched; case is ignored; an entity is a blank.
+        // Attribute values are not searched; case is ignored; an entity is what it shows.
         provider.searchInBookContent(QStringLiteral("bab"));
         QCOMPARE(provider.searchResultContentIndices(), (QList<int>{1, 4, 4}));
-        QCOMPARE(provider.searchResultCharIndices(), (QList<int>{0, 0, 8})); // "BAB dua bab"
+        QCOMPARE(provider.searchResultCharIndices(), (QList<int>{0, 0, 10})); // "bab dua & bab"
         QCOMPARE(provider.currentPageIndex(), 0); // page 2 is the right page of the first spread
         QVERIFY(!provider.canGoToPreviousSearchResult());
         QVERIFY(provider.canGoToNextSearchResult());
@@ -421,7 +517,7 @@ private Q_SLOTS:
         QCOMPARE(provider.currentPageIndex(), 4);
         provider.navigateToNextSearchResult();
         QCOMPARE(provider.currentSearchIndex(), 2);
-        QCOMPARE(provider.currentSearchResultCharIndex(), std::optional<int>(8));
+        QCOMPARE(provider.currentSearchResultCharIndex(), std::optional<int>(10));
         QVERIFY(!provider.canGoToNextSearchResult());
         const qsizetype before = changes.size();
         provider.navigateToNextSearchResult(); // already the last hit
@@ -433,9 +529,12 @@ private Q_SLOTS:
         QCOMPARE(provider.currentSearchIndex(), 0);
         QCOMPARE(provider.currentPageIndex(), 0);
 
-        // The entity became a blank; the query is not trimmed, so its trailing blank counts.
-        provider.searchInBookContent(QStringLiteral("dua bab"));
+        // The entity is searched as the student reads it, never by its name; the query is not
+        // trimmed, so its trailing blank counts.
+        provider.searchInBookContent(QStringLiteral("dua & bab"));
         QCOMPARE(provider.searchResultCharIndices(), (QList<int>{4}));
+        provider.searchInBookContent(QStringLiteral("amp"));
+        QVERIFY(!provider.hasSearchResults());
         provider.searchInBookContent(QStringLiteral("bab "));
         QCOMPARE(provider.searchResultContentIndices(), (QList<int>{1, 4}));
         QCOMPARE(provider.searchResultCharIndices(), (QList<int>{0, 0}));

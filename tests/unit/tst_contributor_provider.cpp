@@ -10,6 +10,7 @@
 #include "presentation/providers/contributor_provider.h"
 #include "presentation/providers/media_provider.h"
 #include "support/await_task.h"
+#include "support/client_requests.h"
 #include "support/fake_contributor_repository.h"
 #include "support/session_states.h"
 #include "support/test_http_server.h"
@@ -243,7 +244,8 @@ private slots:
         AuthProvider& auth = state.read<AuthProvider>();
         awaitTask(auth.tryAutoLogin());
         awaitTask(auth.logoutGoogle(&scope, true));
-        QTest::qWait(50);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(test::waitClientQuiet());
         QCOMPARE(&state.read<ContributorProvider>(), &contributors);
         QCOMPARE(idsOf(contributors.contributors()), QStringList{"8"});
         QCOMPARE(contributors.searchQuery(), QStringLiteral("x"));

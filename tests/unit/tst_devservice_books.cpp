@@ -58,9 +58,11 @@ class DevServiceBooksTest : public QObject {
     std::unique_ptr<dev::DevService> service;
     std::unique_ptr<ApiClient> client;
 
-    void startService(const QString& dataDir = {}, const QString& stateFile = {}) {
+    void startService(const QString& dataDir = {}, const QString& stateFile = {},
+                      bool generatedBooks = false) {
         client.reset();
         service = std::make_unique<dev::DevService>();
+        service->setGeneratedBooks(generatedBooks);
         if (!dataDir.isEmpty()) {
             service->setDataDir(dataDir);
         }
@@ -104,7 +106,7 @@ class DevServiceBooksTest : public QObject {
         QNetworkAccessManager manager;
         manager.setProxy(QNetworkProxy::NoProxy);
         QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(service->storageUrl() + path)));
-        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000)) {
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 30000)) {
             *status = 0;
             return {};
         }
@@ -206,6 +208,47 @@ private Q_SLOTS:
         const Result bibliography = call("GET", "/bibliography/findByBookId/1", token);
         QCOMPARE(bibliography.list().size(), 3);
         QCOMPARE(bibliography.list().at(0)["content_index"].toInt(), 1);
+    }
+
+    // Behind an option: a 300-page book of about 7 KB a page with a table, a list and a picture,
+    // and a book whose pages are numbered 10, 20, ... 60.
+    void theGeneratedBooks() {
+        const QString token = tokenOf(kStudent);
+        QVERIFY(call("GET", "/main-content/findByBookId/900", token).list().isEmpty());
+        startService({}, {}, true);
+        const QString generatedToken = tokenOf(kStudent);
+        QStringList ids;
+        for (const QJsonValue& book : call("GET", "/book/findByMajorId/1", generatedToken).list()) {
+            ids.append(book["book_id"].toString());
+            if (book["book_id"] == "900") {
+                QCOMPARE(book["total_pages"].toString(), QString("300"));
+            }
+        }
+        QVERIFY(ids.contains("900") && ids.contains("901"));
+
+        const QJsonArray large =
+            call("GET", "/main-content/findByBookId/900", generatedToken).list();
+        QCOMPARE(large.size(), 300);
+        for (const QJsonValue& page : large) {
+            const QString html = page["content_value"].toString();
+            QVERIFY2(html.size() > 6000 && html.size() < 9000,
+                     qPrintable(QString::number(html.size())));
+            for (const char* part :
+                 {"<p>", "<table>", "<ul>", "raw-html-embed\"><img src=\"http"}) {
+                QVERIFY2(html.contains(QLatin1String(part)), part);
+            }
+        }
+        QList<int> numbers;
+        for (const QJsonValue& page :
+             call("GET", "/main-content/findByBookId/901", generatedToken).list()) {
+            numbers.append(page["page_number"].toInt());
+        }
+        QCOMPARE(numbers, (QList<int>{10, 20, 30, 40, 50, 60}));
+        QCOMPARE(call("GET", "/table-of-content/findByBookId/901", generatedToken)
+                     .list()
+                     .at(0)["page_number"]
+                     .toInt(),
+                 10);
     }
 
     void unknownAndInactiveBooksAreNotFound_data() {

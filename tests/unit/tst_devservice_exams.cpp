@@ -1,5 +1,6 @@
 // The development service's exam endpoints, over loopback HTTP, read back with the client's
 // own record readers.
+#include "core/clock.h"
 #include "data/models/exam_attempt_model.h"
 #include "data/models/exam_model.h"
 #include "data/models/exam_question_model.h"
@@ -356,6 +357,62 @@ private slots:
                 QString::number(attempt.examSubmissionId) == submission.examSubmissionId;
         }
         QCOMPARE(ofSubmission, 1);
+    }
+
+    // Answers are taken while the try's session runs; a late one is refused with a message.
+    void lateAnswersAreRefused_data() {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("status");
+        QTest::newRow("before the end") << "2030-01-01T10:44:59.000Z" << false << 200;
+        QTest::newRow("on its way at the end") << "2030-01-01T10:45:04.000Z" << false << 200;
+        QTest::newRow("after the end") << "2030-01-01T10:46:00.000Z" << false << 409;
+        QTest::newRow("a closed try") << "2030-01-01T10:30:00.000Z" << true << 409;
+    }
+
+    void lateAnswersAreRefused() {
+        QFETCH(QString, now);
+        QFETCH(bool, closed);
+        QFETCH(int, status);
+        const ExamSubmissionModel submission = newSubmission("1");
+        const Result opened = openSession(submission.examSubmissionId);
+        QCOMPARE(opened.status, 200);
+        if (closed) {
+            const ExamSessionModel session = ExamSessionModel::fromJson(opened.first());
+            const Result closing =
+                caller->form("PUT", "exam-session/update/" + session.examSessionUuid,
+                             {{"user_id", "1"},
+                              {"exam_submission_id", submission.examSubmissionId},
+                              {"is_running", "0"},
+                              {"session_started_at", "2030-01-01T10:00:00.000Z"},
+                              {"session_finished_at", "2030-01-01T10:20:00.000Z"}},
+                             token);
+            QCOMPARE(closing.status, 200);
+        }
+        service->clock().setFixed(QDateTime::fromString(now, Qt::ISODateWithMs));
+        const Result sent = answer(submission.examSubmissionId, "1",
+                                   questionsOf("1").first().examQuestionId, "OPTION_1");
+        service->clock().useSystemTime();
+        QCOMPARE(sent.status, status);
+        if (status != 200) {
+            QCOMPARE(sent.body.value("message").toString(),
+                     QString("Waktu ujian telah habis. Jawaban tidak diterima."));
+        }
+    }
+
+    // Times without a zone mark are UTC to the service, and every time goes out with "Z".
+    void timesWithoutAZoneAreUtc() {
+        const ExamSubmissionModel submission = newSubmission("1");
+        const Result opened = openSession(submission.examSubmissionId, "2030-01-01T10:00:00.000",
+                                          "2030-01-01T10:45:00.000");
+        QCOMPARE(opened.status, 200);
+        QCOMPARE(opened.first().value("session_started_at").toString(),
+                 QString("2030-01-01T10:00:00.000Z"));
+        QCOMPARE(opened.first().value("session_finished_at").toString(),
+                 QString("2030-01-01T10:45:00.000Z"));
+        for (const QJsonValue& exam : caller->call("GET", "exam/findByMajorId/1", token).list()) {
+            QVERIFY(exam.toObject().value("created_at").toString().endsWith('Z'));
+        }
     }
 
     void newSubmissionsAreTheNewestOfTheirExam() {

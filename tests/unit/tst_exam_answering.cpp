@@ -1,7 +1,9 @@
 // Answering, sending answers, finishing a try and loading a past try's review, against the
 // development service and, for replies it never gives, a scripted loopback server.
 #include "data/repositories/exam_repository_impl.h"
+#include "support/client_requests.h"
 #include "support/exam_fixture.h"
+#include "support/manual_exam_clock.h"
 #include "support/request_body_parts.h"
 #include "support/service_request_log.h"
 #include "support/task_probe.h"
@@ -157,8 +159,9 @@ class ExamAnsweringTest : public QObject {
     }
 
     QString questionId(int index) { return exams().questions().at(index).examQuestionId; }
-    QString optionHtml(int index, int position) {
-        return exams().questions().at(index).options().at(position);
+    // The code of the option at `position` among the question's listed options.
+    QString optionCode(int index, int position) {
+        return exams().questions().at(index).listedOptions().at(position).code;
     }
 
 private slots:
@@ -175,9 +178,9 @@ private slots:
         QVERIFY(exams().answers().isEmpty());
         QSignalSpy changes(&exams(), &ExamProvider::changed);
 
-        exams().selectAnswer(questionId(0), optionHtml(0, 1));
+        exams().selectAnswer(questionId(0), optionCode(0, 1));
         const ExamAttemptModel first = exams().answers().value(questionId(0));
-        QCOMPARE(first.selectedOption, QString("Stack"));
+        QCOMPARE(first.selectedOption, QString("OPTION_2"));
         QCOMPARE(first.attemptStatus, QString("ANSWERED"));
         QCOMPARE(first.examQuestionId, questionId(0).toLongLong());
         QCOMPARE(first.examSubmissionId, exams().activeSession()->examSubmissionId);
@@ -187,15 +190,16 @@ private slots:
         exams().setDoubt(questionId(1), true);
         QVERIFY(exams().isDoubtful(questionId(1)));
         QVERIFY(!exams().answers().contains(questionId(1)));
-        exams().selectAnswer(questionId(0), "Queue");
-        QCOMPARE(exams().answers().value(questionId(0)).selectedOption, QString("Queue"));
+        exams().selectAnswer(questionId(0), "OPTION_1");
+        QCOMPARE(exams().answers().value(questionId(0)).selectedOption, QString("OPTION_1"));
         QCOMPARE(exams().answers().value(questionId(0)).createdAt, first.createdAt);
         QVERIFY(!exams().isDoubtful(questionId(0)));
         exams().setDoubt(questionId(1), false);
         QVERIFY(!exams().isDoubtful(questionId(1)));
         QCOMPARE(changes.count(), 4);
 
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log.count("POST", "/api/exam-attempt/create"), 0);
     }
 
@@ -204,20 +208,25 @@ private slots:
         awaitTask(exams().startOrResumeExam(fixture->exam("1")));
         // Question 1 is answered correctly ("Stack" is its second option), question 2 only
         // marked as doubtful, question 3 answered and marked.
-        exams().selectAnswer(questionId(0), optionHtml(0, 1));
+        exams().selectAnswer(questionId(0), optionCode(0, 1));
         exams().nextQuestion();
         QCOMPARE(exams().currentQuestionIndex(), 1);
         exams().setDoubt(questionId(1), true);
         exams().nextQuestion();
-        exams().selectAnswer(questionId(2), optionHtml(2, 0));
+        exams().selectAnswer(questionId(2), optionCode(2, 0));
         exams().setDoubt(questionId(2), true);
         exams().goToQuestion(0);
         QCOMPARE(exams().currentQuestionIndex(), 0);
         QTRY_VERIFY(!exams().answers().value(questionId(2)).examAttemptUuid.isEmpty());
         QTRY_VERIFY(!exams().answers().value(questionId(0)).examAttemptUuid.isEmpty());
 
+        // The doubt mark alone reaches the service too, so a continued try shows it again.
+        QTRY_VERIFY(!exams().answers().value(questionId(1)).examAttemptUuid.isEmpty());
         QHash<QString, ExamAttemptModel> stored = storedAttempts();
-        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.size(), 3);
+        QCOMPARE(stored.value(questionId(1)).selectedOption, QString());
+        QCOMPARE(stored.value(questionId(1)).attemptStatus, QString("DOUBTFUL"));
+        QVERIFY(!stored.value(questionId(1)).isCorrect);
         QCOMPARE(stored.value(questionId(0)).selectedOption, QString("OPTION_2"));
         QVERIFY(stored.value(questionId(0)).isCorrect);
         QCOMPARE(stored.value(questionId(0)).attemptStatus, QString("ANSWERED"));
@@ -228,20 +237,21 @@ private slots:
         QCOMPARE(exams().answers().value(questionId(0)).selectedOption, QString("OPTION_2"));
 
         // Changed and left again: the same attempt is updated.
-        exams().selectAnswer(questionId(0), optionHtml(0, 3));
+        exams().selectAnswer(questionId(0), optionCode(0, 3));
         exams().goToQuestion(4);
         QTRY_COMPARE(log.count("PUT", "/api/exam-attempt/update/" +
                                           stored.value(questionId(0)).examAttemptUuid),
                      1);
         QTRY_COMPARE(storedAttempts().value(questionId(0)).selectedOption, QString("OPTION_4"));
-        QCOMPARE(log.count("POST", "/api/exam-attempt/create"), 2);
-        QCOMPARE(storedAttempts().size(), 2);
+        QCOMPARE(log.count("POST", "/api/exam-attempt/create"), 3);
+        QCOMPARE(storedAttempts().size(), 3);
+        QVERIFY(exams().undeliveredQuestionIds().isEmpty());
     }
 
     void movesOutOfRangeDoNothing() {
         ServiceRequestLog log;
         awaitTask(exams().startOrResumeExam(fixture->exam("1")));
-        exams().selectAnswer(questionId(0), optionHtml(0, 1));
+        exams().selectAnswer(questionId(0), optionCode(0, 1));
         QSignalSpy changes(&exams(), &ExamProvider::changed);
         exams().previousQuestion();
         exams().goToQuestion(-1);
@@ -255,7 +265,8 @@ private slots:
         QCOMPARE(changes.count(), 1);
         // Only the jump sent something.
         QTRY_COMPARE(log.count("POST", "/api/exam-attempt/create"), 1);
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log.count("POST", "/api/exam-attempt/create"), 1);
     }
 
@@ -284,12 +295,14 @@ private slots:
         QTest::addColumn<QString>("selection");
         QTest::addColumn<bool>("withGap");
         QTest::addColumn<QString>("code");
-        QTest::newRow("text of a field") << "Jakarta" << false << "OPTION_2";
-        QTest::newRow("a stored code") << "OPTION_4" << false << "OPTION_4";
+        QTest::newRow("a code") << "OPTION_4" << false << "OPTION_4";
+        QTest::newRow("a picture-only option's code") << "OPTION_3" << false << "OPTION_3";
         QTest::newRow("nothing chosen") << "" << false << "";
-        QTest::newRow("unknown text") << "Surabaya" << false << "";
+        QTest::newRow("an option's text is no answer") << "Jakarta" << false << "";
         QTest::newRow("not a code") << "OPTION_6" << false << "";
-        QTest::newRow("field after a gap") << "Medan" << true << "OPTION_4";
+        QTest::newRow("the code of an empty field") << "OPTION_5" << false << "";
+        QTest::newRow("field after a gap") << "OPTION_4" << true << "OPTION_4";
+        QTest::newRow("the gap itself") << "OPTION_3" << true << "";
     }
 
     void optionCodes() {
@@ -320,12 +333,15 @@ private slots:
         QTest::newRow("answered and doubtful") << "OPTION_1" << 1 << true << create << "OPTION_2"
                                                << "0"
                                                << "DOUBTFUL";
-        QTest::newRow("picture only") << "OPTION_3" << 2 << false << create << ""
-                                      << "0"
-                                      << "UNANSWERED";
-        QTest::newRow("picture only, doubtful") << "OPTION_3" << 2 << true << create << ""
+        QTest::newRow("picture only") << "OPTION_3" << 2 << false << create << "OPTION_3"
+                                      << "1"
+                                      << "ANSWERED";
+        QTest::newRow("picture only, doubtful") << "OPTION_1" << 2 << true << create << "OPTION_3"
                                                 << "0"
                                                 << "DOUBTFUL";
+        QTest::newRow("only a doubt mark") << "OPTION_1" << -2 << true << create << ""
+                                           << "0"
+                                           << "DOUBTFUL";
         QTest::newRow("restored code, correct") << "OPTION_4" << -1 << false << update << "OPTION_4"
                                                 << "1"
                                                 << "ANSWERED";
@@ -343,7 +359,7 @@ private slots:
         QFETCH(QString, isCorrect);
         QFETCH(QString, status);
         const QJsonArray restored =
-            position < 0 ? QJsonArray{attemptJson("40", "OPTION_4", "att-40")} : QJsonArray{};
+            position == -1 ? QJsonArray{attemptJson("40", "OPTION_4", "att-40")} : QJsonArray{};
         ScriptedTry scripted(fixture->auth(), correct, restored);
         scripted.on("POST", "exam-attempt/create",
                     dataReply({attemptJson("40", selected, "att-40")}));
@@ -352,7 +368,8 @@ private slots:
         scripted.start();
         ExamProvider& provider = *scripted.exams;
         if (position >= 0) {
-            provider.selectAnswer("40", provider.questions().first().options().at(position));
+            provider.selectAnswer("40",
+                                  provider.questions().first().listedOptions().at(position).code);
         }
         provider.setDoubt("40", doubtful);
         awaitTask(provider.submitAttempt());
@@ -376,12 +393,39 @@ private slots:
         QCOMPARE(provider.answers().value("40").examAttemptUuid, QString("att-40"));
     }
 
-    void anUnansweredQuestionIsNotSent() {
+    void aQuestionWithoutAnswerOrMarkIsNotSent() {
         ScriptedTry scripted(fixture->auth(), "OPTION_1", {});
         scripted.start();
-        scripted.exams->setDoubt("40", true);
+        scripted.exams->setDoubt("40", false);
+        awaitTask(scripted.exams->submitAttempt());
+        scripted.exams->nextQuestion();
         awaitTask(scripted.exams->submitAttempt());
         QVERIFY(scripted.requestsTo("POST exam-attempt/create").isEmpty());
+    }
+
+    // Options that read alike without their markup are still different answers.
+    void optionsThatReadAlikeAreToldApart() {
+        ScriptedTry scripted(fixture->auth(), "OPTION_2", {});
+        QJsonObject alike = questionJson("40", "OPTION_2");
+        alike["option_1"] = "x &gt; y";
+        alike["option_2"] = "x&nbsp;&ne;&nbsp;y";
+        alike["option_3"] = "<b>x</b> <i>y</i>";
+        scripted.on("GET", "exam-question/findByExamId/7",
+                    dataReply({alike, questionJson("41", "OPTION_1")}));
+        scripted.on("POST", "exam-attempt/create",
+                    dataReply({attemptJson("40", "OPTION_2", "att-40")}));
+        scripted.start();
+        ExamProvider& provider = *scripted.exams;
+        QCOMPARE(ExamProvider::_stripHtml(alike["option_1"].toString()),
+                 ExamProvider::_stripHtml(alike["option_2"].toString()));
+        provider.selectAnswer("40", "OPTION_2");
+        QCOMPARE(provider.answers().value("40").selectedOption, QString("OPTION_2"));
+        provider.nextQuestion();
+        QTRY_COMPARE(scripted.requestsTo("POST exam-attempt/create").size(), 1);
+        const Fields sent =
+            multipartFieldsOf(scripted.requestsTo("POST exam-attempt/create").first()->body);
+        QCOMPARE(field(sent, "selected_option"), QString("OPTION_2"));
+        QCOMPARE(field(sent, "is_correct"), QString("1"));
     }
 
     void aNewerChoiceOutlivesAPendingSend() {
@@ -393,10 +437,10 @@ private slots:
                     dataReply({attemptJson("40", "OPTION_1", "att-40")}));
         scripted.start();
         ExamProvider& provider = *scripted.exams;
-        provider.selectAnswer("40", "Jakarta");
+        provider.selectAnswer("40", "OPTION_2");
         provider.nextQuestion(); // the creation is under way
         provider.previousQuestion();
-        provider.selectAnswer("40", "Bandung");
+        provider.selectAnswer("40", "OPTION_1");
         provider.nextQuestion(); // left again before the creation's reply
 
         QTRY_COMPARE(scripted.requestsTo("PUT exam-attempt/update/att-40").size(), 1);
@@ -415,22 +459,25 @@ private slots:
                                          dataReply({attemptJson("40", "OPTION_2", "att-40")})));
         scripted.start();
         ExamProvider& provider = *scripted.exams;
-        provider.selectAnswer("40", "Jakarta");
+        provider.selectAnswer("40", "OPTION_2");
         provider.nextQuestion();
         provider.previousQuestion();
-        provider.selectAnswer("40", "Bandung");
+        provider.selectAnswer("40", "OPTION_1");
         QTRY_COMPARE(provider.answers().value("40").examAttemptUuid, QString("att-40"));
-        QCOMPARE(provider.answers().value("40").selectedOption, QString("Bandung"));
+        QCOMPARE(provider.answers().value("40").selectedOption, QString("OPTION_1"));
+        // The newer choice has not reached the service yet.
+        QVERIFY(provider.undeliveredQuestionIds().contains("40"));
     }
 
     void aFailedSendKeepsTheLocalAnswer() {
         ScriptedTry scripted(fixture->auth(), "OPTION_1", {});
         scripted.on("POST", "exam-attempt/create", failure(500));
         scripted.start();
-        scripted.exams->selectAnswer("40", "Medan");
+        scripted.exams->selectAnswer("40", "OPTION_4");
         awaitTask(scripted.exams->submitAttempt());
         QCOMPARE(scripted.requestsTo("POST exam-attempt/create").size(), 1);
-        QCOMPARE(scripted.exams->answers().value("40").selectedOption, QString("Medan"));
+        QCOMPARE(scripted.exams->answers().value("40").selectedOption, QString("OPTION_4"));
+        QCOMPARE(scripted.exams->undeliveredQuestionIds(), QSet<QString>{"40"});
         QVERIFY(scripted.exams->answers().value("40").examAttemptUuid.isEmpty());
         QVERIFY(!scripted.exams->errorMessage().has_value());
     }
@@ -445,7 +492,7 @@ private slots:
             const ExamQuestionModel& question = exams().questions().at(i);
             for (const ExamQuestionOption& option : question.listedOptions()) {
                 if (option.code == question.correctOption) {
-                    exams().selectAnswer(question.examQuestionId, option.html);
+                    exams().selectAnswer(question.examQuestionId, option.code);
                 }
             }
             if (i < count - 1) {
@@ -461,7 +508,8 @@ private slots:
         QTRY_VERIFY(exams().isFinished());
         QTRY_VERIFY(!exams().isLoading());
         QVERIFY(!exams().isFinalizing());
-        QVERIFY(!exams().errorMessage().has_value());
+        QVERIFY(!exams().tryErrorMessage().has_value());
+        QCOMPARE(exams().tryPhase(), ExamProvider::TryPhase::Finished);
         const auto graded = [&]() -> std::optional<ExamSubmissionModel> {
             for (const ExamSubmissionModel& s : exams().submissions()) {
                 if (s.examSubmissionId == submissionId) {
@@ -484,10 +532,9 @@ private slots:
     void finishingWithoutATryFails() {
         QSignalSpy changes(&exams(), &ExamProvider::changed);
         awaitTask(exams().finalizeAndSubmitExam());
-        QCOMPARE(exams().errorMessage(),
+        QCOMPARE(exams().tryErrorMessage(),
                  std::optional<QString>(
-                     "Gagal menyelesaikan ujian: Exception: Tidak ada sesi aktif untuk "
-                     "difinalisasi."));
+                     "Gagal menyelesaikan ujian: Tidak ada sesi aktif untuk difinalisasi."));
         QVERIFY(!exams().isFinished());
         QVERIFY(!exams().isLoading());
         QVERIFY(changes.count() >= 2);
@@ -501,9 +548,143 @@ private slots:
         awaitTask(scripted.exams->finalizeAndSubmitExam());
         QVERIFY(!scripted.exams->isFinished());
         QVERIFY(!scripted.exams->isLoading());
-        QVERIFY(scripted.exams->errorMessage()->startsWith("Gagal menyelesaikan ujian: "));
-        QVERIFY(scripted.exams->errorMessage()->contains("500"));
+        QCOMPARE(
+            scripted.exams->tryErrorMessage(),
+            std::optional<QString>("Gagal menyelesaikan ujian: Layanan sedang bermasalah. Coba "
+                                   "lagi beberapa saat lagi."));
+        QCOMPARE(scripted.exams->tryPhase(), ExamProvider::TryPhase::Answering);
+        // The lists' error text stays for the lists.
+        QVERIFY(!scripted.exams->errorMessage().has_value());
         QCOMPARE(scripted.exams->questions().size(), 2);
+    }
+
+    // The finish waits for every answer still on its way, the one on screen included, before
+    // the try is closed and submitted.
+    void theFinishWaitsForTheAnswersOnTheirWay() {
+        ScriptedTry scripted(fixture->auth(), "OPTION_1", {});
+        scripted.on("POST", "exam-attempt/create",
+                    TestHttpReply::after(std::chrono::milliseconds(300),
+                                         dataReply({attemptJson("40", "OPTION_1", "att-40")})));
+        scripted.on("PUT", "exam-session/update/ses-3", dataReply({runningSessionJson("5")}));
+        scripted.on("POST", "exam-submission/submitSubmission/sub-5",
+                    dataReply({submissionJson("5", "7")}));
+        scripted.start();
+        ExamProvider& provider = *scripted.exams;
+        provider.selectAnswer("40", "OPTION_1");
+        provider.nextQuestion();                 // under way
+        provider.selectAnswer("41", "OPTION_2"); // on screen, not sent yet
+        provider.finishExam();
+        QCOMPARE(provider.tryPhase(), ExamProvider::TryPhase::Finishing);
+        QVERIFY(!provider.isFinished());
+        QTRY_VERIFY(provider.isFinished());
+        QCOMPARE(provider.tryPhase(), ExamProvider::TryPhase::Finished);
+
+        const QList<const RecordedRequest*> creates =
+            scripted.requestsTo("POST exam-attempt/create");
+        QCOMPARE(creates.size(), 2);
+        QCOMPARE(field(multipartFieldsOf(creates.at(1)->body), "exam_question_id"), QString("41"));
+        QStringList order;
+        for (const RecordedRequest& request : scripted.server.requests()) {
+            order << QString::fromLatin1(request.method) + ' ' + request.path.mid(5);
+        }
+        // Both answers were stored before the try was closed.
+        QVERIFY(order.lastIndexOf("POST exam-attempt/create") <
+                order.indexOf("PUT exam-session/update/ses-3"));
+        QVERIFY(order.indexOf("PUT exam-session/update/ses-3") <
+                order.indexOf("POST exam-submission/submitSubmission/sub-5"));
+        QVERIFY(provider.undeliveredQuestionIds().isEmpty());
+    }
+
+    void anAnswerThatCannotBeSentStopsTheFinish_data() {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<int>("sends");
+        // A refused send is sent once more; a reply that does not come in time is waited for
+        // no longer than the limit.
+        QTest::newRow("refused") << false << 2;
+        QTest::newRow("no reply in time") << true << 1;
+    }
+
+    void anAnswerThatCannotBeSentStopsTheFinish() {
+        QFETCH(bool, held);
+        QFETCH(int, sends);
+        ScriptedTry scripted(fixture->auth(), "OPTION_1", {});
+        // Held: the refusal comes long after the finish has stopped waiting.
+        scripted.on("POST", "exam-attempt/create",
+                    held ? TestHttpReply::after(std::chrono::milliseconds(3000), failure(503))
+                         : failure(503));
+        scripted.start();
+        ExamProvider& provider = *scripted.exams;
+        provider.setDeliveryTimeLimitMs(held ? 300 : ExamProvider::kDeliveryTimeLimitMs);
+        QSignalSpy failures(&provider, &ExamProvider::finishFailed);
+        provider.selectAnswer("40", "OPTION_1");
+        provider.finishExam();
+        QTRY_COMPARE(failures.count(), 1);
+        const QString text = "Gagal menyelesaikan ujian: Jawaban Anda belum terkirim. Periksa "
+                             "koneksi internet Anda lalu coba lagi.";
+        QCOMPARE(failures.first().first().toString(), text);
+        QCOMPARE(provider.tryErrorMessage(), std::optional(text));
+        QCOMPARE(provider.tryPhase(), ExamProvider::TryPhase::Answering);
+        QVERIFY(!provider.isFinished());
+        QVERIFY(!provider.isLoading());
+        QCOMPARE(scripted.requestsTo("POST exam-attempt/create").size(), sends);
+        // Nothing was submitted; the answer stays on this machine.
+        QVERIFY(scripted.requestsTo("PUT exam-session/update/ses-3").isEmpty());
+        QVERIFY(scripted.requestsTo("POST exam-submission/submitSubmission/sub-5").isEmpty());
+        QCOMPARE(provider.answers().value("40").selectedOption, QString("OPTION_1"));
+        QVERIFY(provider.undeliveredQuestionIds().contains("40"));
+        QTRY_VERIFY_WITH_TIMEOUT(!provider.isSending(), 10000);
+    }
+
+    void aFailedSendIsSentOnceMoreAndTheFinishGoesOn() {
+        ScriptedTry scripted(fixture->auth(), "OPTION_1", {});
+        auto calls = std::make_shared<int>(0);
+        scripted.server.on("POST", "/api/exam-attempt/create", [calls](const RecordedRequest&) {
+            return ++*calls == 1 ? failure(503)
+                                 : dataReply({attemptJson("40", "OPTION_1", "att-40")});
+        });
+        scripted.on("PUT", "exam-session/update/ses-3", dataReply({runningSessionJson("5")}));
+        scripted.on("POST", "exam-submission/submitSubmission/sub-5",
+                    dataReply({submissionJson("5", "7")}));
+        scripted.start();
+        ExamProvider& provider = *scripted.exams;
+        provider.selectAnswer("40", "OPTION_1");
+        awaitTask(provider.finalizeAndSubmitExam());
+        QVERIFY(provider.isFinished());
+        QCOMPARE(*calls, 2);
+        QCOMPARE(scripted.requestsTo("POST exam-submission/submitSubmission/sub-5").size(), 1);
+    }
+
+    // The clock of the exam decides: after the session's end nothing more is chosen or sent,
+    // and the finish submits what the service holds.
+    void nothingIsSentAfterTheEnd() {
+        ScriptedTry scripted(fixture->auth(), "OPTION_1", {});
+        scripted.on("PUT", "exam-session/update/ses-3", dataReply({runningSessionJson("5")}));
+        scripted.on("POST", "exam-submission/submitSubmission/sub-5",
+                    dataReply({submissionJson("5", "7")}));
+        ManualExamClock clock;
+        scripted.exams->setClock(&clock);
+        scripted.start();
+        ExamProvider& provider = *scripted.exams;
+        const int left = provider.remainingSeconds();
+        QVERIFY(left > 1700 && left <= 1800);
+        clock.advance(5);
+        QCOMPARE(provider.remainingSeconds(), left - 5);
+        provider.selectAnswer("40", "OPTION_1");
+
+        clock.jumpTo(provider.activeSession()->sessionFinishedAt.addSecs(1));
+        QCOMPARE(provider.remainingSeconds(), 0);
+        QVERIFY(provider.isPastSessionEnd());
+        provider.selectAnswer("41", "OPTION_2");
+        QVERIFY(!provider.answers().contains("41"));
+        awaitTask(provider.submitAttempt());
+        awaitTask(provider.finalizeAndSubmitExam());
+        QVERIFY(scripted.requestsTo("POST exam-attempt/create").isEmpty());
+        QVERIFY(provider.isFinished());
+        QCOMPARE(scripted.requestsTo("POST exam-submission/submitSubmission/sub-5").size(), 1);
+        // Closed at the clock's time.
+        const Fields closing =
+            multipartFieldsOf(scripted.requestsTo("PUT exam-session/update/ses-3").first()->body);
+        QCOMPARE(field(closing, "session_finished_at"), clock.now().toString(Qt::ISODateWithMs));
     }
 
     void aReviewKeepsOnlyItsOwnAttempts() {
@@ -526,11 +707,22 @@ private slots:
         for (const ExamAttemptModel& attempt : exams().historyAttempts()) {
             QCOMPARE(QString::number(attempt.examSubmissionId), passed.examSubmissionId);
         }
-        QVERIFY(!exams().errorMessage().has_value());
+        QVERIFY(!exams().historyErrorMessage().has_value());
         QCOMPARE(changes.count(), 2);
     }
 
-    void aFailedReviewKeepsThePreviousLists() {
+    void aFailedReview_data() {
+        QTest::addColumn<bool>("sameSubmission");
+        QTest::addColumn<int>("questionsLeft");
+        // A reload of the same try keeps what it showed; another try never shows the first
+        // one's questions under its own score.
+        QTest::newRow("the same submission again") << true << 2;
+        QTest::newRow("another submission") << false << 0;
+    }
+
+    void aFailedReview() {
+        QFETCH(bool, sameSubmission);
+        QFETCH(int, questionsLeft);
         ScriptedTry scripted(fixture->auth(), "OPTION_1", {attemptJson("40", "OPTION_1", "a")});
         ExamProvider& provider = *scripted.exams;
         const ExamSubmissionModel submission =
@@ -539,13 +731,19 @@ private slots:
         QCOMPARE(provider.historyQuestions().size(), 2);
         QCOMPARE(provider.historyAttempts().size(), 1);
 
-        scripted.on("GET", "exam-question/findByExamId/8", failure(500));
-        awaitTask(
-            provider.loadHistoryData(ExamSubmissionModel::fromJson(submissionJson("6", "8"))));
+        scripted.on("GET", "exam-question/findByExamId/7", failure(503));
+        scripted.on("GET", "exam-question/findByExamId/8", failure(503));
+        const ExamSubmissionModel next =
+            sameSubmission ? submission : ExamSubmissionModel::fromJson(submissionJson("6", "8"));
+        awaitTask(provider.loadHistoryData(next));
         QVERIFY(!provider.isHistoryLoading());
-        QVERIFY(provider.errorMessage()->startsWith("Gagal memuat riwayat ujian: "));
-        QCOMPARE(provider.historyQuestions().size(), 2);
-        QCOMPARE(provider.historyAttempts().size(), 1);
+        QCOMPARE(provider.historySubmission(), std::optional(next));
+        QCOMPARE(provider.historyErrorMessage(),
+                 std::optional<QString>("Gagal memuat riwayat ujian: Layanan sedang bermasalah. "
+                                        "Coba lagi beberapa saat lagi."));
+        QCOMPARE(provider.historyQuestions().size(), questionsLeft);
+        QCOMPARE(provider.historyAttempts().size(), questionsLeft == 0 ? 0 : 1);
+        QVERIFY(!provider.errorMessage().has_value());
     }
 
     void theNewestReviewLoadWins() {

@@ -14,6 +14,7 @@
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/exam_provider.h"
 #include "support/await_task.h"
+#include "support/client_requests.h"
 #include "support/service_request_log.h"
 #include "support/test_http_server.h"
 
@@ -188,10 +189,8 @@ class ExamProviderTest : public QObject {
 
     // Lets the loads started without waiting come to an end.
     void settle() {
-        if (state().isCreated<ExamProvider>()) {
-            QTRY_VERIFY(!exams().isLoading());
-        }
-        QTest::qWait(150);
+        QVERIFY(test::waitClientQuiet(
+            [this] { return !state().isCreated<ExamProvider>() || !exams().isLoading(); }));
     }
 
     // A try of the student at exam 1 made directly on the service, with a running session from
@@ -276,7 +275,8 @@ private slots:
         ExamProvider& provider = exams();
         QSignalSpy changes(&provider, &ExamProvider::changed);
         awaitTask(provider.fetchAllExams());
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(test::waitClientQuiet());
         QCOMPARE(changes.count(), 0);
         QVERIFY(!provider.isLoading());
         for (const QString& line : log.lines()) {
@@ -332,7 +332,8 @@ private slots:
         const ExamModel exam = examNamed("1");
         const QDateTime before = QDateTime::currentDateTimeUtc();
         awaitTask(provider.startOrResumeExam(exam));
-        QVERIFY(!provider.errorMessage().has_value());
+        QVERIFY(!provider.tryErrorMessage().has_value());
+        QCOMPARE(provider.tryPhase(), ExamProvider::TryPhase::Answering);
         QVERIFY(!provider.isLoading());
         QVERIFY(!provider.isFinished());
         QCOMPARE(provider.activeExam(), std::optional(exam));
@@ -378,7 +379,7 @@ private slots:
 
         test::ServiceRequestLog log;
         awaitTask(provider.startOrResumeExam(exam));
-        QVERIFY(!provider.errorMessage().has_value());
+        QVERIFY(!provider.tryErrorMessage().has_value());
         QCOMPARE(provider.activeSession()->examSessionUuid, session.examSessionUuid);
         QCOMPARE(provider.questions(), questions);
         QCOMPARE(provider.answers().size(), 2);
@@ -392,7 +393,7 @@ private slots:
         QVERIFY(provider.remainingSeconds() > 0);
     }
 
-    void anExpiredTryIsClosedInTheBackground() {
+    void anExpiredTryShowsAsFinishedOnceTheServiceClosedIt() {
         QVERIFY(signIn(kStudent));
         ExamProvider& provider = exams();
         QTRY_COMPARE(provider.exams().size(), 2);
@@ -406,11 +407,12 @@ private slots:
         test::ServiceRequestLog log;
         awaitTask(provider.startOrResumeExam(examNamed("1")));
         QVERIFY(provider.isFinished());
+        QCOMPARE(provider.tryPhase(), ExamProvider::TryPhase::Finished);
         QVERIFY(provider.questions().isEmpty());
-        QVERIFY(!provider.errorMessage().has_value());
+        QVERIFY(!provider.tryErrorMessage().has_value());
         QCOMPARE(log.count("GET", "/api/exam-question/findByExamId/1"), 0);
 
-        // Closed, submitted and graded on the service, and the lists reloaded.
+        // Finished only after it was closed, submitted and graded on the service.
         const auto graded = [&] {
             for (const ExamSubmissionModel& s : provider.submissions()) {
                 if (s.examSubmissionId == submission.examSubmissionId) {
@@ -419,14 +421,24 @@ private slots:
             }
             return false;
         };
-        QTRY_VERIFY(graded());
+        QVERIFY(graded());
         QTRY_VERIFY(provider.inProgressExams().isEmpty());
         QTRY_VERIFY(log.count("GET", "/api/exam/findByMajorId/1") >= 1);
         QCOMPARE(log.count("POST", "/api/exam-submission/create"), 0);
         QVERIFY(provider.isFinished());
     }
 
-    void anUngradedSubmissionWithoutARunningSessionStartsANewTry() {
+    void anUngradedNewestSubmissionWithoutARunningSession_data() {
+        QTest::addColumn<bool>("closedSession");
+        QTest::addColumn<bool>("taken");
+        // A start that broke off before its session was made is taken up, not left behind.
+        QTest::newRow("never had a session") << false << true;
+        QTest::newRow("its session was closed") << true << false;
+    }
+
+    void anUngradedNewestSubmissionWithoutARunningSession() {
+        QFETCH(bool, closedSession);
+        QFETCH(bool, taken);
         QVERIFY(signIn(kStudent));
         ExamProvider& provider = exams();
         QTRY_COMPARE(provider.exams().size(), 2);
@@ -436,11 +448,29 @@ private slots:
         request.examId = "1";
         const ExamSubmissionModel lonely =
             awaitTask(repository().createExamSubmission(request)).first();
+        if (closedSession) {
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            ExamSessionRequestModel session;
+            session.userId = "1";
+            session.examSubmissionId = lonely.examSubmissionId;
+            session.isRunning = "1";
+            session.sessionStartedAt = now.addSecs(-60);
+            session.sessionFinishedAt = now.addSecs(600);
+            const ExamSessionModel opened =
+                awaitTask(repository().createExamSession(session)).first();
+            session.isRunning = "0";
+            session.sessionFinishedAt = now;
+            awaitTask(repository().updateExamSession(session, opened.examSessionUuid));
+        }
+        test::ServiceRequestLog log;
         awaitTask(provider.startOrResumeExam(examNamed("1")));
-        QVERIFY(!provider.errorMessage().has_value());
+        QVERIFY(!provider.tryErrorMessage().has_value());
         QVERIFY(provider.activeSession().has_value());
-        QVERIFY(QString::number(provider.activeSession()->examSubmissionId) !=
-                lonely.examSubmissionId);
+        QCOMPARE(QString::number(provider.activeSession()->examSubmissionId) ==
+                     lonely.examSubmissionId,
+                 taken);
+        QCOMPARE(log.count("POST", "/api/exam-submission/create"), taken ? 0 : 1);
+        QCOMPARE(log.count("POST", "/api/exam-session/create"), 1);
         QCOMPARE(provider.questions().size(), 5);
     }
 
@@ -456,8 +486,9 @@ private slots:
         settle();
 
         awaitTask(provider.deleteSubmission(passed.examSubmissionUuid));
-        QVERIFY(provider.errorMessage().has_value());
-        QVERIFY(provider.errorMessage()->contains("404"));
+        QCOMPARE(
+            provider.errorMessage(),
+            std::optional<QString>("Gagal menghapus riwayat: Data yang diminta tidak ditemukan."));
     }
 
     // Replies the development service never gives.
@@ -466,9 +497,9 @@ private slots:
         QTest::addColumn<bool>("submissionCreated");
         QTest::addColumn<QString>("error");
         QTest::newRow("no submission")
-            << false << "Gagal memproses sesi ujian: Exception: Gagal membuat submission.";
+            << false << "Gagal memproses sesi ujian: Gagal membuat submission.";
         QTest::newRow("no session")
-            << true << "Gagal memproses sesi ujian: Exception: Gagal membuat sesi ujian.";
+            << true << "Gagal memproses sesi ujian: Gagal membuat sesi ujian.";
     }
 
     void emptyCreateRepliesFailTheStart() {
@@ -484,7 +515,10 @@ private slots:
                                   : QJsonArray{}));
         scripted.on("POST", "exam-session/create", dataReply({}));
         awaitTask(scripted.exams->startOrResumeExam(ExamModel::fromJson(examJson("7"))));
-        QCOMPARE(scripted.exams->errorMessage(), std::optional(error));
+        QCOMPARE(scripted.exams->tryErrorMessage(), std::optional(error));
+        QCOMPARE(scripted.exams->tryPhase(), ExamProvider::TryPhase::StartFailed);
+        // The exam lists keep their own state: a failed start does not replace them.
+        QVERIFY(!scripted.exams->errorMessage().has_value());
         QVERIFY(!scripted.exams->isLoading());
         QCOMPARE(scripted.paths().contains("POST exam-session/create"), submissionCreated);
         QVERIFY(!scripted.paths().contains("GET exam-question/findByExamId/7"));
@@ -507,20 +541,164 @@ private slots:
         scripted.on("GET", "exam-submission/findByUserId/1", failure(500));
         awaitTask(provider.fetchSubmissions("1"));
         QVERIFY(provider.submissions().isEmpty());
-        QVERIFY(provider.errorMessage()->startsWith("Gagal memuat riwayat pengerjaan: "));
-        QVERIFY(provider.errorMessage()->contains("500"));
+        QCOMPARE(provider.errorMessage(),
+                 std::optional<QString>("Gagal memuat riwayat pengerjaan: Layanan sedang "
+                                        "bermasalah. Coba lagi beberapa saat lagi."));
 
         scripted.on("GET", "exam-session/getAll", dataReply({QJsonObject{{"exam_session_id", 3}}}));
         awaitTask(provider.fetchSessions());
         QCOMPARE(provider.sessions().size(), 1); // the earlier list stays
-        QVERIFY(provider.errorMessage()->startsWith("Gagal memuat data sesi: Exception: "));
+        QCOMPARE(provider.errorMessage(),
+                 std::optional<QString>("Gagal memuat data sesi: Data dari layanan tidak dapat "
+                                        "dibaca. Coba lagi beberapa saat lagi."));
 
         scripted.on("GET", "exam/findByMajorId/1", failure(503));
         awaitTask(provider.fetchExams("1"));
         QVERIFY(provider.exams().isEmpty());
-        QVERIFY(!provider.errorMessage()->startsWith("Gagal"));
-        QVERIFY(provider.errorMessage()->contains("503"));
+        QCOMPARE(provider.errorMessage(),
+                 std::optional<QString>("Gagal memuat latihan: Layanan sedang bermasalah. Coba "
+                                        "lagi beberapa saat lagi."));
         QVERIFY(!provider.isLoading());
+    }
+
+    // Without the lists the running try cannot be told from none: the start fails and says
+    // so, and a retry once the lists can be read continues the same try.
+    void aListThatCannotBeReadFailsTheStart_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("error");
+        const QString unavailable =
+            QStringLiteral("Layanan sedang bermasalah. Coba lagi beberapa saat lagi.");
+        QTest::newRow("submissions") << "exam-submission/findByUserId/1"
+                                     << "Gagal memproses sesi ujian: Gagal memuat riwayat "
+                                        "pengerjaan: " +
+                                            unavailable;
+        QTest::newRow("sessions") << "exam-session/getAll"
+                                  << "Gagal memproses sesi ujian: Gagal memuat data sesi: " +
+                                         unavailable;
+        QTest::newRow("answers of the running try") << "exam-attempt/findByUserId/1"
+                                                    << "Gagal memproses sesi ujian: " + unavailable;
+    }
+
+    void aListThatCannotBeReadFailsTheStart() {
+        QFETCH(QString, path);
+        QFETCH(QString, error);
+        QVERIFY(signIn(kStudent));
+        ScriptedExams scripted(*auth);
+        const QJsonObject submission = submissionJson("5", "7", "", "2025-03-05T10:00:00Z");
+        const QJsonObject session =
+            sessionJson("3", "5", true, QDateTime::currentDateTimeUtc().addSecs(600));
+        const QJsonObject answer = attemptJson("40", "5", "OPTION_2", "DOUBTFUL");
+        const auto lists = [&](bool failing) {
+            const auto reply = [&](const QString& listPath, const QJsonArray& data) {
+                scripted.on("GET", listPath,
+                            failing && listPath == path ? failure(503) : dataReply(data));
+            };
+            reply("exam-submission/findByUserId/1", {submission});
+            reply("exam-session/getAll", {session});
+            reply("exam-attempt/findByUserId/1", {answer});
+        };
+        lists(true);
+        scripted.on("GET", "exam-question/findByExamId/7",
+                    dataReply({questionJson("40"), questionJson("41")}));
+        ExamProvider& provider = *scripted.exams;
+        awaitTask(provider.startOrResumeExam(ExamModel::fromJson(examJson("7"))));
+        QCOMPARE(provider.tryPhase(), ExamProvider::TryPhase::StartFailed);
+        QCOMPARE(provider.tryErrorMessage(), std::optional(error));
+        QVERIFY(provider.questions().isEmpty());
+        QVERIFY(!provider.activeSession().has_value());
+        QVERIFY(!scripted.paths().contains("POST exam-submission/create"));
+        QVERIFY(!scripted.paths().contains("POST exam-session/create"));
+
+        lists(false);
+        awaitTask(provider.startOrResumeExam(ExamModel::fromJson(examJson("7"))));
+        QCOMPARE(provider.tryPhase(), ExamProvider::TryPhase::Answering);
+        QVERIFY(!provider.tryErrorMessage().has_value());
+        QCOMPARE(provider.activeSession()->examSessionUuid, QString("ses-3"));
+        QCOMPARE(provider.answers().value("40").selectedOption, QString("OPTION_2"));
+        QVERIFY(provider.isDoubtful("40"));
+        QVERIFY(!scripted.paths().contains("POST exam-submission/create"));
+        QVERIFY(!scripted.paths().contains("POST exam-session/create"));
+    }
+
+    // A create that fails may still have been carried out (its reply is what got lost): the
+    // lists are read again and what the service holds is taken; nothing is created twice.
+    void aCreateWithoutItsReplyIsNotSentAgain_data() {
+        QTest::addColumn<QString>("lostCreate");
+        QTest::addColumn<bool>("carriedOut");
+        QTest::newRow("submission made") << "submission" << true;
+        QTest::newRow("session made") << "session" << true;
+        QTest::newRow("submission not made") << "submission" << false;
+        QTest::newRow("session not made") << "session" << false;
+    }
+
+    void aCreateWithoutItsReplyIsNotSentAgain() {
+        QFETCH(QString, lostCreate);
+        QFETCH(bool, carriedOut);
+        QVERIFY(signIn(kStudent));
+        ScriptedExams scripted(*auth);
+        // A small service that keeps what is created.
+        auto submissions = std::make_shared<QJsonArray>();
+        auto sessions = std::make_shared<QJsonArray>();
+        const QJsonObject created = submissionJson("5", "7", "", "2025-03-05T10:00:00Z");
+        const QJsonObject opened =
+            sessionJson("3", "5", true, QDateTime::currentDateTimeUtc().addSecs(1800));
+        const auto lost = [] { return failure(503); };
+        scripted.server.on(
+            "GET", "/api/exam-submission/findByUserId/1",
+            [submissions](const RecordedRequest&) { return dataReply(*submissions); });
+        scripted.server.on("GET", "/api/exam-session/getAll",
+                           [sessions](const RecordedRequest&) { return dataReply(*sessions); });
+        scripted.server.on("POST", "/api/exam-submission/create", [=](const RecordedRequest&) {
+            if (lostCreate == "submission") {
+                if (carriedOut) {
+                    submissions->append(created);
+                }
+                return lost();
+            }
+            submissions->append(created);
+            return dataReply({created});
+        });
+        scripted.server.on("POST", "/api/exam-session/create", [=](const RecordedRequest&) {
+            if (lostCreate == "session") {
+                if (carriedOut) {
+                    sessions->append(opened);
+                }
+                return lost();
+            }
+            sessions->append(opened);
+            return dataReply({opened});
+        });
+        scripted.on("GET", "exam-question/findByExamId/7",
+                    dataReply({questionJson("40"), questionJson("41")}));
+        ExamProvider& provider = *scripted.exams;
+        awaitTask(provider.startOrResumeExam(ExamModel::fromJson(examJson("7"))));
+
+        QCOMPARE(scripted.paths().count("POST exam-submission/create"), 1);
+        QCOMPARE(scripted.paths().count("POST exam-session/create"),
+                 lostCreate == "submission" && !carriedOut ? 0 : 1);
+        if (carriedOut) {
+            QCOMPARE(provider.tryPhase(), ExamProvider::TryPhase::Answering);
+            QCOMPARE(provider.activeSession()->examSessionUuid, QString("ses-3"));
+            QCOMPARE(QString::number(provider.activeSession()->examSubmissionId), QString("5"));
+            QCOMPARE(provider.questions().size(), 2);
+        } else {
+            QCOMPARE(provider.tryPhase(), ExamProvider::TryPhase::StartFailed);
+            QVERIFY(provider.tryErrorMessage()->startsWith("Gagal memproses sesi ujian: "));
+            QVERIFY(!provider.tryErrorMessage()->contains("Exception"));
+            QVERIFY(!provider.tryErrorMessage()->contains("503"));
+            // A retry takes up the submission that was made and only opens its session.
+            if (lostCreate == "session") {
+                scripted.server.on("POST", "/api/exam-session/create", [=](const RecordedRequest&) {
+                    sessions->append(opened);
+                    return dataReply({opened});
+                });
+                awaitTask(provider.startOrResumeExam(ExamModel::fromJson(examJson("7"))));
+                QCOMPARE(provider.tryPhase(), ExamProvider::TryPhase::Answering);
+                QCOMPARE(scripted.paths().count("POST exam-submission/create"), 1);
+                QCOMPARE(scripted.paths().count("POST exam-session/create"), 2);
+                QCOMPARE(QString::number(provider.activeSession()->examSubmissionId), QString("5"));
+            }
+        }
     }
 
     void theNewestSubmissionDecides_data() {
@@ -544,10 +722,9 @@ private slots:
                                sessionJson("3", "5", true, end)}));
         scripted.on("GET", "exam-question/findByExamId/7",
                     dataReply({questionJson("40"), questionJson("41")}));
-        // The answers cannot be loaded: the try goes on without them.
-        scripted.on("GET", "exam-attempt/findByUserId/1", failure(500));
+        scripted.on("GET", "exam-attempt/findByUserId/1", dataReply({}));
         awaitTask(scripted.exams->startOrResumeExam(ExamModel::fromJson(examJson("7"))));
-        QVERIFY(!scripted.exams->errorMessage().has_value());
+        QVERIFY(!scripted.exams->tryErrorMessage().has_value());
         QVERIFY(!scripted.exams->isFinished());
         QCOMPARE(scripted.exams->questions().size(), 2);
         QVERIFY(scripted.exams->answers().isEmpty());
@@ -608,8 +785,8 @@ private slots:
         QCOMPARE(closing.at(1).second, QString("5"));
         QCOMPARE(closing.at(2).first, QString("is_running"));
         QCOMPARE(closing.at(2).second, QString("0"));
-        // The start goes back in the form it was read in (no zone), the end is now in UTC.
-        QCOMPARE(closing.at(3).second, QString("2025-03-05T10:00:00.000"));
+        // The start was sent without a zone mark: it is UTC, and goes back marked so.
+        QCOMPARE(closing.at(3).second, QString("2025-03-05T10:00:00.000Z"));
         QVERIFY(closing.at(4).second.endsWith('Z'));
         const QDateTime closedAt = QDateTime::fromString(closing.at(4).second, Qt::ISODateWithMs);
         QVERIFY(qAbs(closedAt.secsTo(QDateTime::currentDateTimeUtc())) < 10);

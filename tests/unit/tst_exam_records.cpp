@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 
@@ -282,9 +283,9 @@ private slots:
                                       << Qt::UTC << "2025-03-05T20:00:00.123Z";
         QTest::newRow("offset held as utc") << "2025-03-06T03:00:00.000+07:00" << utc(20, 0)
                                             << Qt::UTC << "2025-03-05T20:00:00.000Z";
-        const QDateTime local(QDate(2025, 3, 5), QTime(20, 0), Qt::LocalTime);
-        QTest::newRow("no zone is local")
-            << "2025-03-05T20:00:00.000" << local << Qt::LocalTime << "2025-03-05T20:00:00.000";
+        // The service keeps UTC: a time without a zone mark is never this machine's local time.
+        QTest::newRow("no zone is utc")
+            << "2025-03-05T20:00:00.000" << utc(20, 0) << Qt::UTC << "2025-03-05T20:00:00.000Z";
     }
 
     void timeForms() {
@@ -292,6 +293,12 @@ private slots:
         QFETCH(QDateTime, instant);
         QFETCH(Qt::TimeSpec, held);
         QFETCH(QString, written);
+        if (!text.endsWith('Z') && !text.contains('+')) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("Waktu tanpa zona dari layanan dibaca sebagai "
+                                                    "UTC: .*session_started_at.* = " +
+                                                    QRegularExpression::escape(text)));
+        }
         const ExamSessionModel session =
             ExamSessionModel::fromJson(with(serviceSession(), "session_started_at", text));
         QCOMPARE(session.sessionStartedAt, instant);

@@ -6,9 +6,11 @@
 #include "support/test_http_server.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace velora;
 using namespace std::chrono_literals;
@@ -133,19 +135,74 @@ private Q_SLOTS:
         QCOMPARE(!m_server.requests().isEmpty(), reachesTheServer);
     }
 
+    // Pictures from a host that never answers end as failures after the time limit, and a good
+    // picture asked for after them still loads: only a few requests go to one host at a time,
+    // the rest wait unsent, with no time limit running.
+    void aSilentHostNeverStarvesLaterPictures() {
+        QTemporaryDir cacheFolder;
+        ImageLoader loader(cacheFolder.path());
+        loader.setTimeLimit(300ms);
+        std::vector<QCoro::Task<std::optional<QImage>>> silent;
+        for (int i = 0; i < 6; ++i) {
+            const QString path = QStringLiteral("/silent-%1.png").arg(i);
+            m_server.on("GET", path, TestHttpReply::never());
+            silent.push_back(loader.load(QUrl(m_server.baseUrl() + path)));
+        }
+        auto good = loader.load(QUrl(m_server.baseUrl() + QStringLiteral("/red.png")));
+        QCOMPARE(loader.requestsUnderWay(), ImageLoader::kMaxRequestsPerHost);
+        QCOMPARE(loader.requestsWaiting(), 7 - ImageLoader::kMaxRequestsPerHost);
+
+        const auto picture = awaitTask(std::move(good));
+        QVERIFY(picture);
+        QCOMPARE(picture->pixelColor(0, 0), QColor(Qt::red));
+        for (auto& load : silent) {
+            QVERIFY(!awaitTask(std::move(load)));
+        }
+        QCOMPARE(loader.requestsUnderWay(), 0);
+        QCOMPARE(loader.requestsWaiting(), 0);
+    }
+
+    // The time limit counts from the moment a request is sent: pictures that wait their turn
+    // behind slow ones still get their whole time.
+    void waitingPicturesGetTheirWholeTime() {
+        QTemporaryDir cacheFolder;
+        ImageLoader loader(cacheFolder.path());
+        loader.setTimeLimit(1500ms);
+        const int count = 3 * ImageLoader::kMaxRequestsPerHost;
+        std::vector<QCoro::Task<std::optional<QImage>>> loads;
+        for (int i = 0; i < count; ++i) {
+            const QString path = QStringLiteral("/turn-%1.png").arg(i);
+            m_server.on("GET", path,
+                        TestHttpReply::after(
+                            600ms, TestHttpReply::raw(200, pngOf({1, 1}, Qt::green), "image/png")));
+            loads.push_back(loader.load(QUrl(m_server.baseUrl() + path)));
+        }
+        for (auto& load : loads) {
+            QVERIFY(awaitTask(std::move(load)));
+        }
+    }
+
     void networkImageShowsTheNewestAddress() {
         NetworkImage view;
         view.resize(40, 40);
         QSignalSpy states(&view, &NetworkImage::stateChanged);
+        QSignalSpy loads(&ImageLoader::shared(), &ImageLoader::finished);
         ImageLoader::shared().clearMemory();
-        view.setAddress(m_server.baseUrl() + QStringLiteral("/slow.png"));
+        const QUrl slow(m_server.baseUrl() + QStringLiteral("/slow.png"));
+        view.setAddress(slow.toString());
         QCOMPARE(view.state(), NetworkImage::State::Loading);
         // Another address while the first is still on its way: the late reply must not win.
         view.setAddress(m_server.baseUrl() + QStringLiteral("/red.png"));
         QTRY_COMPARE(view.state(), NetworkImage::State::Loaded);
         QCOMPARE(view.image().pixelColor(0, 0), QColor(Qt::red));
         const qsizetype changesSoFar = states.count();
-        QTest::qWait(500);
+        // The late reply arrives and is handled.
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(loads.cbegin(), loads.cend(),
+                                             [&slow](const QList<QVariant>& load) {
+                                                 return load.at(0).toUrl() == slow;
+                                             }),
+                                 20000);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(view.image().pixelColor(0, 0), QColor(Qt::red));
         QCOMPARE(states.count(), changesSoFar);
     }

@@ -108,8 +108,11 @@ private Q_SLOTS:
     void destroyedBeforeTheReadIsHarmless() {
         Preferences::instance().setBool("isDarkMode", true);
         { ThemeNotifier shortLived; }
-        // The pending read finds its notifier gone and does nothing.
-        QTest::qWait(20);
+        // The pending read finds its notifier gone and does nothing. A notifier made after it
+        // reads on a later turn, so once that one has read, the first read has run too.
+        ThemeNotifier later;
+        QSignalSpy read(&later, &ThemeNotifier::changed);
+        QTRY_COMPARE(read.count(), 1);
         QCOMPARE(Preferences::instance().getBool("isDarkMode"), std::optional<bool>(true));
     }
 };

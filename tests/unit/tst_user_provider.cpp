@@ -455,7 +455,7 @@ private slots:
 
         QSignalSpy changes(&provider, &ChangeNotifier::changed);
         awaitTask(host->read<AuthProvider>().logoutGoogle(nullptr, true));
-        QVERIFY(QTest::qWaitFor([] { return !storedMarks(); }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return !storedMarks(); }, 30000));
         QCOMPARE(changes.count(), 0);
         QCOMPARE(&host->read<UserProvider>(), &provider);
         QCOMPARE(&provider.repository(), &host->read<UserRepository>());

@@ -8,6 +8,7 @@
 #include "presentation/widgets/tab_strip_button.h"
 #include "presentation/widgets/themed_label.h"
 #include "support/await_task.h"
+#include "support/client_requests.h"
 #include "support/one_time_code_driving.h"
 #include "support/service_request_log.h"
 #include "support/shell_stack.h"
@@ -111,7 +112,8 @@ private Q_SLOTS:
 
         driver().pressNumberButton();
         QCOMPARE(steps->numberField()->errorText(), QString("Nomor WhatsApp tidak boleh kosong"));
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(requests(kSendPath), 0);
     }
 
@@ -152,7 +154,8 @@ private Q_SLOTS:
         driver().typeCode(code);
         driver().pressCodeButton();
         QCOMPARE(page()->steps()->codeField()->errorText(), message);
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(requests(kVerifyPath), 0);
     }
 

@@ -10,8 +10,10 @@
 #include "presentation/widgets/pull_to_refresh_area.h"
 #include "support/activity_records.h"
 #include "support/book_demo_data.h"
+#include "support/client_requests.h"
 #include "support/main_shell_fixture.h"
 #include "support/service_request_log.h"
+#include "support/settled.h"
 #include "support/ui_driving.h"
 
 #include <QJsonArray>
@@ -142,7 +144,7 @@ private Q_SLOTS:
         ActivityView* view = openActivity();
         QVERIFY(view);
         QTRY_VERIFY_WITH_TIMEOUT(settled() && view->showsSections(), 10000);
-        QTest::qWait(200);
+        QVERIFY(waitClientQuiet());
         ServiceRequestLog log;
         view->scrollArea()->refresh();
         QVERIFY(!view->scrollArea()->isRefreshing());
@@ -151,7 +153,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!view->sections().first()->isSkeleton());
         QTRY_COMPARE(log.count("GET", "/api/book/findByMajorId/1"), 1);
         QTRY_COMPARE(log.count("GET", "/api/exam/findByMajorId/1"), 1);
-        QTest::qWait(200);
+        // Every load has ended and nothing more is queued.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log.count("GET", "/api/book-read-session/findByUserId/1"), 0);
         QCOMPARE(log.count("GET", "/api/notification/getAll"), 0);
         QCOMPARE(log.count("GET", "/api/media/findByMediaType/BANNER"), 0);

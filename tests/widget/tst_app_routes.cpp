@@ -7,6 +7,7 @@
 #include "features/book/book_table/views/table_of_contents_view.h"
 #include "features/onboarding/views/onboarding_view.h"
 #include "presentation/widgets/tab_controller.h"
+#include "support/client_requests.h"
 #include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 
@@ -150,7 +151,8 @@ private Q_SLOTS:
         QCOMPARE(navigator().routeNames(), QStringList{"/auth"});
         // The new page shows the tabs and does not move on to "/main".
         QTRY_COMPARE(fixture.authView()->currentBody(), AuthView::Body::Tabs);
-        QTest::qWait(50);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(navigator().routeNames(), QStringList{"/auth"});
         QCOMPARE(navigator().depth(), 1);
     }

@@ -13,6 +13,7 @@
 #include "presentation/widgets/tab_controller.h"
 #include "presentation/widgets/tab_strip_button.h"
 #include "presentation/widgets/themed_label.h"
+#include "support/client_requests.h"
 #include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 #include "support/ui_driving.h"
@@ -129,7 +130,8 @@ private Q_SLOTS:
         QCOMPARE(navigator().depth(), 3);
         QTRY_VERIFY(isTabShellAlone(navigator()));
         // Later notifications of the same state open nothing more.
-        QTest::qWait(50);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QVERIFY(isTabShellAlone(navigator()));
     }
 

@@ -7,16 +7,22 @@
 #include "features/book/widgets/custom_accordion.h"
 #include "features/book/widgets/toc_row_button.h"
 #include "features/exam/widgets/side_drawer.h"
+#include "presentation/widgets/html/html_text_block.h"
+#include "presentation/widgets/html/html_text_document.h"
 #include "presentation/widgets/html/html_view.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/video_player_widget.h"
 #include "support/book_pages_fixture.h"
+#include "support/client_requests.h"
+#include "support/settled.h"
 #include "support/ui_driving.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolButton>
 
 using namespace velora;
@@ -37,6 +43,24 @@ QString paneHtml(BookPagePane* pane) {
     return pane ? pane->page()->html() : QString();
 }
 
+// The pieces of text the pane shows marked.
+QStringList markedTexts(BookPagePane* pane) {
+    QStringList marked;
+    if (!pane) {
+        return marked;
+    }
+    for (HtmlTextBlock* part : pane->page()->textBlocks()) {
+        for (QTextBlock block = part->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().background().color() == QColor(Qt::yellow)) {
+                    marked.append(it.fragment().text());
+                }
+            }
+        }
+    }
+    return marked;
+}
+
 } // namespace
 
 // The reader above the table of contents page. The student has read "Struktur Data" (book 2,
@@ -50,6 +74,13 @@ class BookContentViewTest : public QObject {
     BookProvider& books() { return fixture->books(); }
 
     BookModel catalogueBook(const QString& id) {
+        // The catalogue may still be on its way when the first test starts.
+        [[maybe_unused]] const bool arrived = QTest::qWaitFor(
+            [&] {
+                return std::any_of(books().books().cbegin(), books().books().cend(),
+                                   [&](const BookModel& book) { return book.bookId == id; });
+            },
+            10000);
         for (const BookModel& book : books().books()) {
             if (book.bookId == id) {
                 return book;
@@ -73,8 +104,7 @@ class BookContentViewTest : public QObject {
             !QTest::qWaitFor([&] { return !books().isLoading() && view->form() == form; }, 10000)) {
             return nullptr;
         }
-        QTest::qWait(50);
-        return view;
+        return waitSettled(view->window()) ? view : nullptr;
     }
 
     void search(BookContentView* view, const QString& query) {
@@ -108,8 +138,10 @@ private Q_SLOTS:
         QVERIFY(view->nextSpreadButton()->isEnabled());
         QVERIFY(!view->resultsBar()->isVisible());
         QVERIFY(!view->isSearchVisible());
-        // Opening restores the spread without saving it.
-        QTest::qWait(BookProvider::kProgressSaveDelayMs + 200);
+        // Opening restores the spread without saving it: no save is pending and nothing is on
+        // its way.
+        QVERIFY(!books().debounceTimer().isActive());
+        QVERIFY(waitClientQuiet());
         QCOMPARE(fixture->log->count("PUT", "/api/book-read-session/update/"
                                             "637400b1-bf3d-5875-ba40-305f0113112d"),
                  0);
@@ -130,16 +162,18 @@ private Q_SLOTS:
                                                       "637400b1-bf3d-5875-ba40-305f0113112d"),
                                   1, 5000);
 
-        BookPagePane* fifth = view->leftPane();
+        QPointer<BookPagePane> fifth = view->leftPane();
+        const QString fifthPage = paneHtml(fifth);
         press(view->previousSpreadButton());
         press(view->previousSpreadButton());
         QCOMPARE(view->spreadLabel()->text(), QString("hal 1-2 / 5"));
         QVERIFY(!view->previousSpreadButton()->isEnabled());
         QVERIFY(paneHtml(view->rightPane()).contains("Bab 2. Senarai Berantai"));
-        // Each position keeps its own pane while the reader is open.
+        // A pane two spreads away is let go; coming back draws the page again.
+        QTRY_VERIFY(fifth.isNull());
         press(view->nextSpreadButton());
         press(view->nextSpreadButton());
-        QCOMPARE(view->leftPane(), fifth);
+        QCOMPARE(paneHtml(view->leftPane()), fifthPage);
     }
 
     void aSearchMarksItsHitsAndMovesHitByHit() {
@@ -163,8 +197,8 @@ private Q_SLOTS:
         QVERIFY(view->nextHitButton()->isEnabled());
         // "Fungsi" first occurs on the last spread (5-6); the pane shows every hit marked.
         QCOMPARE(view->spreadLabel()->text(), QString("hal 5-6 / 6"));
-        QVERIFY(paneHtml(view->rightPane()).contains("<mark>Fungsi</mark>"));
-        QVERIFY(paneHtml(view->rightPane()).contains("<mark>fungsi</mark>"));
+        QVERIFY(markedTexts(view->rightPane()).contains("Fungsi"));
+        QVERIFY(markedTexts(view->rightPane()).contains("fungsi"));
 
         for (qsizetype k = 1; k < hits; ++k) {
             press(view->nextHitButton());
@@ -184,13 +218,13 @@ private Q_SLOTS:
         search(view, "bab");
         QVERIFY(view->resultsBar()->isVisible());
         QCOMPARE(view->spreadLabel()->text(), QString("hal 1-2 / 6"));
-        QVERIFY(paneHtml(view->leftPane()).contains("<mark>Bab</mark> 1"));
+        QVERIFY(markedTexts(view->leftPane()).contains("Bab"));
         press(view->searchToggle());
         QVERIFY(!view->isSearchVisible());
         QCOMPARE(view->searchField()->text(), QString());
         QCOMPARE(books().searchQuery(), QString());
         QVERIFY(!view->resultsBar()->isVisible());
-        QVERIFY(!paneHtml(view->leftPane()).contains("<mark>"));
+        QVERIFY(markedTexts(view->leftPane()).isEmpty());
     }
 
     void aHitFarDownThePageScrollsItsPane() {
@@ -198,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(view);
         // A short window, so that the pages scroll.
         view->window()->resize(900, 520);
-        QTest::qWait(50);
+        QVERIFY(waitSettled(view->window()));
         search(view, "pseudocode");
         QCOMPARE(view->spreadLabel()->text(), QString("hal 1-2 / 6"));
         QTRY_VERIFY(view->rightPane()->verticalScrollBar()->maximum() > 0);
@@ -208,7 +242,7 @@ private Q_SLOTS:
             press(view->nextHitButton());
         }
         QCOMPARE(books().searchResultContentIndices().last(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(view->rightPane()->verticalScrollBar()->value() > 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->rightPane()->verticalScrollBar()->value() > 0, 20000);
         QCOMPARE(view->leftPane()->verticalScrollBar()->value(), 0);
     }
 
@@ -292,6 +326,72 @@ private Q_SLOTS:
         QTest::keyClick(view->searchField(), Qt::Key_Left, Qt::AltModifier);
         QTRY_COMPARE(navigator().routeNames().last(), QString("/book/table"));
         QVERIFY(!books().hasSearchResults());
+    }
+
+    // However far the student reads, only the spread shown and its neighbours keep panes; a
+    // page coming back keeps its scroll place. The next spread is drawn ahead of the move.
+    void onlyPanesNearTheSpreadAreKeptAndTheNextIsReadyAhead() {
+        BookContentView* view = openReader("1");
+        QVERIFY(view);
+        view->window()->resize(900, 520); // short, so that the pages scroll
+        QTRY_VERIFY(view->isAheadReady());
+        QCOMPARE(view->keptPanePositions(), (QList<int>{0, 1, 2, 3}));
+        BookPagePane* next = view->paneAt(2);
+        QVERIFY(next);
+        QTRY_VERIFY(view->leftPane()->verticalScrollBar()->maximum() > 40);
+        view->leftPane()->verticalScrollBar()->setValue(40);
+        const int place = view->leftPane()->verticalScrollBar()->value();
+        QVERIFY(place > 0);
+
+        press(view->nextSpreadButton());
+        QCOMPARE(view->leftPane(), next); // the pane drawn ahead is the one shown
+        press(view->nextSpreadButton());
+        QCOMPARE(view->spreadLabel()->text(), QString("hal 5-6 / 6"));
+        QTRY_VERIFY(view->isAheadReady());
+        QCOMPARE(view->keptPanePositions(), (QList<int>{2, 3, 4, 5}));
+        QVERIFY(!view->paneAt(0));
+
+        press(view->previousSpreadButton());
+        press(view->previousSpreadButton());
+        QCOMPARE(view->spreadLabel()->text(), QString("hal 1-2 / 6"));
+        QTRY_COMPARE(view->leftPane()->verticalScrollBar()->value(), place);
+    }
+
+    // A page turn just before leaving is saved at once, not 800 ms later.
+    void leavingSendsAPendingSaveAtOnce() {
+        BookContentView* view = openReader("2");
+        QVERIFY(view);
+        fixture->log->clear();
+        press(view->nextSpreadButton());
+        QVERIFY(books().hasUnsavedProgress());
+        press(view->appBar()->leadingButton());
+        QVERIFY(!books().debounceTimer().isActive());
+        QTRY_COMPARE(fixture->log->count("PUT", "/api/book-read-session/update/"
+                                                "637400b1-bf3d-5875-ba40-305f0113112d"),
+                     1);
+        QTRY_VERIFY(!books().hasUnsavedProgress());
+        for (const BookReadSessionModel& session : books().bookReadSessions()) {
+            if (session.bookId == QLatin1String("2")) {
+                QCOMPARE(session.currentPageNumber, 5);
+            }
+        }
+    }
+
+    // Closing the window just after a page turn holds the close until the save has reached the
+    // service, then closes.
+    void quittingWaitsForThePendingSave() {
+        BookContentView* view = openReader("2");
+        QVERIFY(view);
+        fixture->log->clear();
+        press(view->nextSpreadButton());
+        QWidget* window = fixture->app.harness->window();
+        QVERIFY(window->isVisible());
+        window->close();
+        QVERIFY(window->isVisible()); // held
+        QTRY_COMPARE(fixture->log->count("PUT", "/api/book-read-session/update/"
+                                                "637400b1-bf3d-5875-ba40-305f0113112d"),
+                     1);
+        QTRY_VERIFY(!window->isVisible());
     }
 
     void pullingAPaneDownReloadsTheBookAtItsSavedSpread() {

@@ -1,5 +1,6 @@
 // One book page as the reader draws it: marked hits, the reader's table look, and embedded
 // blocks replaced by a picture (zoomable) or a video button.
+#include "core/assets/image_loader.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/navigator.h"
 #include "features/book/book_content/widgets/book_page_view.h"
@@ -7,8 +8,10 @@
 #include "features/book/book_content/widgets/play_video_button.h"
 #include "features/book/book_content/widgets/zoomable_image_view.h"
 #include "features/book/book_content/widgets/zoomed_image_dialog.h"
+#include "presentation/reading/book_page_text.h"
 #include "presentation/widgets/html/html_text_block.h"
 #include "presentation/widgets/html/html_text_document.h"
+#include "presentation/widgets/html/html_visible_text.h"
 #include "presentation/widgets/progress_spinner.h"
 #include "support/test_http_server.h"
 #include "support/ui_driving.h"
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextTable>
 
@@ -57,6 +61,32 @@ QTextCursor findText(const BookPageView& view, const QString& text) {
     return {};
 }
 
+// The runs of marked text on the page, each as one text (fragments joined within a block).
+QStringList markedRuns(const BookPageView& view) {
+    QStringList runs;
+    for (HtmlTextBlock* part : view.textBlocks()) {
+        for (QTextBlock block = part->document()->begin(); block.isValid(); block = block.next()) {
+            QString run;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (fragment.charFormat().background().color() == QColor(Qt::yellow)) {
+                    run += fragment.text();
+                } else if (!run.isEmpty()) {
+                    runs.append(run);
+                    run.clear();
+                }
+            }
+            if (!run.isEmpty()) {
+                runs.append(run);
+            }
+        }
+    }
+    for (QString& run : runs) {
+        run = HtmlVisibleText::normalized(run);
+    }
+    return runs;
+}
+
 } // namespace
 
 class BookPageViewTest : public QObject {
@@ -79,6 +109,7 @@ private Q_SLOTS:
         m_server.on("GET", "/slow.png",
                     TestHttpReply::after(
                         600ms, TestHttpReply::raw(200, pngOf({20, 20}, Qt::red), "image/png")));
+        m_server.on("GET", "/silent.png", TestHttpReply::never());
     }
 
     void init() {
@@ -108,6 +139,69 @@ private Q_SLOTS:
         m_page->showPage(page, QString());
         QCOMPARE(findText(*m_page, QStringLiteral("BAB")).charFormat().background().style(),
                  Qt::NoBrush);
+    }
+
+    // Hits are marked in the text as the student sees it: each mark is one hit of the search,
+    // whatever tags or entities the hit crosses in the source.
+    void theMarksAreTheHitsOfTheSearch_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("marks");
+        QTest::newRow("upper-case query") << "<p>bab</p>"
+                                          << "BAB" << QStringList{"bab"};
+        QTest::newRow("not in tag names or attributes")
+            << "<bab class=\"bab\" title='Bab'>isi bab</bab>"
+            << "bab" << QStringList{"bab"};
+        QTest::newRow("pattern characters are literal")
+            << "<p>(1+1)*[2] ^$ \\d a.b axb</p>"
+            << "(1+1)*[2] ^$ \\d a.b" << QStringList{"(1+1)*[2] ^$ \\d a.b"};
+        QTest::newRow("half in bold is one hit") << "<p><b>Ba</b>ca buku</p>"
+                                                 << "baca" << QStringList{"Baca"};
+        QTest::newRow("never inside an entity") << "<p>Tom &amp; Jerry</p>"
+                                                << "amp" << QStringList{};
+        QTest::newRow("an entity as it reads") << "<p>Tom&nbsp;&amp;&nbsp;Jerry</p>"
+                                               << "tom & jerry" << QStringList{"Tom & Jerry"};
+        QTest::newRow("in a table cell")
+            << "<table><tr><td>Data <i>ke</i>-1</td><td>data</td></tr></table>"
+            << "data ke" << QStringList{"Data ke"};
+        QTest::newRow("not across an embedded block")
+            << "<p>satu</p><div class=\"raw-html-embed\"><p>x</p></div><p>dua</p>"
+            << "satu dua" << QStringList{};
+        QTest::newRow("a run of blanks in the query") << "<p>satu dua</p>"
+                                                      << "satu   dua" << QStringList{"satu dua"};
+    }
+    void theMarksAreTheHitsOfTheSearch() {
+        QFETCH(QString, html);
+        QFETCH(QString, query);
+        QFETCH(QStringList, marks);
+        m_page->showPage(html, query);
+        QCOMPARE(markedRuns(*m_page), marks);
+        const auto hits = BookPageText(html).occurrences(HtmlVisibleText::queryForm(query));
+        QCOMPARE(m_page->markCount(), static_cast<int>(hits.size()));
+        QCOMPARE(static_cast<int>(hits.size()), static_cast<int>(marks.size()));
+        QVERIFY2(!m_page->plainText().contains(QLatin1String("&amp;")),
+                 qPrintable(m_page->plainText()));
+    }
+
+    // A page too large or too deep for the renderer shows its beginning and says so; the
+    // search finds only what is shown.
+    void aShortenedPageSaysSoAndIsSearchedAsShown() {
+        QString page = QStringLiteral("<p>awal halaman</p>");
+        page += QStringLiteral("<div>").repeated(1200) + QStringLiteral("ujung tersembunyi");
+        m_page->showPage(page, QStringLiteral("ujung"));
+        QVERIFY(m_page->wasCut());
+        const QList<QLabel*> notices = partsOfType<QLabel>(*m_page);
+        QVERIFY(std::any_of(notices.begin(), notices.end(), [](const QLabel* label) {
+            return label->text() == BookPageView::kShortenedText;
+        }));
+        QVERIFY(!m_page->plainText().contains(QLatin1String("ujung")));
+        QCOMPARE(m_page->markCount(), 0);
+        QVERIFY(BookPageText(page).occurrences(QStringLiteral("ujung")).isEmpty());
+        QCOMPARE(BookPageText(page).occurrences(QStringLiteral("awal")).size(), 1);
+
+        m_page->showPage(QStringLiteral("<p>pendek</p>"), QString());
+        QVERIFY(!m_page->wasCut());
+        QVERIFY(partsOfType<QLabel>(*m_page).isEmpty());
     }
 
     void textIsJustifiedAndTablesGetTheReadersLook() {
@@ -180,6 +274,23 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor(
             [image] { return image->state() == EmbeddedPageImage::State::Loaded; }));
         QVERIFY(!spinner->isVisible());
+    }
+
+    // A host that never answers: after the picture time limit the box stays grey, without the
+    // turning indicator, and the page stays readable.
+    void aPictureThatNeverArrivesEndsAsAGreyBox() {
+        ImageLoader::shared().setTimeLimit(300ms);
+        m_page->showPage(
+            embedded(QStringLiteral("<img src=\"%1/silent.png\">").arg(m_server.baseUrl())),
+            QString());
+        EmbeddedPageImage* image = partsOfType<EmbeddedPageImage>(*m_page).first();
+        auto* spinner = image->findChild<ProgressSpinner*>();
+        QTRY_COMPARE(image->state(), EmbeddedPageImage::State::Failed);
+        ImageLoader::shared().setTimeLimit(ImageLoader::kTimeLimit);
+        QVERIFY(!spinner->isVisible());
+        const QImage shot = image->grab().toImage();
+        QCOMPARE(shot.pixelColor(20, 8 + 150), QColor(0xEE, 0xEE, 0xEE));
+        QVERIFY(m_page->plainText().contains(QLatin1String("Akhir")));
     }
 
     void embeddedVideoGivesAPlayButton_data() {

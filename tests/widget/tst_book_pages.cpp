@@ -7,9 +7,9 @@
 #include "features/book/widgets/book_category_card.h"
 #include "features/book/widgets/centred_message.h"
 #include "features/book/widgets/last_read_card.h"
-#include "features/book/widgets/no_data_view.h"
 #include "features/book/widgets/paged_card_grid.h"
 #include "features/book/widgets/recommended_book_card.h"
+#include "presentation/widgets/empty_state_view.h"
 #include "presentation/widgets/horizontal_scroll_row.h"
 #include "presentation/widgets/page_bar.h"
 #include "presentation/widgets/pattern_app_bar.h"
@@ -21,6 +21,7 @@
 #include "support/ui_driving.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -62,6 +63,15 @@ void pullDown(RefreshScrollArea* area) {
     for (int turned = 0; turned < RefreshScrollArea::kPullWheelAngle; turned += 120) {
         turnWheel(area->viewport(), QPoint(0, 120));
     }
+}
+
+BookReadSessionModel sessionOf(BookProvider& books, const QString& bookId) {
+    for (const BookReadSessionModel& session : books.bookReadSessions()) {
+        if (session.bookId == bookId) {
+            return session;
+        }
+    }
+    return {};
 }
 
 BookCategoryModel categoryWithId(BookProvider& books, const QString& id) {
@@ -106,6 +116,7 @@ class BookPagesTest : public QObject {
         return ok;
     }
     Navigator& navigator() { return fixture->navigator(); }
+    QString userId() { return fixture->app.harness->auth().user()->userId; }
     QString lastRoute() { return navigator().routeNames().value(navigator().depth() - 1); }
     QString snackText() {
         return fixture->snackBars().isShowing() ? fixture->snackBars().currentText() : QString();
@@ -169,16 +180,23 @@ private Q_SLOTS:
         QVERIFY(signIn());
         auto* page = fixture->open<MainBookView>("/book");
         QTRY_VERIFY(findVisible<LastReadCard>(page, "Struktur Data"));
-        PrimaryButton* button = findVisible<LastReadCard>(page, "Struktur Data")->continueButton();
+        const QPointer<PrimaryButton> button =
+            findVisible<LastReadCard>(page, "Struktur Data")->continueButton();
+        // The renewal of the session waits on the service while the card is looked at.
+        const QString renewal =
+            QStringLiteral("/api/book-read-session/update/637400b1-bf3d-5875-ba40-305f0113112d");
+        fixture->app.service->holdRepliesTo(renewal);
         press(button);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture->app.service->heldReplyCount(), 1, 10000);
         // Busy: the button says so and a second press does nothing.
+        QVERIFY(button);
         QCOMPARE(button->text(), QStringLiteral("Memuat..."));
         press(button);
+        QCOMPARE(lastRoute(), QStringLiteral("/book"));
+        fixture->app.service->releaseHeldReplies();
         QTRY_COMPARE_WITH_TIMEOUT(navigator().routeNames().mid(navigator().depth() - 2),
-                                  (QStringList{"/book/table", "/book/content"}), 10000);
-        QCOMPARE(fixture->log->count("PUT", "/api/book-read-session/update/"
-                                            "637400b1-bf3d-5875-ba40-305f0113112d"),
-                 1);
+                                  (QStringList{"/book/table", "/book/content"}), 20000);
+        QCOMPARE(fixture->log->count("PUT", renewal), 1);
         // The card loads the book itself and the table page beneath loads it once more.
         QTRY_COMPARE_WITH_TIMEOUT(fixture->log->count("GET", "/api/main-content/findByBookId/2"), 2,
                                   10000);
@@ -190,16 +208,23 @@ private Q_SLOTS:
         QVERIFY(signIn());
         auto* page = fixture->open<MainBookView>("/book");
         QTRY_VERIFY(findVisible<RecommendedBookCard>(page, "Jaringan Komputer"));
+        const QString sessions = "/api/book-read-session/findByUserId/" + userId();
+        const int sessionLoadsBefore = fixture->log->count("GET", sessions);
         press(findVisible<RecommendedBookCard>(page, "Jaringan Komputer"));
         navigator().pop();
-        QTRY_COMPARE_WITH_TIMEOUT(fixture->log->count("POST", "/api/book-read-session/create"), 1,
-                                  10000);
-        QTest::qWait(500);
+        // The card's work ends with the sessions loaded again after the new one was made.
+        QVERIFY(waitClientQuiet([&] {
+            return fixture->log->count("POST", "/api/book-read-session/create") == 1 &&
+                   fixture->log->count("GET", sessions) >= sessionLoadsBefore + 2;
+        }));
+        QCOMPARE(fixture->log->count("POST", "/api/book-read-session/create"), 1);
         QCOMPARE(navigator().routeNames(), QStringList{"/main"});
         QCOMPARE(snackText(), QString());
     }
 
-    void aBookCardAlwaysCreatesASessionAndOpensTheTable() {
+    // A book tile resumes the session the student has (its saved page kept) and opens the table
+    // of contents once, however quickly it is pressed twice.
+    void aBookCardResumesTheSessionOnceAndOpensTheTable() {
         QVERIFY(signIn());
         auto* page = fixture->open<AllBookView>(
             "/book/category/detail", categoryArgument(categoryWithId(fixture->books(), "1")));
@@ -207,10 +232,31 @@ private Q_SLOTS:
         QCOMPARE(page->title(), QStringLiteral("Pemrograman"));
         QTRY_COMPARE(namesOf(page->grid()->shownCards()),
                      (QStringList{"Dasar-Dasar Pemrograman", "Struktur Data"}));
-        // "Struktur Data" has a session already; the card still asks for a new one.
-        press(findVisible<BookCard>(page, "Struktur Data"));
+        // "Struktur Data" has a session at page 3 already.
+        BookCard* card = findVisible<BookCard>(page, "Struktur Data");
+        press(card);
+        QVERIFY(card->isBusy());
+        press(card);
+        QTRY_COMPARE_WITH_TIMEOUT(lastRoute(), QStringLiteral("/book/table"), 10000);
+        QCOMPARE(fixture->log->count("POST", "/api/book-read-session/create"), 0);
+        QCOMPARE(
+            fixture->log->count("PUT", "/api/book-read-session/update/" +
+                                           sessionOf(fixture->books(), "2").bookReadSessionUuid),
+            1);
+        QCOMPARE(fixture->navigator().routeNames().count(QStringLiteral("/book/table")), 1);
+        QCOMPARE(sessionOf(fixture->books(), "2").currentPageNumber, 3);
+    }
+
+    // A book without a session gets one at page 1.
+    void aBookCardStartsASessionForANewBook() {
+        QVERIFY(signIn());
+        auto* page = fixture->open<AllBookView>(
+            "/book/category/detail", categoryArgument(categoryWithId(fixture->books(), "1")));
+        QTRY_VERIFY(findVisible<BookCard>(page, "Dasar-Dasar Pemrograman"));
+        press(findVisible<BookCard>(page, "Dasar-Dasar Pemrograman"));
         QTRY_COMPARE_WITH_TIMEOUT(lastRoute(), QStringLiteral("/book/table"), 10000);
         QCOMPARE(fixture->log->count("POST", "/api/book-read-session/create"), 1);
+        QCOMPARE(sessionOf(fixture->books(), "1").currentPageNumber, 1);
     }
 
     void categoriesArePagedAndSorted() {
@@ -265,7 +311,7 @@ private Q_SLOTS:
         page->searchField()->clear();
         typeInto(page->searchField(), "tidak ada");
         QCOMPARE(grid->shownCards().size(), 0);
-        auto* noResult = firstVisible<NoDataView>(grid);
+        auto* noResult = firstVisible<EmptyStateView>(grid);
         QVERIFY(noResult);
         QCOMPARE(noResult->text(), QStringLiteral("Kategori yang kamu cari tidak ditemukan."));
         QCOMPARE(grid->pageBar()->labelText(), QStringLiteral("Halaman 1 / 1"));
@@ -318,7 +364,7 @@ private Q_SLOTS:
     void aMajorWithoutCategoriesShowsNoBooksAndNoCategories() {
         QVERIFY(signIn([](BookDemoData& data) { data.deactivateCategoriesOf("1"); }));
         auto* page = fixture->open<MainBookView>("/book");
-        auto* noData = firstVisible<NoDataView>(page);
+        auto* noData = firstVisible<EmptyStateView>(page);
         QVERIFY(noData);
         QCOMPARE(noData->text(), QStringLiteral("Belum ada Aktivitas"));
         auto* categories = fixture->open<BookCategoryView>("/book/category");
@@ -419,6 +465,10 @@ private Q_SLOTS:
             << "120" << qint64(130) << "Halaman 130 dari 120" << 100.0;
         QTest::newRow("no pages") << "0" << qint64(5) << "Halaman 5 dari 0" << 0.0;
         QTest::newRow("total not a number") << "" << qint64(1) << "Halaman 1 dari 1" << 100.0;
+        // The saved page is the left page of its spread; the last spread is the end of the book.
+        QTest::newRow("last spread, even total") << "6" << qint64(5) << "Halaman 5 dari 6" << 100.0;
+        QTest::newRow("last spread, odd total") << "5" << qint64(5) << "Halaman 5 dari 5" << 100.0;
+        QTest::newRow("spread before the last") << "6" << qint64(3) << "Halaman 3 dari 6" << 50.0;
     }
     void lastReadProgress() {
         QFETCH(QString, totalPages);

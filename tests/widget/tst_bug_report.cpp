@@ -3,6 +3,7 @@
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/primary_button.h"
 #include "support/account_pages_fixture.h"
+#include "support/client_requests.h"
 #include "support/service_request_log.h"
 #include "support/ui_driving.h"
 
@@ -94,7 +95,8 @@ private Q_SLOTS:
         write(text);
         press(page->sendButton());
         QTRY_COMPARE(fixture.snackBars().currentText(), QString("Laporan tidak boleh kosong"));
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log->count("POST", kCreatePath), 0);
         QCOMPARE(fixture.navigator().topPage(), page.data());
     }

@@ -13,7 +13,9 @@
 #include "presentation/widgets/html/html_view.h"
 #include "presentation/widgets/justified_text_view.h"
 #include "presentation/widgets/pattern_app_bar.h"
+#include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/progress_spinner.h"
+#include "presentation/widgets/retry_message_view.h"
 #include "presentation/widgets/video_player_widget.h"
 #include "support/demo_data_folder.h"
 #include "support/exam_page_fixture.h"
@@ -21,6 +23,7 @@
 
 #include <QJsonObject>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -254,19 +257,41 @@ private slots:
     }
 
     // The failure itself is not shown: the page shows what the lists hold, here nothing.
-    void aFailedLoadShowsTheEmptyText() {
+    // A failed load says why and offers a retry; the review of another try that the exam
+    // state still held never shows under this try's score.
+    void aFailedLoadSaysWhyAndOffersARetry() {
         QVERIFY(fixture.open());
-        const ExamSubmissionModel submission = passedTry();
+        const ExamSubmissionModel passed = passedTry();
+        std::optional<ExamSubmissionModel> other;
+        for (const ExamSubmissionModel& submission : fixture.exams().submissions()) {
+            if (submission.examSubmissionId != passed.examSubmissionId) {
+                other = submission;
+            }
+        }
+        QVERIFY(other);
+        awaitTask(fixture.exams().loadHistoryData(*other));
+        QVERIFY(!fixture.exams().historyQuestions().isEmpty());
         fixture.service.reset();
-        QVERIFY(openReview(submission));
-        QTRY_VERIFY_WITH_TIMEOUT(page->emptyText(), 20000);
-        QCOMPARE(page->emptyText()->text(),
-                 QString("Tidak ada soal untuk ditampilkan dalam riwayat ini."));
-        QVERIFY(fixture.exams().errorMessage().has_value());
-        QVERIFY(fixture.exams().errorMessage()->startsWith("Gagal memuat riwayat ujian: "));
+        QVERIFY(openReview(passed));
+        QTRY_VERIFY_WITH_TIMEOUT(page->failureView(), 20000);
+        QCOMPARE(page->failureView()->text(),
+                 QString("Gagal memuat riwayat ujian: Tidak dapat terhubung ke layanan. Periksa "
+                         "koneksi internet Anda lalu coba lagi."));
+        QVERIFY(!question());
+        QVERIFY(fixture.exams().historyQuestions().isEmpty());
+        QVERIFY(fixture.exams().historyAttempts().isEmpty());
+        // The lists' error text is not touched by the review.
+        QVERIFY(!fixture.exams().errorMessage().has_value());
         // No drawer outside the loaded state.
         press(page->drawerButton());
         QVERIFY(!page->drawer());
+
+        QVERIFY(page->failureView()->retryButton());
+        QSignalSpy changes(&fixture.exams(), &ExamProvider::changed);
+        press(page->failureView()->retryButton());
+        QTRY_VERIFY(changes.count() >= 2);
+        QTRY_VERIFY(!fixture.exams().isHistoryLoading());
+        QTRY_VERIFY(page->failureView());
     }
 
     void anotherArgumentShowsTheRouteError() {

@@ -18,6 +18,9 @@
 #include "presentation/widgets/dialog_action_button.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/retry_message_view.h"
+#include "support/client_requests.h"
+#include "support/demo_data_folder.h"
 #include "support/exam_page_fixture.h"
 #include "support/service_request_log.h"
 #include "support/ui_driving.h"
@@ -98,12 +101,18 @@ private slots:
         QCOMPARE(view->forwardButton()->text(), QString("Lanjut"));
         QCOMPARE(view->bottomGap(), 100);
 
-        // Just under the exam's 30 minutes, then one second less each second.
+        // The exam's 30 minutes, then the session's end minus now on every beat.
         const int first = page->secondsLeft();
-        QVERIFY2(first > 29 * 60 && first < 30 * 60, qPrintable(QString::number(first)));
-        QCOMPARE(view->timePill()->value(), CbtView::_formatTime(first));
-        QTRY_VERIFY_WITH_TIMEOUT(page->secondsLeft() <= first - 2, 4000);
-        QCOMPARE(question()->timePill()->value(), CbtView::_formatTime(page->secondsLeft()));
+        QCOMPARE(first, 30 * 60);
+        QCOMPARE(view->timePill()->value(), QString("00:30:00"));
+        QVERIFY(page->isCountingDown());
+        fixture.clock->advance(1);
+        QCOMPARE(page->secondsLeft(), first - 1);
+        QCOMPARE(question()->timePill()->value(), QString("00:29:59"));
+        // A beat that comes five seconds late shows what is really left.
+        fixture.clock->advance(5);
+        QCOMPARE(page->secondsLeft(), first - 6);
+        QCOMPARE(question()->timePill()->value(), QString("00:29:54"));
     }
 
     void narrowWindowsKeepTheControlsClose() {
@@ -119,10 +128,10 @@ private slots:
         press(question()->optionCards().at(1));
         QTRY_COMPARE(selectedLetters(question()), QStringList{"B."});
         QCOMPARE(question()->optionCards().at(1)->textColor(), OptionCard::kSelectedText);
-        QCOMPARE(exams().answers().value(firstId).selectedOption, QString("Stack"));
+        QCOMPARE(exams().answers().value(firstId).selectedOption, QString("OPTION_2"));
         // Choosing again keeps the choice; there is no way to clear it.
         press(question()->optionCards().at(1));
-        QTest::qWait(50);
+        QVERIFY(waitClientQuiet());
         QCOMPARE(selectedLetters(question()), QStringList{"B."});
 
         press(question()->doubtToggle()->checkBox());
@@ -243,41 +252,217 @@ private slots:
         QCOMPARE(fixture.harness->navigator().depth(), 2);
     }
 
-    void theCountdownRunningOutFinishesOnce() {
+    // The submission of the try on screen, as the service holds it.
+    ExamSubmissionModel submissionOnService() {
+        const QString id = QString::number(exams().activeSession()->examSubmissionId);
+        for (const ExamSubmissionModel& submission :
+             awaitTask(fixture.repository().getExamSubmissions("1"))) {
+            if (submission.examSubmissionId == id) {
+                return submission;
+            }
+        }
+        qFatal("the try is not on the service");
+    }
+
+    QList<ExamAttemptModel> attemptsOnService(const QString& submissionId) {
+        QList<ExamAttemptModel> own;
+        for (const ExamAttemptModel& attempt :
+             awaitTask(fixture.repository().getExamAttempts("1"))) {
+            if (QString::number(attempt.examSubmissionId) == submissionId) {
+                own << attempt;
+            }
+        }
+        return own;
+    }
+
+    void theTimeRunningOutSendsTheAnswerOnScreenAndFinishesOnce() {
         ServiceRequestLog log;
-        fixture.tryOnService(2);
-        page = fixture.openExam(fixture.exam("1"));
-        QTRY_VERIFY(question());
-        QVERIFY(page->secondsLeft() <= 2);
-        // The answer on screen when the time runs out is not sent.
-        press(question()->optionCards().at(0));
-        QTRY_VERIFY_WITH_TIMEOUT(page->completionView(), 6000);
-        QTest::qWait(1500);
+        QVERIFY(openNewTry());
+        // The correct answer of the first question is on screen, not yet sent.
+        press(question()->optionCards().at(1));
+        QTRY_COMPARE(selectedLetters(question()), QStringList{"B."});
         QCOMPARE(log.count("POST", "/api/exam-attempt/create"), 0);
+
+        fixture.clock->jumpTo(exams().activeSession()->sessionFinishedAt);
+        QVERIFY(page->isTimeUp());
+        QTRY_VERIFY(page->completionView());
+        QCOMPARE(log.count("POST", "/api/exam-attempt/create"), 1);
+        const ExamSubmissionModel graded = submissionOnService();
+        QCOMPARE(graded.submissionScore, qint64(1));
         int submits = 0;
         for (const QString& line : log.lines()) {
             submits += line.contains("/exam-submission/submitSubmission/") ? 1 : 0;
         }
         QCOMPARE(submits, 1);
         QVERIFY(!page->isCountingDown());
+        fixture.clock->advance(10);
+        QVERIFY(waitClientQuiet());
+        QCOMPARE(
+            log.count("POST", "/api/exam-submission/submitSubmission/" + graded.examSubmissionUuid),
+            1);
     }
 
-    void anExpiredTryShowsTheCompletionPageAtOnce() {
+    void aFinishThatFailsAtTheEndIsSaidAndRetried() {
+        QVERIFY(openNewTry());
+        const QString sessionUuid = exams().activeSession()->examSessionUuid;
+        // The try is gone from the service: closing it can only fail.
+        awaitTask(fixture.repository().deleteSubmission(submissionOnService().examSubmissionUuid));
+        ServiceRequestLog log;
+        const QString closing = "/api/exam-session/update/" + sessionUuid;
+        fixture.clock->jumpTo(exams().activeSession()->sessionFinishedAt);
+        QTRY_VERIFY(page->statusView() && page->statusView()->retryButton());
+        const QString text = "Gagal menyelesaikan ujian: Data yang diminta tidak ditemukan.";
+        QCOMPARE(page->statusView()->text(), text);
+        QCOMPARE(page->statusAppBar()->title(), QString("Try Out"));
+        QVERIFY(page->statusAppBar()->leadingButton());
+        SnackBarHost& snackBars = fixture.harness->app().scope().snackBars();
+        QCOMPARE(snackBars.currentText(), text);
+        QCOMPARE(snackBars.currentBackground(), CbtView::kFailureRed);
+        QCOMPARE(log.count("PUT", closing), 1);
+
+        // Tried again every few beats...
+        for (int beat = 1; beat < CbtView::kFinishRetryTicks; ++beat) {
+            fixture.clock->advance(1);
+        }
+        QVERIFY(waitClientQuiet());
+        QCOMPARE(log.count("PUT", closing), 1);
+        fixture.clock->advance(1);
+        QTRY_COMPARE(log.count("PUT", closing), 2);
+        // ...and by the button.
+        QTRY_VERIFY(page->statusView() && page->statusView()->retryButton());
+        press(page->statusView()->retryButton());
+        QTRY_COMPARE(log.count("PUT", closing), 3);
+        QVERIFY(!exams().isFinished());
+        press(page->statusAppBar()->leadingButton());
+        QTRY_VERIFY(!page);
+    }
+
+    void anExpiredTryShowsTheCompletionPageOnceClosed() {
+        ServiceRequestLog log;
         fixture.tryOnService(-5);
         page = fixture.openExam(fixture.exam("1"));
         QTRY_VERIFY(page->completionView());
         QVERIFY(!page->isCountingDown());
         QVERIFY(exams().questions().isEmpty());
+        QCOMPARE(log.count("POST", "/api/exam-attempt/create"), 0);
+        int submits = 0;
+        for (const QString& line : log.lines()) {
+            submits += line.contains("/exam-submission/submitSubmission/") ? 1 : 0;
+        }
+        QCOMPARE(submits, 1);
     }
 
-    void aFailedStartClosesThePage() {
+    void aFailedStartSaysWhyAndOffersARetry() {
+        ServiceRequestLog log;
         ExamModel missing = fixture.exam("1");
         missing.examId = "99";
         page = fixture.openExam(missing);
+        QTRY_VERIFY(page->statusView() && page->statusView()->retryButton());
+        const QString text = "Gagal memproses sesi ujian: Data yang diminta tidak ditemukan.";
+        QCOMPARE(page->statusView()->text(), text);
+        QCOMPARE(page->statusAppBar()->title(), QString("Try Out"));
+        QCOMPARE(fixture.harness->navigator().routeNames(), QStringList({"/home", "/exam/cbt"}));
+        QCOMPARE(log.count("POST", "/api/exam-submission/create"), 1);
+
+        press(page->statusView()->retryButton());
+        QTRY_COMPARE(log.count("POST", "/api/exam-submission/create"), 2);
+        QTRY_VERIFY(page->statusView() && page->statusView()->text() == text);
+        press(page->statusAppBar()->leadingButton());
         QTRY_VERIFY(!page);
         QCOMPARE(fixture.harness->navigator().routeNames(), QStringList{"/home"});
-        SnackBarHost& snackBars = fixture.harness->app().scope().snackBars();
-        QVERIFY(snackBars.currentText().startsWith("Gagal memproses sesi ujian: "));
+    }
+
+    // Whatever is on screen reaches the service before the page closes, so a later visit
+    // shows every answer and doubt mark again.
+    void closingKeepsEveryAnswerAndDoubtMark() {
+        QVERIFY(openNewTry());
+        const QString submissionId = QString::number(exams().activeSession()->examSubmissionId);
+        const QString firstId = exams().questions().at(0).examQuestionId;
+        const QString secondId = exams().questions().at(1).examQuestionId;
+        press(question()->optionCards().at(1));
+        press(question()->forwardButton());
+        QTRY_VERIFY(showsQuestion(1));
+        press(question()->doubtToggle()->checkBox()); // a doubt mark without an answer
+        QTRY_VERIFY(exams().isDoubtful(secondId));
+        press(question()->drawerButton());
+        press(question()->drawerGrid()->boxes().at(2));
+        QTRY_VERIFY(showsQuestion(2));
+        press(question()->optionCards().at(3)); // on screen when the page closes
+
+        press(question()->appBar()->leadingButton());
+        QTRY_VERIFY(!page);
+        QCOMPARE(attemptsOnService(submissionId).size(), 3);
+
+        page = fixture.openExam(fixture.exam("1"));
+        QTRY_VERIFY(question() && question()->isVisible());
+        QCOMPARE(QString::number(exams().activeSession()->examSubmissionId), submissionId);
+        QCOMPARE(selectedLetters(question()), QStringList{"B."});
+        QCOMPARE(exams().answers().value(firstId).selectedOption, QString("OPTION_2"));
+        QVERIFY(exams().isDoubtful(secondId));
+        QCOMPARE(exams().answers().value(exams().questions().at(2).examQuestionId).selectedOption,
+                 QString("OPTION_4"));
+        press(question()->forwardButton());
+        QTRY_VERIFY(showsQuestion(1));
+        QVERIFY(question()->doubtToggle()->isDoubtful());
+        QCOMPARE(selectedLetters(question()), QStringList());
+    }
+
+    // Options that read alike without their markup, and one that is only a picture, are
+    // chosen and shown one by one.
+    void optionsAreToldApartByTheirField() {
+        DemoDataFolder data;
+        QVERIFY(data.copyFrom(dev::DevService().dataDir()));
+        QJsonArray questions = data.readList("exam_questions.json");
+        for (int i = 0; i < questions.size(); ++i) {
+            QJsonObject question = questions.at(i).toObject();
+            if (question.value("exam_id").toString() == "1") {
+                question["option_1"] = "x &gt; y";
+                question["option_2"] = "x&nbsp;&ne;&nbsp;y";
+                question["option_3"] = "<img src=\"grafik.png\">";
+                question["correct_option"] = "OPTION_3";
+                questions[i] = question;
+                break;
+            }
+        }
+        QVERIFY(data.writeList("exam_questions.json", questions));
+        fixture.close();
+        QVERIFY(fixture.open(QSize(1280, 800), data.path()));
+        QVERIFY(openNewTry());
+        const QString firstId = exams().questions().at(0).examQuestionId;
+        press(question()->optionCards().at(1));
+        QTRY_COMPARE(selectedLetters(question()), QStringList{"B."});
+        press(question()->optionCards().at(2));
+        QTRY_COMPARE(selectedLetters(question()), QStringList{"C."});
+        QCOMPARE(exams().answers().value(firstId).selectedOption, QString("OPTION_3"));
+        press(question()->forwardButton());
+        QTRY_VERIFY(!exams().answers().value(firstId).examAttemptUuid.isEmpty());
+        const QList<ExamAttemptModel> stored =
+            attemptsOnService(QString::number(exams().activeSession()->examSubmissionId));
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().selectedOption, QString("OPTION_3"));
+        QVERIFY(stored.first().isCorrect);
+    }
+
+    void anExamWithoutQuestionsSaysSo() {
+        DemoDataFolder data;
+        QVERIFY(data.copyFrom(dev::DevService().dataDir()));
+        QJsonArray exams = data.readList("exams.json");
+        QJsonObject empty = exams.first().toObject();
+        empty["exam_id"] = "77";
+        empty["exam_uuid"] = "exam-77";
+        empty["slug"] = "kosong";
+        empty["exam_name"] = "Latihan Kosong";
+        exams.append(empty);
+        QVERIFY(data.writeList("exams.json", exams));
+        fixture.close();
+        QVERIFY(fixture.open(QSize(1280, 800), data.path()));
+        page = fixture.openExam(fixture.exam("77"));
+        QTRY_VERIFY(page->statusView() &&
+                    page->statusView()->text() == ExamProvider::kNoQuestionsText);
+        QVERIFY(!page->statusView()->spinner());
+        QCOMPARE(page->statusAppBar()->title(), QString("Try Out"));
+        press(page->statusAppBar()->leadingButton());
+        QTRY_VERIFY(!page);
     }
 
     void theBadgeFollowsThePageWidth_data() {

@@ -7,6 +7,7 @@
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/themed_label.h"
 #include "support/account_pages_fixture.h"
+#include "support/client_requests.h"
 #include "support/service_request_log.h"
 #include "support/ui_driving.h"
 
@@ -74,12 +75,16 @@ private Q_SLOTS:
     }
 
     void staysLoadingUntilTheCheckAnswers() {
+        const QString check = "/api/user/findById/" + fixture.user().userId;
+        fixture.service->holdRepliesTo(check);
         auto* page = fixture.open<ChangePasswordView>("/profile/changePass", fixture.user());
         QVERIFY(page);
         QCOMPARE(page->title(), QString("Ubah Password"));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.service->heldReplyCount(), 1, 30000);
         QVERIFY(page->isLoading());
         QVERIFY(page->loadingSwitch()->isLoading());
-        QTRY_VERIFY(!page->isLoading());
+        fixture.service->releaseHeldReplies();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 30000);
         QVERIFY(!page->loadingSwitch()->isLoading());
         QCOMPARE(log->count("GET", "/api/user/findById/" + fixture.user().userId), 1);
     }
@@ -164,7 +169,8 @@ private Q_SLOTS:
         QCOMPARE(page->oldPasswordField()->errorText(), errors[0]);
         QCOMPARE(page->newPasswordField()->errorText(), errors[1]);
         QCOMPARE(page->confirmationField()->errorText(), errors[2]);
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(updateRequests(), 0);
         QVERIFY(!page->isLoading());
     }
@@ -175,11 +181,15 @@ private Q_SLOTS:
         fill(page->oldPasswordField(), SignInFixture::kPassword);
         fill(page->newPasswordField(), "abcdef");
         fill(page->confirmationField(), "abcdef");
+        fixture.service->holdRepliesTo(QStringLiteral("/api/user/updatePassword/"));
         press(page->saveButton());
         // The spinner while the change is on its way.
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.service->heldReplyCount(), 1, 30000);
         QVERIFY(page->isLoading());
         QVERIFY(page->loadingSwitch()->isLoading());
-        QTRY_COMPARE(fixture.snackBars().currentText(), QString("Password berhasil diubah"));
+        fixture.service->releaseHeldReplies();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.snackBars().currentText(),
+                                  QString("Password berhasil diubah"), 30000);
         QTRY_COMPARE(fixture.navigator().routeNames(), QStringList{"/main"});
         QCOMPARE(updateRequests(), 1);
         QVERIFY(dev::PasswordHasher::verify("abcdef", account().passwordHash));

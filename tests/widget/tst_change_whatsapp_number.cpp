@@ -7,6 +7,7 @@
 #include "presentation/widgets/custom_input_field.h"
 #include "presentation/widgets/primary_button.h"
 #include "support/account_pages_fixture.h"
+#include "support/client_requests.h"
 #include "support/service_request_log.h"
 #include "support/ui_driving.h"
 
@@ -108,7 +109,8 @@ private Q_SLOTS:
         press(page->sendButton());
         QTRY_COMPARE(fixture.snackBars().currentText(),
                      QString("Nomor WhatsApp tidak boleh kosong"));
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log->count("POST", sendPath()), 0);
         QCOMPARE(fixture.navigator().topPage(), page.data());
     }
@@ -146,7 +148,8 @@ private Q_SLOTS:
         QVERIFY(reachCodePage(kNewNumber));
         press(codePage()->verifyButton());
         QTRY_COMPARE(fixture.snackBars().currentText(), QString("OTP tidak boleh kosong"));
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log->count("POST", verifyPath()), 0);
         QVERIFY(codePage());
     }

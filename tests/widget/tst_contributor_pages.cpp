@@ -16,6 +16,7 @@
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/search_field.h"
 #include "presentation/widgets/swipe_page_view.h"
+#include "support/client_requests.h"
 #include "support/signed_in_student.h"
 #include "support/ui_driving.h"
 
@@ -126,7 +127,7 @@ private Q_SLOTS:
 
     void tabShowsTheTwoTeams() {
         ContributorView* tab = openTab();
-        QTRY_VERIFY_WITH_TIMEOUT(tabLoaded(tab), 10000);
+        QVERIFY(waitClientQuiet([this, tab] { return tabLoaded(tab); }));
         QCOMPARE(tab->appBar()->title(), "Tim Kontributor");
         QVERIFY(!tab->errorLabel());
         // A type written with a capital is still the lecturers'; a third type is in neither row.
@@ -315,7 +316,8 @@ private Q_SLOTS:
 
     void detailsShowRecordsAndTheSameTeam() {
         ContributorView* tab = openTab();
-        QTRY_VERIFY_WITH_TIMEOUT(tabLoaded(tab), 10000);
+        // Every load has ended: no late reply rebuilds the rows under the press.
+        QVERIFY(waitClientQuiet([this, tab] { return tabLoaded(tab); }));
         press(tab->lecturerSection()->row()->cards().first());
         auto* details = top<ContributorDetailsView>();
         QVERIFY(details);
@@ -381,7 +383,7 @@ private Q_SLOTS:
 
     void failedDetailLoadShowsNoBlocks() {
         ContributorView* tab = openTab();
-        QTRY_VERIFY_WITH_TIMEOUT(tabLoaded(tab), 10000);
+        QVERIFY(waitClientQuiet([this, tab] { return tabLoaded(tab); }));
         fixture.service.reset();
         QSignalSpy changed(&provider(), &ContributorProvider::changed);
         press(tab->lecturerSection()->row()->cards().first());

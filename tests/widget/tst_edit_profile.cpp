@@ -5,6 +5,7 @@
 #include "presentation/widgets/custom_input_field.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "support/account_pages_fixture.h"
+#include "support/loading_watch.h"
 #include "support/service_request_log.h"
 #include "support/ui_driving.h"
 
@@ -22,13 +23,14 @@ class EditProfileTest : public QObject {
     AccountPagesFixture fixture;
 
     EditProfileView* openLoaded(const UserModel& user) {
-        auto* page = fixture.open<EditProfileView>("/profile/edit", user);
-        if (!page ||
-            !QTest::qWaitFor([page] { return page->loadingSwitch()->isLoading(); }, 3000) ||
-            !QTest::qWaitFor([page] { return !page->loadingSwitch()->isLoading(); }, 10000)) {
+        fixture.navigator().pushNamed("/profile/edit", user);
+        auto* page = qobject_cast<EditProfileView*>(fixture.navigator().topPage());
+        if (!page) {
             return nullptr;
         }
-        return page;
+        // Every change of the switch from now on is seen, however quickly the load ends.
+        const LoadingWatch watch(page->loadingSwitch());
+        return watch.waitShownAndEnded() ? page : nullptr;
     }
 
 private Q_SLOTS:

@@ -11,6 +11,7 @@
 #include "presentation/widgets/tab_controller.h"
 #include "presentation/widgets/tab_strip_button.h"
 #include "sessions/session_store.h"
+#include "support/client_requests.h"
 #include "support/service_request_log.h"
 #include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
@@ -297,7 +298,8 @@ private Q_SLOTS:
         }
         QCOMPARE(navigator().topKind(), RouteKind::Page);
         QCOMPARE(navigator().routeNames(), QStringList{"/auth"});
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(fixture.service->activeSessionCount(SignInFixture::kCompleteUser), 2);
         QCOMPARE(log->count("POST", "/api/auth/delete-token/"), 0);
     }

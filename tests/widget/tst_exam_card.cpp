@@ -3,9 +3,11 @@
 #include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/navigator.h"
+#include "presentation/themes/theme_applier.h"
 #include "presentation/widgets/alert_dialog_widget.h"
 #include "presentation/widgets/dialog_action_button.h"
 #include "presentation/widgets/exam_card.h"
+#include "presentation/widgets/secondary_button.h"
 #include "support/ui_driving.h"
 
 #include <QLabel>
@@ -169,6 +171,35 @@ private Q_SLOTS:
         const auto* shown = AppRoutes::argumentAs<ExamSubmissionModel>(argument);
         QVERIFY(shown);
         QCOMPARE(shown->examSubmissionUuid, QStringLiteral("uuid-41"));
+    }
+
+    // On the card-coloured card the review button is edged in the start button's fill.
+    void reviewButtonIsOutlinedOnTheCard_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light theme") << false;
+        QTest::newRow("dark theme") << true;
+    }
+    void reviewButtonIsOutlinedOnTheCard() {
+        QFETCH(bool, dark);
+        const AppTheme theme = dark ? darkTheme() : lightTheme();
+        ExamCard card(exam(), submission(QStringLiteral("PASS")));
+        applyTheme(theme, &card);
+        card.show();
+        auto* review = findVisible<SecondaryButton>(&card, ExamCard::kReviewLabel);
+        QVERIFY(review);
+        const QImage image = review->grab().toImage();
+        applyTheme(lightTheme(), nullptr);
+
+        const int middle = (image.height() - theme.buttonElevation) / 2;
+        const auto near = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 &&
+                   qAbs(a.blue() - b.blue()) < 24;
+        };
+        const QColor edge = image.pixelColor(1, middle);
+        const QColor inside = image.pixelColor(8, middle);
+        QVERIFY2(near(edge, theme.raisedButtonBackground), qPrintable(edge.name()));
+        QVERIFY2(near(inside, theme.cardColor), qPrintable(inside.name()));
+        QVERIFY(!near(theme.raisedButtonBackground, theme.cardColor));
     }
 };
 

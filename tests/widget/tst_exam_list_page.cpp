@@ -9,7 +9,9 @@
 #include "presentation/widgets/dialog_action_button.h"
 #include "presentation/widgets/empty_state_view.h"
 #include "presentation/widgets/exam_card.h"
+#include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
+#include "presentation/widgets/retry_message_view.h"
 #include "support/await_task.h"
 #include "support/screenshot.h"
 #include "support/shell_stack.h"
@@ -18,6 +20,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -172,18 +175,31 @@ private Q_SLOTS:
                      QStringList{"Try Out Basis Data"});
     }
 
-    void aLoadFailureShowsOnlyTheError() {
+    void aLoadFailureSaysWhyAndOffersARetry() {
         MainExamView* page = openExamList();
         QVERIFY(page);
         QTRY_VERIFY(section(page, QStringLiteral("Rekomendasi Latihan")));
-        // The service goes away; the next reload fails and the page says why, nothing else.
+        // The service goes away; the next reload fails and the page says why in a sentence.
         fixture.service.reset();
         QMetaObject::invokeMethod(page,
                                   [page] { page->findChild<PullToRefreshArea*>()->refresh(); });
-        QTRY_VERIFY(page->findChild<QLabel*>(QStringLiteral("examListError")));
-        const QString text = page->findChild<QLabel*>(QStringLiteral("examListError"))->text();
-        QVERIFY2(text.startsWith(QStringLiteral("Error: ")) && text.size() > 7, qPrintable(text));
+        QTRY_VERIFY(page->findChild<RetryMessageView*>(QStringLiteral("examListError")));
+        auto* failure = page->findChild<RetryMessageView*>(QStringLiteral("examListError"));
+        // Whichever list said it last: a sentence, never a class name or a status in English.
+        QVERIFY2(failure->text().startsWith("Gagal memuat ") &&
+                     failure->text().endsWith(": Tidak dapat terhubung ke layanan. Periksa koneksi "
+                                              "internet Anda lalu coba lagi."),
+                 qPrintable(failure->text()));
         QVERIFY(page->findChildren<CardRowSection*>().isEmpty());
+
+        // The retry loads again (and fails again while the service is away).
+        QVERIFY(failure->retryButton());
+        ExamProvider& exams = fixture.harness->state().read<ExamProvider>();
+        QSignalSpy changes(&exams, &ExamProvider::changed);
+        press(failure->retryButton());
+        QTRY_VERIFY(changes.count() >= 2);
+        QTRY_VERIFY(!exams.isLoading());
+        QTRY_VERIFY(page->findChild<RetryMessageView*>(QStringLiteral("examListError")));
         QString error;
         QVERIFY2(fixture.startService(&error), qPrintable(error));
     }

@@ -10,6 +10,7 @@
 #include "presentation/widgets/themed_label.h"
 #include "sessions/session_store.h"
 #include "support/await_task.h"
+#include "support/client_requests.h"
 #include "support/one_time_code_driving.h"
 #include "support/service_request_log.h"
 #include "support/sign_in_fixture.h"
@@ -114,7 +115,8 @@ private Q_SLOTS:
 
         driver().pressNumberButton();
         QCOMPARE(steps->numberField()->errorText(), QString("Nomor tidak boleh kosong"));
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log->count("POST", kSendPath), 0);
 
         press(view()->backButton());
@@ -159,7 +161,8 @@ private Q_SLOTS:
         driver().typeCode(code);
         driver().pressCodeButton();
         QCOMPARE(view()->steps()->codeField()->errorText(), QString("Kode OTP harus 6 digit"));
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log->count("POST", kVerifyPath), 0);
     }
 
@@ -277,7 +280,8 @@ private Q_SLOTS:
         press(view()->saveButton());
         QCOMPARE(view()->newPasswordField()->errorText(), passwordError);
         QCOMPARE(view()->confirmationField()->errorText(), confirmationError);
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(passwordRequests(), 0);
         QVERIFY(view()->isPasswordStep());
     }
@@ -285,10 +289,14 @@ private Q_SLOTS:
     void aSavedPasswordEndsTheResetAndSignsInAfterwards() {
         QVERIFY(reachPasswordStep());
         typePasswords(kNewPassword, kNewPassword);
+        // The new password waits on the service while the button is looked at.
+        fixture.service->holdRepliesTo(kPasswordPath);
         press(view()->saveButton());
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.service->heldReplyCount(), 1, 20000);
         QCOMPARE(view()->saveButton()->text(), QString("Menyimpan..."));
         QVERIFY(!view()->saveButton()->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.emailForm(), 10000);
+        fixture.service->releaseHeldReplies();
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.emailForm(), 20000);
         QCOMPARE(passwordRequests(), 1);
         QCOMPARE(snackBars().currentText(), ForgetPasswordView::kSavedText);
         QVERIFY(snackBars().currentBackground() != authErrorColor());

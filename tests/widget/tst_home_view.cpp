@@ -17,9 +17,11 @@
 #include "presentation/widgets/tappable_card.h"
 #include "support/activity_records.h"
 #include "support/book_demo_data.h"
+#include "support/client_requests.h"
 #include "support/fake_url_launcher.h"
 #include "support/main_shell_fixture.h"
 #include "support/service_request_log.h"
+#include "support/settled.h"
 #include "support/ui_driving.h"
 
 #include <QJsonArray>
@@ -32,6 +34,8 @@ using namespace velora::test;
 namespace records = velora::test::activity_records;
 
 namespace {
+
+constexpr int kADayMs = 24 * 60 * 60 * 1000;
 
 QJsonObject banner(int id, bool active) {
     return QJsonObject{
@@ -254,7 +258,7 @@ private Q_SLOTS:
         QVERIFY(fixture.openMain(true));
         // Rows and banners push the page's parts into place as they arrive.
         QTRY_VERIFY_WITH_TIMEOUT(settled() && home()->carousel(), 10000);
-        QTest::qWait(200);
+        QVERIFY(waitClientQuiet());
         QWidget* target = nullptr;
         if (control == "bell") {
             target = home()->header()->bellButton();
@@ -273,7 +277,8 @@ private Q_SLOTS:
         const QStringList expected =
             route.isEmpty() ? QStringList{"/main"} : QStringList{"/main", route};
         QTRY_COMPARE(navigator().routeNames(), expected);
-        QTest::qWait(100);
+        // Nothing queued or on its way opens anything more.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(navigator().routeNames(), expected);
     }
 
@@ -309,6 +314,8 @@ private Q_SLOTS:
             QCOMPARE(carousel->pageView()->count(), pages);
             QCOMPARE(carousel->isAutoPlaying(), pages > 0);
             QCOMPARE(carousel->height(), pages > 0 ? Carousel::kHeight : 0);
+            // The turns below are the only ones: the automatic turn waits for a day.
+            carousel->setAutoPlayInterval(kADayMs);
             for (int expected : ticks) {
                 carousel->advance();
                 QCOMPARE(carousel->currentIndex(), expected);
@@ -329,8 +336,12 @@ private Q_SLOTS:
         });
         QVERIFY(fixture.openMain(false));
         QTRY_VERIFY_WITH_TIMEOUT(home() && home()->carousel() && settled(), 10000);
+        // No late banner reply rebuilds the pages under the swipes.
+        QVERIFY(waitClientQuiet([this] { return settled(); }));
         Carousel* carousel = home()->carousel();
         SwipePageView* pages = carousel->pageView();
+        // Only the swipes turn the pages until the timer is made quick below.
+        carousel->setAutoPlayInterval(kADayMs);
         for (int turn = 1; turn <= 2; ++turn) {
             swipe(pages, -0.5);
             QTRY_VERIFY(!pages->isAnimating());
@@ -368,7 +379,7 @@ private Q_SLOTS:
     void pullToRefreshReloadsAllButTheBanners() {
         QVERIFY(fixture.openMain(true));
         QTRY_VERIFY_WITH_TIMEOUT(settled() && !home()->rows().isEmpty(), 10000);
-        QTest::qWait(200);
+        QVERIFY(waitClientQuiet());
         ServiceRequestLog log;
         const QStringList before = rowSummary(home());
         home()->scrollArea()->refresh();

@@ -9,10 +9,12 @@
 #include "features/profile/profile_tab/views/profile_view.h"
 #include "presentation/providers/media_provider.h"
 #include "presentation/widgets/network_image.h"
+#include "support/client_requests.h"
 #include "support/demo_data_folder.h"
 #include "support/fake_url_launcher.h"
 #include "support/main_shell_fixture.h"
 #include "support/service_request_log.h"
+#include "support/settled.h"
 #include "support/ui_driving.h"
 
 #include <QJsonArray>
@@ -69,7 +71,9 @@ class MainViewTest : public QObject {
     void waitForBannerDecision(const ServiceRequestLog& log, int requests) {
         QTRY_VERIFY_WITH_TIMEOUT(log.count("GET", kMediaRequest) >= requests, 10000);
         QTRY_VERIFY(!media().isLoading());
-        QTest::qWait(300);
+        // The pop-up, when one comes, is shown once its picture has arrived.
+        QVERIFY(waitClientQuiet([this] { return !media().isLoading(); }));
+        QVERIFY(waitSettled(fixture.harness->window()));
     }
 
 private Q_SLOTS:
@@ -176,7 +180,8 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<ContributorView*>(shell->currentPage()));
         press(bar->item(3));
         QVERIFY(qobject_cast<ProfileView*>(shell->currentPage()));
-        QTest::qWait(300);
+        QVERIFY(waitClientQuiet());
+        QVERIFY(waitSettled(fixture.harness->window()));
         QVERIFY(!fixture.showsDialog());
         // Only the home page made anew loads them again; the shell does not.
         QCOMPARE(log.count("GET", kMediaRequest), bannerLoads + 1);

@@ -8,6 +8,7 @@
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/themed_label.h"
 #include "support/await_task.h"
+#include "support/client_requests.h"
 #include "support/service_request_log.h"
 #include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
@@ -138,7 +139,8 @@ private Q_SLOTS:
     void savingWithoutAChoiceSendsNothing() {
         press(page()->saveButton());
         QCOMPARE(page()->majorDropdown()->errorText(), QString("Pilih jurusan Anda"));
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(updateRequests(), 0);
         QVERIFY(!page()->isSaving());
     }
@@ -146,17 +148,22 @@ private Q_SLOTS:
     void aSavedMajorOpensTheTabShellAlone() {
         choose("Manajemen");
         QCOMPARE(page()->selectedMajorId(), std::optional<QString>("3"));
+        // The update waits on the service while the button is looked at.
+        fixture.service->holdRepliesTo(kUpdatePath);
         press(page()->saveButton());
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.service->heldReplyCount(), 1, 20000);
         QCOMPARE(page()->saveButton()->text(), QString("Menyimpan..."));
         QVERIFY(!page()->saveButton()->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(isTabShellAlone(navigator()), 10000);
+        fixture.service->releaseHeldReplies();
+        QTRY_VERIFY_WITH_TIMEOUT(isTabShellAlone(navigator()), 20000);
         QCOMPARE(updateRequests(), 1);
         QCOMPARE(auth().user()->majorId, std::optional<QString>("3"));
         QVERIFY(!auth().needsMajorSelection());
         QCOMPARE(accounts().findByEmail(SignInFixture::kUserWithoutMajor)->majorId,
                  std::optional<QString>("3"));
         // Only one tab shell, even after the loads the page waited for.
-        QTest::qWait(300);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QVERIFY(isTabShellAlone(navigator())); // nothing beneath it
     }
 

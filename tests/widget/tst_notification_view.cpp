@@ -94,10 +94,10 @@ private Q_SLOTS:
         QCOMPARE(ids(cards), QStringList({"1", "3", "2r"}));
         QCOMPARE(cards.at(0)->kindLabel(), "Pengumuman");
         QCOMPARE(cards.at(1)->kindLabel(), "Berita");
-        // Tags sent escaped disappear too; paragraphs run together as the parsed text does.
+        // Tags sent escaped disappear too; paragraphs are one blank apart.
         QCOMPARE(cards.at(1)->subtitle(), "Libur");
         QCOMPARE(cards.at(0)->subtitle(),
-                 "Libur semester genap dimulai 10 Maret 2025.Layanan perpustakaan digital tetap "
+                 "Libur semester genap dimulai 10 Maret 2025. Layanan perpustakaan digital tetap "
                  "dapat diakses selama libur.");
     }
 

@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTest>
+#include <QVariantAnimation>
 #include <qcorotask.h>
 
 using namespace velora;
@@ -157,10 +158,20 @@ private Q_SLOTS:
         onboarding->pageView()->setFocus();
         QTest::keyClick(onboarding->pageView(), Qt::Key_Right);
         QCOMPARE(onboarding->controller().currentIndex(), 1);
-        // Under way, not there yet.
-        QTest::qWait(DotIndicator::kAnimationMs / 3);
+        // Under way, not there yet: held a third of the way through its time.
+        QVariantAnimation* growing = second->animation();
+        QCOMPARE(growing->state(), QAbstractAnimation::Running);
+        QCOMPARE(growing->duration(), DotIndicator::kAnimationMs);
+        growing->pause();
+        growing->setCurrentTime(DotIndicator::kAnimationMs / 3);
         QVERIFY(second->barWidth() > DotIndicator::kInactiveWidth);
         QVERIFY(second->barWidth() < DotIndicator::kActiveWidth);
+        QVERIFY(second->barColor() != DotIndicator::activeColor());
+        // At the end of its time it is the long blue dot.
+        growing->setCurrentTime(DotIndicator::kAnimationMs);
+        QCOMPARE(growing->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(second->barWidth(), qreal(DotIndicator::kActiveWidth));
+        QCOMPARE(second->barColor(), DotIndicator::activeColor());
         QTRY_COMPARE(dotsState(onboarding->dots()), QString("sLs"));
     }
 

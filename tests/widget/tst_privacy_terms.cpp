@@ -8,6 +8,8 @@
 #include "presentation/widgets/html/html_view.h"
 #include "presentation/widgets/themed_label.h"
 #include "support/account_pages_fixture.h"
+#include "support/client_requests.h"
+#include "support/loading_watch.h"
 #include "support/service_request_log.h"
 
 #include <QJsonArray>
@@ -101,16 +103,15 @@ class PrivacyTermsTest : public QObject {
     }
 
     template <typename Page> Page* openLoaded(const QString& route) {
-        Page* page = fixture.open<Page>(route);
+        fixture.navigator().pushNamed(route);
+        auto* page = qobject_cast<Page*>(fixture.navigator().topPage());
         if (!page) {
             return nullptr;
         }
-        // The load starts after the first frame and shows the spinner until it ends.
-        if (!QTest::qWaitFor([page] { return page->loadingSwitch()->isLoading(); }, 3000) ||
-            !QTest::qWaitFor([page] { return !page->loadingSwitch()->isLoading(); }, 10000)) {
-            return nullptr;
-        }
-        return page;
+        // The load starts after the first frame and shows the spinner until it ends. Every
+        // change of the switch from now on is seen, however quickly the load ends.
+        const LoadingWatch watch(page->loadingSwitch());
+        return watch.waitShownAndEnded() ? page : nullptr;
     }
 
 private Q_SLOTS:
@@ -274,7 +275,8 @@ private Q_SLOTS:
         fixture.navigator().pushNamed("/profile/term");
         fixture.navigator().pop();
         fixture.navigator().pop();
-        QTest::qWait(200);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log.count("GET", "/api/privacy/getAll"), 0);
         QCOMPARE(log.count("GET", "/api/term-condition/getAll"), 0);
         QCOMPARE(fixture.navigator().routeNames(), QStringList{"/main"});

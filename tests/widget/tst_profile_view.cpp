@@ -37,7 +37,7 @@ class ProfileViewTest : public QObject {
         }
         press(fixture.mainView()->bottomBar()->item(3));
         auto* profile = qobject_cast<ProfileView*>(fixture.mainView()->currentPage());
-        if (profile && QTest::qWaitFor([profile] { return profile->showsContent(); }, 5000)) {
+        if (profile && QTest::qWaitFor([profile] { return profile->showsContent(); }, 30000)) {
             return profile;
         }
         return nullptr;

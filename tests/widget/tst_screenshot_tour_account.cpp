@@ -13,6 +13,7 @@
 #include "presentation/widgets/primary_button.h"
 #include "support/account_pages_fixture.h"
 #include "support/screenshot.h"
+#include "support/settled.h"
 #include "support/ui_driving.h"
 
 #include <QImage>
@@ -28,7 +29,7 @@ class ScreenshotTourAccount : public QObject {
 
     AccountPagesFixture fixture;
 
-    static void settle() { QTest::qWait(450); }
+    void settle() { QVERIFY(waitSettled(fixture.harness->window())); }
 
     void save(const QString& name) {
         settle();

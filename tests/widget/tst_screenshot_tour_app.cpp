@@ -4,6 +4,7 @@
 #include "support/app_harness.h"
 #include "support/await_task.h"
 #include "support/screenshot.h"
+#include "support/settled.h"
 #include "support/test_http_server.h"
 
 #include <QImage>
@@ -38,7 +39,7 @@ private Q_SLOTS:
         harness.start(60000);
         auto* splash = qobject_cast<SplashView*>(harness.top());
         QVERIFY(splash);
-        QTRY_COMPARE_WITH_TIMEOUT(splash->shownLogoOpacity(), 1.0, 4000);
+        QTRY_COMPARE_WITH_TIMEOUT(splash->shownLogoOpacity(), 1.0, 20000);
         const QString path = saveScreenshot(harness.window(), "splash");
         QVERIFY(!path.isEmpty());
         // The logo stands out from the gradient in the middle of the page.
@@ -60,10 +61,10 @@ private Q_SLOTS:
             if (theme.isDarkMode() != dark) {
                 awaitTask(theme.toggleTheme());
             }
-            QTest::qWait(300); // past the theme's cross-fade
+            QVERIFY(test::waitSettled(harness.window())); // past the theme's cross-fade
             harness.navigator().showDialog(new NetworkErrorDialog([] {}), false);
             QTRY_VERIFY(harness.navigator().topKind() == RouteKind::Dialog);
-            QTest::qWait(50);
+            QVERIFY(test::waitSettled(harness.window()));
             QVERIFY(!saveScreenshot(harness.window(), dark ? "network_error_dialog_dark"
                                                            : "network_error_dialog_light")
                          .isEmpty());

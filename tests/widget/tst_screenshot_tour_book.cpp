@@ -6,6 +6,7 @@
 #include "presentation/themes/app_theme.h"
 #include "support/await_task.h"
 #include "support/screenshot.h"
+#include "support/settled.h"
 #include "support/sign_in_fixture.h"
 #include "support/ui_driving.h"
 
@@ -40,7 +41,7 @@ private Q_SLOTS:
         QVERIFY(view);
         QTRY_VERIFY_WITH_TIMEOUT(!books.isLoading() && !view->accordions().isEmpty(), 10000);
         press(view->accordions().first()->header());
-        QTest::qWait(CustomAccordion::kFadeMs + 100);
+        QVERIFY(waitSettled(fixture.harness->window())); // past the accordion's fade
 
         const QString path = saveScreenshot(fixture.harness->window(), "book_table");
         QVERIFY(!path.isEmpty());
@@ -51,12 +52,12 @@ private Q_SLOTS:
         QVERIFY(picture.pixelColor(picture.width() / 2, picture.height() - 4) != bar);
 
         typeInto(view->searchField(), "ciri");
-        QTest::qWait(CustomAccordion::kFadeMs + 100);
+        QVERIFY(waitSettled(fixture.harness->window()));
         QVERIFY(!saveScreenshot(fixture.harness->window(), "book_table_search").isEmpty());
 
         view->searchField()->clear();
         typeInto(view->searchField(), "tidak ada topik");
-        QTest::qWait(50);
+        QVERIFY(waitSettled(fixture.harness->window()));
         QVERIFY(!saveScreenshot(fixture.harness->window(), "book_table_not_found").isEmpty());
         fixture.close();
     }

@@ -6,6 +6,7 @@
 #include "presentation/themes/theme_notifier.h"
 #include "support/book_pages_fixture.h"
 #include "support/screenshot.h"
+#include "support/settled.h"
 #include "support/ui_driving.h"
 
 #include <QImage>
@@ -40,7 +41,9 @@ class ScreenshotTourBooks : public QObject {
         if (!page || !coversSettled(page)) {
             return false;
         }
-        QTest::qWait(100);
+        if (!waitSettled(fixture.app.harness->window())) {
+            return false;
+        }
         const QString path = saveScreenshot(fixture.app.harness->window(), name);
         // Something is drawn: the picture is not one plain colour.
         const QImage picture(path);
@@ -65,7 +68,7 @@ private Q_SLOTS:
             if (theme.isDarkMode() != dark) {
                 awaitTask(theme.toggleTheme());
             }
-            QTest::qWait(300); // past the theme's cross-fade
+            QVERIFY(waitSettled(fixture.app.harness->window())); // past the theme's cross-fade
             const QString suffix = dark ? "_dark" : "_light";
 
             auto* book = fixture.open<MainBookView>("/book");

@@ -13,6 +13,7 @@
 #include "presentation/widgets/network_picture.h"
 #include "presentation/widgets/search_field.h"
 #include "support/screenshot.h"
+#include "support/settled.h"
 #include "support/signed_in_student.h"
 #include "support/ui_driving.h"
 
@@ -37,7 +38,7 @@ class ScreenshotTourDiscovery : public QObject {
 
     Navigator& navigator() const { return fixture.harness->navigator(); }
     void shoot(const QString& name) {
-        QTest::qWait(100);
+        QVERIFY(waitSettled(fixture.harness->window()));
         QVERIFY(!saveScreenshot(fixture.harness->window(), name).isEmpty());
     }
 

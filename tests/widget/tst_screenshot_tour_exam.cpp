@@ -11,6 +11,7 @@
 #include "presentation/widgets/primary_button.h"
 #include "support/exam_page_fixture.h"
 #include "support/screenshot.h"
+#include "support/settled.h"
 #include "support/ui_driving.h"
 
 #include <QCheckBox>
@@ -30,7 +31,7 @@ class ScreenshotTourExam : public QObject {
     ExamPageFixture fixture;
 
     void save(const QString& name) {
-        QTest::qWait(450);
+        QVERIFY(waitSettled(fixture.harness->window()));
         const QString path = saveScreenshot(fixture.harness->window(), name);
         QVERIFY2(!path.isEmpty(), qPrintable(name));
         QCOMPARE(QImage(path).size(), fixture.harness->window()->size());

@@ -13,6 +13,7 @@
 #include "presentation/widgets/swipe_page_view.h"
 #include "support/main_shell_fixture.h"
 #include "support/screenshot.h"
+#include "support/settled.h"
 #include "support/ui_driving.h"
 
 #include <QImage>
@@ -32,7 +33,7 @@ class ScreenshotTourHome : public QObject {
     template <typename T> T& read() const { return fixture.harness->state().read<T>(); }
 
     void save(const QString& name) {
-        QTest::qWait(450);
+        QVERIFY(waitSettled(fixture.harness->window()));
         const QString path = saveScreenshot(fixture.harness->window(), name);
         QVERIFY2(!path.isEmpty(), qPrintable(name));
         QCOMPARE(QImage(path).size(), QSize(1280, 800));

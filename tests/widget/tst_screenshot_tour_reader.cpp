@@ -5,6 +5,7 @@
 #include "presentation/themes/app_theme.h"
 #include "support/book_pages_fixture.h"
 #include "support/screenshot.h"
+#include "support/settled.h"
 #include "support/ui_driving.h"
 
 #include <QImage>
@@ -26,13 +27,15 @@ private Q_SLOTS:
         QVERIFY2(fixture.signIn(SignInFixture::kCompleteUser, &error), qPrintable(error));
         Navigator& navigator = fixture.navigator();
         BookProvider& books = fixture.books();
+        // The fixture has awaited the catalogue load.
+        QVERIFY(!books.books().isEmpty());
         BookModel book = books.books().first();
         navigator.pushNamed(AppRoutes::bookTable, book);
         auto* view = fixture.open<BookContentView>(AppRoutes::bookContent, book);
         QVERIFY(view);
         QTRY_VERIFY_WITH_TIMEOUT(
             !books.isLoading() && view->form() == BookContentView::Form::Reader, 10000);
-        QTest::qWait(300); // the embedded picture arrives
+        QVERIFY(waitSettled(fixture.app.harness->window())); // the embedded picture arrives
 
         const QString path = saveScreenshot(fixture.app.harness->window(), "book_reader");
         QVERIFY(!path.isEmpty());
@@ -47,16 +50,20 @@ private Q_SLOTS:
         press(view->searchToggle());
         typeInto(view->searchField(), "algoritma");
         QTest::keyClick(view->searchField(), Qt::Key_Return);
-        QTest::qWait(BookContentView::kSearchStripMs + BookPagePane::kScrollToHitMs + 100);
+        QVERIFY(view->isSearchVisible());
+        // The search strip slides in and the page scrolls to the hit.
+        QVERIFY(waitSettled(fixture.app.harness->window()));
         QVERIFY(!saveScreenshot(fixture.app.harness->window(), "book_reader_search").isEmpty());
 
         press(view->menuButton());
-        QTest::qWait(100);
+        QTRY_VERIFY(view->drawer()->isOpen());
+        QVERIFY(waitSettled(fixture.app.harness->window()));
         QVERIFY(!saveScreenshot(fixture.app.harness->window(), "book_reader_drawer").isEmpty());
         view->drawer()->close();
 
         press(view->bibliographyButton());
-        QTest::qWait(100);
+        QTRY_VERIFY(navigator.topKind() != RouteKind::Page);
+        QVERIFY(waitSettled(fixture.app.harness->window()));
         QVERIFY(
             !saveScreenshot(fixture.app.harness->window(), "book_reader_bibliography").isEmpty());
     }

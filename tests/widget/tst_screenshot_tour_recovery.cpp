@@ -7,6 +7,7 @@
 #include "support/await_task.h"
 #include "support/one_time_code_driving.h"
 #include "support/screenshot.h"
+#include "support/settled.h"
 #include "support/sign_in_fixture.h"
 
 #include <QComboBox>
@@ -24,7 +25,7 @@ class ScreenshotTourRecovery : public QObject {
 
     SnackBarHost& snackBars() const { return fixture.harness->app().scope().snackBars(); }
 
-    static void settle() { QTest::qWait(450); }
+    void settle() { QVERIFY(waitSettled(fixture.harness->window())); }
 
     void save(const QString& name) {
         settle();

@@ -4,6 +4,7 @@
 #include "presentation/themes/theme_notifier.h"
 #include "support/exam_page_fixture.h"
 #include "support/screenshot.h"
+#include "support/settled.h"
 #include "support/ui_driving.h"
 
 #include <QImage>
@@ -21,7 +22,7 @@ class ScreenshotTourReview : public QObject {
     QPointer<CbtHistoryView> page;
 
     void save(const QString& name) {
-        QTest::qWait(300);
+        QVERIFY(waitSettled(fixture.harness->window()));
         const QString path = saveScreenshot(fixture.harness->window(), name);
         QVERIFY2(!path.isEmpty(), qPrintable(name));
         QCOMPARE(QImage(path).size(), fixture.harness->window()->size());

@@ -11,6 +11,7 @@
 #include "support/await_task.h"
 #include "support/one_time_code_driving.h"
 #include "support/screenshot.h"
+#include "support/settled.h"
 #include "support/sign_in_fixture.h"
 
 #include <QImage>
@@ -28,7 +29,7 @@ class ScreenshotTourRoad : public QObject {
     Navigator& navigator() const { return fixture.harness->navigator(); }
     SnackBarHost& snackBars() const { return fixture.harness->app().scope().snackBars(); }
 
-    static void settle() { QTest::qWait(450); }
+    void settle() { QVERIFY(waitSettled(fixture.harness->window())); }
 
     void save(const QString& name) {
         settle();

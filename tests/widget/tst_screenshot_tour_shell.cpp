@@ -10,6 +10,7 @@
 #include "presentation/widgets/network_image.h"
 #include "support/main_shell_fixture.h"
 #include "support/screenshot.h"
+#include "support/settled.h"
 #include "support/ui_driving.h"
 
 #include <QImage>
@@ -28,7 +29,7 @@ class ScreenshotTourShell : public QObject {
     Navigator& navigator() const { return fixture.harness->navigator(); }
 
     void save(const QString& name) {
-        QTest::qWait(450);
+        QVERIFY(waitSettled(fixture.harness->window()));
         const QString path = saveScreenshot(fixture.harness->window(), name);
         QVERIFY2(!path.isEmpty(), qPrintable(name));
         QCOMPARE(QImage(path).size(), QSize(1280, 800));

@@ -7,6 +7,7 @@
 #include "presentation/widgets/primary_button.h"
 #include "sessions/session_store.h"
 #include "support/screenshot.h"
+#include "support/settled.h"
 #include "support/sign_in_fixture.h"
 #include "support/ui_driving.h"
 
@@ -26,7 +27,7 @@ class ScreenshotTourSignIn : public QObject {
     Navigator& navigator() const { return fixture.harness->navigator(); }
 
     // Lets layouts, queued shows and animations settle before a picture is taken.
-    static void settle() { QTest::qWait(450); }
+    void settle() { QVERIFY(waitSettled(fixture.harness->window())); }
 
     void save(const QString& name) {
         settle();

@@ -8,6 +8,8 @@
 #include "presentation/providers/book_provider.h"
 #include "presentation/providers/exam_provider.h"
 #include "presentation/providers/search_provider.h"
+#include "presentation/widgets/alert_dialog_widget.h"
+#include "presentation/widgets/dialog_action_button.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
 #include "presentation/widgets/search_field.h"
 #include "support/service_request_log.h"
@@ -202,13 +204,13 @@ private Q_SLOTS:
         QCOMPARE(navigator().topPage(), view);
     }
 
-    void anExamHitOpensTheExamPage_data() {
+    void anExamHitAsksBeforeTheExamStarts_data() {
         QTest::addColumn<QString>("query");
         QTest::newRow("without a query") << "";
         QTest::newRow("with a query") << "basis";
     }
 
-    void anExamHitOpensTheExamPage() {
+    void anExamHitAsksBeforeTheExamStarts() {
         QFETCH(QString, query);
         SearchView* view = openSearch();
         QVERIFY(view);
@@ -216,8 +218,21 @@ private Q_SLOTS:
             typeInto(view->searchField()->lineEdit(), query);
         }
         QTRY_VERIFY(cardTitled(view, "Try Out Basis Data"));
+        // The timed exam starts only after the exam card's own question; "Tidak" stays here.
         press(cardTitled(view, "Try Out Basis Data"));
-        QCOMPARE(navigator().routeNames().last(), "/exam/cbt");
+        QTRY_VERIFY(fixture.harness->top()->findChild<AlertDialogWidget*>());
+        QCOMPARE(navigator().topKind(), RouteKind::Dialog);
+        auto* dialog = fixture.harness->top()->findChild<AlertDialogWidget*>();
+        QCOMPARE(dialog->confirmButton()->text(), QString("Ya"));
+        press(dialog->cancelButton());
+        QTRY_COMPARE(navigator().topPage(), view);
+        QVERIFY(!navigator().routeNames().contains("/exam/cbt"));
+
+        press(cardTitled(view, "Try Out Basis Data"));
+        QTRY_VERIFY(fixture.harness->top()->findChild<AlertDialogWidget*>());
+        dialog = fixture.harness->top()->findChild<AlertDialogWidget*>();
+        press(dialog->confirmButton());
+        QTRY_COMPARE(navigator().routeNames().last(), "/exam/cbt");
         const auto* map = std::any_cast<AppRoutes::ArgumentMap>(
             &Navigator::settingsOf(navigator().topPage())->argument);
         QVERIFY(map);

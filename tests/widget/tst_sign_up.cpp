@@ -8,6 +8,7 @@
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/tab_strip.h"
 #include "presentation/widgets/tab_strip_button.h"
+#include "support/client_requests.h"
 #include "support/service_request_log.h"
 #include "support/sign_in_fixture.h"
 #include "support/ui_driving.h"
@@ -175,7 +176,8 @@ private Q_SLOTS:
         if (valid) {
             QTRY_COMPARE(log->count("POST", kRegisterPath), 1);
         } else {
-            QTest::qWait(100);
+            // Every request has had its reply and nothing more is queued: a late one would show.
+            QVERIFY(waitClientQuiet());
             QCOMPARE(log->count("POST", kRegisterPath), 0);
         }
     }
@@ -221,11 +223,16 @@ private Q_SLOTS:
     void whileSigningUpTheButtonWaits() {
         fillIn({"Ani Lestari", "Universitas Nusantara", true, freshEmail(), "rahasia", "rahasia"});
         QPointer<PrimaryButton> button = form()->signUpButton();
+        // The registration waits on the service while the button is looked at.
+        fixture.service->holdRepliesTo(kRegisterPath);
         press(button);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.service->heldReplyCount(), 1, 20000);
+        QVERIFY(button);
         QCOMPARE(button->text(), QString("Mendaftar..."));
         QVERIFY(!button->isEnabled());
+        fixture.service->releaseHeldReplies();
         QTRY_COMPARE_WITH_TIMEOUT(fixture.authView()->currentBody(), AuthView::Body::Verification,
-                                  10000);
+                                  20000);
     }
 
     void aTakenEmailIsReportedAndTheFormKeepsItsText() {

@@ -4,6 +4,7 @@
 #include "splash/splash_view.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
+#include "support/client_requests.h"
 #include "support/shell_stack.h"
 #include "support/test_http_server.h"
 
@@ -165,10 +166,11 @@ private Q_SLOTS:
 
     void aSplashThatIsGoneOpensNothing() {
         Preferences::instance().setBool("isOnboarding", true);
-        harness->start(300);
+        // No wait after the loads: once they have ended the splash decides on the next turn.
+        harness->start(0);
         QTRY_VERIFY(qobject_cast<SplashView*>(harness->top()));
         harness->navigator().pushReplacementNamed("/profile/term");
-        QTest::qWait(600);
+        QVERIFY(test::waitClientQuiet());
         QCOMPARE(harness->navigator().routeNames(), QStringList({"/profile/term"}));
     }
 };

@@ -6,7 +6,9 @@
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
 #include "support/await_task.h"
+#include "support/client_requests.h"
 #include "support/service_request_log.h"
+#include "support/settled.h"
 #include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 #include "support/ui_driving.h"
@@ -56,7 +58,9 @@ class TableOfContentsTest : public QObject {
                 10000)) {
             return nullptr;
         }
-        QTest::qWait(50);
+        if (!waitSettled(view->window())) {
+            return nullptr;
+        }
         return view;
     }
 

@@ -3,6 +3,7 @@
 #include "platform/video_view.h"
 #include "presentation/widgets/video_player_widget.h"
 #include "support/mjpeg_avi.h"
+#include "support/test_http_server.h"
 
 #include <QFile>
 #include <QLabel>
@@ -50,12 +51,15 @@ bool near(const QColor& a, const QColor& b) {
 
 } // namespace
 
-// The embedded video player over the engine, with a small video file written by the test.
+// The embedded video player over the engine, with a small video written by the test and
+// served over loopback HTTP.
 class VideoPlayerTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir folder;
+    TestHttpServer server;
     QString videoUrl;
+    QString localVideoUrl; // the same video as a local file
     std::unique_ptr<QWidget> host;
 
     VideoPlayerWidget* addPlayer(const QString& url) {
@@ -70,7 +74,12 @@ private Q_SLOTS:
         QVERIFY(folder.isValid());
         const QString path = folder.filePath("materi.avi");
         QVERIFY(MjpegAviWriter::write(path, QList<QColor>(30, QColor(220, 30, 30))));
-        videoUrl = QUrl::fromLocalFile(path).toString();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(server.listen());
+        server.on("GET", "/materi.avi", TestHttpReply::raw(200, file.readAll(), "video/x-msvideo"));
+        videoUrl = server.baseUrl() + "/materi.avi";
+        localVideoUrl = QUrl::fromLocalFile(path).toString();
     }
 
     void init() {
@@ -142,22 +151,20 @@ private Q_SLOTS:
     }
 
     void anAddressThatCannotPlaySaysSoInPlaceOfThePicture_data() {
-        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("missing file") << "tidak-ada.avi" << QByteArray();
-        QTest::newRow("not a video") << "rusak.avi" << QByteArray("bukan video sama sekali", 23);
+        QTest::newRow("missing") << "/tidak-ada.avi" << QByteArray();
+        QTest::newRow("not a video") << "/rusak.avi" << QByteArray("bukan video sama sekali", 23);
     }
 
     void anAddressThatCannotPlaySaysSoInPlaceOfThePicture() {
-        QFETCH(QString, fileName);
+        QFETCH(QString, path);
         QFETCH(QByteArray, content);
-        const QString path = folder.filePath(fileName);
         if (!content.isEmpty()) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(content.repeated(64));
+            server.on("GET", path,
+                      TestHttpReply::raw(200, content.repeated(64), "video/x-msvideo"));
         }
-        VideoPlayerWidget* player = addPlayer(QUrl::fromLocalFile(path).toString());
+        VideoPlayerWidget* player = addPlayer(server.baseUrl() + path);
         QTRY_VERIFY(player->view());
         auto frames = std::make_shared<FrameLog>();
         record(player->view()->videoSink(), frames);
@@ -170,6 +177,47 @@ private Q_SLOTS:
         // The page around it goes on: the control keeps its place.
         QVERIFY(player->isVisible());
         QCOMPARE(player->height(), 180);
+    }
+
+    // A page decides the address; only web addresses reach the engine. Everything else, even a
+    // playable local file, leaves the player as an address it cannot play does: stopped, with
+    // the notice in place of the picture.
+    void onlyWebAddressesArePlayed_data() {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("local file") << localVideoUrl;
+        QTest::newRow("bare path") << QUrl(localVideoUrl).toLocalFile();
+        QTest::newRow("relative name") << "materi.avi";
+        QTest::newRow("ftp") << "ftp://127.0.0.1/materi.avi";
+        QTest::newRow("resource") << "qrc:/materi.avi";
+        QTest::newRow("data") << "data:video/x-msvideo;base64,UklGRg==";
+        QTest::newRow("web scheme without a host") << "http:///materi.avi";
+        QTest::newRow("empty") << "";
+    }
+    void onlyWebAddressesArePlayed() {
+        QFETCH(QString, url);
+        QVERIFY(!VideoPlayerWidget::isPlayable(url));
+        VideoPlayerWidget* player = addPlayer(url);
+        QCOMPARE(player->url(), url);
+        QTRY_VERIFY(player->view());
+        QMediaPlayer* engine = player->player()->mediaPlayer();
+        QVERIFY(engine->source().isEmpty());
+        QCOMPARE(engine->playbackState(), QMediaPlayer::StoppedState);
+        QCOMPARE(player->view()->controls()->playPauseButton()->accessibleName(), QString("Putar"));
+        QCOMPARE(player->view()->controls()->timeText(), QString("0:00 / 0:00"));
+        QVERIFY(player->cannotPlayNotice());
+        QTRY_VERIFY(player->cannotPlayNotice()->isVisible());
+        QVERIFY(player->isVisible());
+    }
+
+    void webAddressesArePlayable_data() {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("http") << "http://127.0.0.1:8787/video/materi.mp4";
+        QTest::newRow("https") << "https://cdn.velora.id/materi.mp4";
+        QTest::newRow("scheme in capitals") << "HTTPS://cdn.velora.id/materi.mp4";
+    }
+    void webAddressesArePlayable() {
+        QFETCH(QString, url);
+        QVERIFY(VideoPlayerWidget::isPlayable(url));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "features/auth/sign_in/views/whatsapp_sign_in_view.h"
 #include "presentation/widgets/secondary_button.h"
 #include "sessions/session_store.h"
+#include "support/client_requests.h"
 #include "support/one_time_code_driving.h"
 #include "support/service_request_log.h"
 #include "support/shell_stack.h"
@@ -97,7 +98,8 @@ private Q_SLOTS:
     void anEmptyNumberIsRefusedWithoutARequest() {
         driver().pressNumberButton();
         QCOMPARE(view()->steps()->numberField()->errorText(), QString("Nomor tidak boleh kosong"));
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log->count("POST", kSendPath), 0);
         QVERIFY(!view()->steps()->otpSent());
     }
@@ -161,7 +163,8 @@ private Q_SLOTS:
         driver().typeCode(code);
         driver().pressCodeButton();
         QCOMPARE(view()->steps()->codeField()->errorText(), QString("Kode OTP harus 6 digit"));
-        QTest::qWait(100);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
         QCOMPARE(log->count("POST", kVerifyPath), 0);
     }
 

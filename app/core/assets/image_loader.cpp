@@ -1,11 +1,14 @@
 #include "core/assets/image_loader.h"
 
+#include "core/network/web_address.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <coroutine>
 #include <vector>
@@ -65,9 +68,7 @@ ImageLoader& ImageLoader::shared() {
 }
 
 bool ImageLoader::isLoadable(const QUrl& address) {
-    const QString scheme = address.scheme().toLower();
-    return address.isValid() && !address.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return WebAddress::isFetchable(address);
 }
 
 std::optional<QImage> ImageLoader::cached(const QUrl& address) const {
@@ -92,7 +93,7 @@ QCoro::Task<std::optional<QImage>> ImageLoader::load(QUrl address) {
     if (!pending) {
         pending = std::make_shared<PendingLoad>();
         m_pending.insert(address, pending);
-        fetch(address);
+        enqueue(address);
     }
     PendingLoadAwaiter awaiter{pending};
     const QImage image = co_await awaiter;
@@ -102,38 +103,101 @@ QCoro::Task<std::optional<QImage>> ImageLoader::load(QUrl address) {
     co_return image;
 }
 
+QString ImageLoader::hostOf(const QUrl& address) {
+    return address.host().toLower() + QLatin1Char(':') + QString::number(address.port(-1));
+}
+
+int ImageLoader::requestsUnderWay() const {
+    int count = 0;
+    for (int n : m_underWay) {
+        count += n;
+    }
+    return count;
+}
+
+int ImageLoader::requestsWaiting() const {
+    int count = 0;
+    for (const std::deque<QUrl>& queue : m_waiting) {
+        count += static_cast<int>(queue.size());
+    }
+    return count;
+}
+
+void ImageLoader::enqueue(const QUrl& address) {
+    const QString host = hostOf(address);
+    m_waiting[host].push_back(address);
+    sendWaiting(host);
+}
+
+void ImageLoader::sendWaiting(const QString& host) {
+    auto queue = m_waiting.find(host);
+    while (queue != m_waiting.end() && !queue->empty() &&
+           m_underWay.value(host) < kMaxRequestsPerHost) {
+        const QUrl address = queue->front();
+        queue->pop_front();
+        ++m_underWay[host];
+        fetch(address);
+    }
+    if (queue != m_waiting.end() && queue->empty()) {
+        m_waiting.erase(queue);
+    }
+}
+
 void ImageLoader::fetch(const QUrl& address) {
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = m_network.get(request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxImageBytes) {
-            reply->abort();
-        }
+    // Runs from the moment the request is sent, and again from each sign of life of the reply.
+    auto* limit = new QTimer(reply);
+    limit->setSingleShot(true);
+    limit->setInterval(m_timeLimit);
+    auto timedOut = std::make_shared<bool>(false);
+    connect(limit, &QTimer::timeout, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, address] {
+    limit->start();
+    connect(reply, &QNetworkReply::metaDataChanged, limit, qOverload<>(&QTimer::start));
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [reply, limit](qint64 received, qint64) {
+                limit->start();
+                if (received > kMaxImageBytes) {
+                    reply->abort();
+                }
+            });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, address, timedOut] {
         reply->deleteLater();
         QImage image;
         if (reply->error() == QNetworkReply::NoError) {
             image = decode(reply->readAll());
         } else {
             qInfo().noquote() << "Picture not loaded:" << address.toDisplayString()
-                              << reply->errorString();
+                              << (*timedOut ? QStringLiteral("no answer within the time limit")
+                                            : reply->errorString());
         }
-        if (!image.isNull()) {
-            m_memory.insert(address, new QImage(image), costOf(image));
+        const QString host = hostOf(address);
+        if (--m_underWay[host] <= 0) {
+            m_underWay.remove(host);
         }
-        if (std::shared_ptr<PendingLoad> pending = m_pending.take(address)) {
-            pending->result = image;
-            for (std::coroutine_handle<> waiter : std::exchange(pending->waiters, {})) {
-                QMetaObject::invokeMethod(
-                    this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
-            }
-        }
-        Q_EMIT finished(address, image);
+        finish(address, image);
+        sendWaiting(host);
     });
+}
+
+void ImageLoader::finish(const QUrl& address, const QImage& image) {
+    if (!image.isNull()) {
+        m_memory.insert(address, new QImage(image), costOf(image));
+    }
+    if (std::shared_ptr<PendingLoad> pending = m_pending.take(address)) {
+        pending->result = image;
+        for (std::coroutine_handle<> waiter : std::exchange(pending->waiters, {})) {
+            QMetaObject::invokeMethod(
+                this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+        }
+    }
+    Q_EMIT finished(address, image);
 }
 
 } // namespace velora

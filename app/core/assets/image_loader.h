@@ -7,6 +7,8 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QUrl>
+#include <chrono>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -20,6 +22,13 @@ class ImageLoader : public QObject {
 public:
     // Replies beyond this size are refused: no picture on a screen needs more.
     static constexpr qint64 kMaxImageBytes = 32 * 1024 * 1024;
+    // A picture request gives up after this long without an answer, or without further bytes
+    // once the answer has begun, as the service's requests do.
+    static constexpr std::chrono::milliseconds kTimeLimit{15000};
+    // Requests under way to one host at a time. Kept below the access manager's own six
+    // connections a host: the others wait in our queue, where no time limit runs, so pictures
+    // behind a host that does not answer still get their full time once they are sent.
+    static constexpr int kMaxRequestsPerHost = 4;
 
     explicit ImageLoader(const QString& diskCacheFolder, QObject* parent = nullptr);
     ~ImageLoader() override;
@@ -37,13 +46,23 @@ public:
     // Forgets the decoded pictures (the disk cache stays).
     void clearMemory();
 
+    // For tests: a shorter time limit.
+    void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
+    // Requests sent and not yet ended, and requests waiting for their host.
+    int requestsUnderWay() const;
+    int requestsWaiting() const;
+
 Q_SIGNALS:
     // A load of `address` ended; `image` is null when it failed.
     void finished(const QUrl& address, const QImage& image);
 
 private:
     static bool isLoadable(const QUrl& address);
+    static QString hostOf(const QUrl& address);
+    void enqueue(const QUrl& address);
+    void sendWaiting(const QString& host);
     void fetch(const QUrl& address);
+    void finish(const QUrl& address, const QImage& image);
 
     QNetworkAccessManager m_network;
     QCache<QUrl, QImage> m_memory;
@@ -51,6 +70,9 @@ private:
     struct PendingLoad;
     struct PendingLoadAwaiter;
     QHash<QUrl, std::shared_ptr<PendingLoad>> m_pending;
+    std::chrono::milliseconds m_timeLimit = kTimeLimit;
+    QHash<QString, int> m_underWay;             // by host
+    QHash<QString, std::deque<QUrl>> m_waiting; // by host, oldest first
 };
 
 } // namespace velora

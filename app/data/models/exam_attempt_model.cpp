@@ -20,9 +20,9 @@ ExamAttemptModel ExamAttemptModel::fromJson(const QJsonObject& json) {
     // An unanswered question is never correct, whatever the reply says about it.
     attempt.isCorrect = attempt.attemptStatus != attemptStatusName(AttemptStatus::UNANSWERED) &&
                         reader.boolOr("is_correct", false);
-    attempt.createdAt = reader.strictDateTime("created_at");
-    attempt.updatedAt = reader.strictDateTime("updated_at");
-    attempt.deletedAt = reader.lenientDateTime("deleted_at");
+    attempt.createdAt = reader.strictUtcDateTime("created_at");
+    attempt.updatedAt = reader.strictUtcDateTime("updated_at");
+    attempt.deletedAt = reader.lenientUtcDateTime("deleted_at");
     return attempt;
 }
 

@@ -25,9 +25,9 @@ ExamModel ExamModel::fromJson(const QJsonObject& json) {
     exam.examThumbnail = reader.optionalString("exam_thumbnail");
     exam.isActive = reader.requireBool("is_active");
     exam.questionTotal = reader.requireString("question_total");
-    exam.createdAt = reader.strictDateTime("created_at");
-    exam.updatedAt = reader.strictDateTime("updated_at");
-    exam.deletedAt = reader.lenientDateTime("deleted_at");
+    exam.createdAt = reader.strictUtcDateTime("created_at");
+    exam.updatedAt = reader.strictUtcDateTime("updated_at");
+    exam.deletedAt = reader.lenientUtcDateTime("deleted_at");
     return exam;
 }
 

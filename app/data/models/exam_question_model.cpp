@@ -23,9 +23,9 @@ ExamQuestionModel ExamQuestionModel::fromJson(const QJsonObject& json) {
     question.option5 = reader.stringOr("option_5", QString());
     question.correctOption = reader.stringOr("correct_option", QString());
     question.mediaUrl = reader.optionalString("media_url");
-    question.createdAt = reader.strictDateTime("created_at");
-    question.updatedAt = reader.strictDateTime("updated_at");
-    question.deletedAt = reader.lenientDateTime("deleted_at");
+    question.createdAt = reader.strictUtcDateTime("created_at");
+    question.updatedAt = reader.strictUtcDateTime("updated_at");
+    question.deletedAt = reader.lenientUtcDateTime("deleted_at");
     const QJsonArray categories = reader.requireArray("question_categories");
     for (const QJsonObject& category :
          JsonReader::objectsOf(categories, QStringLiteral("kategori soal"))) {

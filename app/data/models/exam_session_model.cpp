@@ -12,11 +12,11 @@ ExamSessionModel ExamSessionModel::fromJson(const QJsonObject& json) {
     session.examSubmissionId = reader.requireDecimalString("exam_submission_id");
     session.examSessionUuid = reader.requireString("exam_session_uuid");
     session.isRunning = reader.requireBool("is_running");
-    session.sessionStartedAt = reader.strictDateTime("session_started_at");
-    session.sessionFinishedAt = reader.strictDateTime("session_finished_at");
-    session.createdAt = reader.strictDateTime("created_at");
-    session.updatedAt = reader.strictDateTime("updated_at");
-    session.deletedAt = reader.lenientDateTime("deleted_at");
+    session.sessionStartedAt = reader.strictUtcDateTime("session_started_at");
+    session.sessionFinishedAt = reader.strictUtcDateTime("session_finished_at");
+    session.createdAt = reader.strictUtcDateTime("created_at");
+    session.updatedAt = reader.strictUtcDateTime("updated_at");
+    session.deletedAt = reader.lenientUtcDateTime("deleted_at");
     return session;
 }
 

@@ -14,9 +14,9 @@ ExamSubmissionModel ExamSubmissionModel::fromJson(const QJsonObject& json) {
     submission.examSubmissionUuid = reader.requireString("exam_submission_uuid");
     submission.submissionScore = reader.optionalInteger("submission_score").value_or(0);
     submission.submissionGrade = reader.stringOr("submission_grade", QString());
-    submission.createdAt = reader.strictDateTime("created_at");
-    submission.updatedAt = reader.strictDateTime("updated_at");
-    submission.deletedAt = reader.lenientDateTime("deleted_at");
+    submission.createdAt = reader.strictUtcDateTime("created_at");
+    submission.updatedAt = reader.strictUtcDateTime("updated_at");
+    submission.deletedAt = reader.lenientUtcDateTime("deleted_at");
     return submission;
 }
 

@@ -3,6 +3,7 @@
 #include "core/network/response_envelope.h"
 #include "data/models/record_read_error.h"
 
+#include <QDebug>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <cmath>
@@ -196,6 +197,24 @@ std::optional<QDateTime> JsonReader::lenientDateTime(const JsonKeys& keys) const
     return text ? parseDateTime(*text) : std::nullopt;
 }
 
+QDateTime JsonReader::strictUtcDateTime(const JsonKeys& keys) const {
+    const QJsonValue found = value(keys);
+    if (!found.isString()) {
+        failKey(keys, QStringLiteral("string"));
+    }
+    const std::optional<QDateTime> parsed = parseUtcDateTime(found.toString(), keys.describe());
+    if (!parsed) {
+        fail(
+            QStringLiteral("%1 bukan tanggal ISO-8601: %2").arg(keys.describe(), found.toString()));
+    }
+    return *parsed;
+}
+
+std::optional<QDateTime> JsonReader::lenientUtcDateTime(const JsonKeys& keys) const {
+    const std::optional<QString> text = optionalString(keys);
+    return text ? parseUtcDateTime(*text, keys.describe()) : std::nullopt;
+}
+
 QJsonObject JsonReader::requireObject(const JsonKeys& keys) const {
     const QJsonValue found = value(keys);
     if (!found.isObject()) {
@@ -253,6 +272,19 @@ std::optional<QDateTime> JsonReader::parseDateTime(const QString& text) {
     }
     // "+07:00" and "Z" alike mean the instant is known: hold it as UTC.
     return parsed.timeSpec() == Qt::OffsetFromUTC ? parsed.toUTC() : parsed;
+}
+
+std::optional<QDateTime> JsonReader::parseUtcDateTime(const QString& text, const QString& where) {
+    std::optional<QDateTime> parsed = parseDateTime(text);
+    if (parsed && parsed->timeSpec() == Qt::LocalTime) {
+        qWarning().noquote() << QStringLiteral("Waktu tanpa zona dari layanan dibaca sebagai UTC: "
+                                               "%1 = %2")
+                                    .arg(where, text);
+        QDateTime utc = *parsed;
+        utc.setTimeSpec(Qt::UTC);
+        parsed = utc;
+    }
+    return parsed;
 }
 
 std::optional<qint64> JsonReader::parseDecimal(const QString& text) {

@@ -78,6 +78,11 @@ public:
     // An ISO-8601 JSON string; missing, null or unparsable gives none (a non-string fails).
     std::optional<QDateTime> lenientDateTime(const JsonKeys& keys) const;
 
+    // The same for services whose times are UTC: a time without a zone mark is read as UTC
+    // (with a warning in the log), never as the machine's local time.
+    QDateTime strictUtcDateTime(const JsonKeys& keys) const;
+    std::optional<QDateTime> lenientUtcDateTime(const JsonKeys& keys) const;
+
     QJsonObject requireObject(const JsonKeys& keys) const;
     QJsonArray requireArray(const JsonKeys& keys) const;
     // A JSON list; none when absent or null, another type fails.
@@ -97,6 +102,9 @@ public:
     // none when it is no valid date-time. A time with a zone mark ("Z" or an offset) is held
     // as UTC, one without as local time.
     static std::optional<QDateTime> parseDateTime(const QString& text);
+    // Like parseDateTime, but a time without a zone mark is held as UTC; `where` names the
+    // value in the log's warning about it.
+    static std::optional<QDateTime> parseUtcDateTime(const QString& text, const QString& where);
 
     // A decimal whole number with an optional sign ("42", "-3"); none for anything else,
     // surrounding spaces and numbers beyond 64 bits included.

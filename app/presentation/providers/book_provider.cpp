@@ -2,10 +2,14 @@
 
 #include "core/async/fire_and_forget.h"
 #include "core/errors/app_exception.h"
-#include "features/book/book_content/models/book_text_search.h"
-#include "features/book/book_content/models/reader_spread.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/reading/book_page_text.h"
+#include "presentation/reading/reader_spread.h"
+#include "presentation/widgets/html/html_visible_text.h"
 
+#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QStringList>
 #include <algorithm>
@@ -211,6 +215,18 @@ QString BookProvider::sessionsForLog() const {
 }
 
 QCoro::Task<void> BookProvider::updateReadingProgress(QString bookId) {
+    // Counted while under way, so that quitting can wait for it.
+    struct UnderWay {
+        BookProvider* provider;
+        explicit UnderWay(BookProvider* p)
+            : provider(p) {
+            ++provider->m_savesUnderWay;
+        }
+        ~UnderWay() {
+            --provider->m_savesUnderWay;
+            Q_EMIT provider->progressSaveEnded();
+        }
+    } underWay(this);
     const std::optional<UserModel>& user = m_authProvider->user();
     if (!user) {
         logLine(QStringLiteral("Cannot update progress, user not logged in."));
@@ -283,15 +299,32 @@ QCoro::Task<void> BookProvider::updateReadingProgress(QString bookId) {
     m_bookReadSessions[index] = saved;
 }
 
+QCoro::Task<void> BookProvider::flushPendingProgress(int waitMs) {
+    if (m_debounceTimer.isActive()) {
+        m_debounceTimer.stop();
+        logLine(QStringLiteral("⏩ Pending progress save sent at once for Book ID: ") +
+                m_pendingBookId);
+        fireAndForget(updateReadingProgress(m_pendingBookId));
+    }
+    const QDeadlineTimer deadline(waitMs);
+    QPointer<BookProvider> self(this);
+    while (self && self->m_savesUnderWay > 0 && !deadline.hasExpired()) {
+        co_await qCoro(self.data(), &BookProvider::progressSaveEnded,
+                       std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime())));
+    }
+}
+
 QCoro::Task<void> BookProvider::resetBookData() {
+    if (m_readerLoadInFlight) {
+        // A load under way belongs to the old session: it is dropped and ends nothing.
+        ++m_loadGeneration;
+        m_readerLoadInFlight = false;
+        m_isLoading = false;
+    }
     m_books.clear();
     m_bookCategories.clear();
     m_bookReadSessions.clear();
-    m_tableOfContents.clear();
-    m_bookContents.clear();
-    m_bibliographies.clear();
-    m_expansionStates.clear();
-    m_currentContent.reset();
+    emptyOpenBook();
     m_activeBook.reset();
     m_errorMessage.reset();
     m_currentPageIndex = 0;
@@ -308,42 +341,65 @@ void BookProvider::emptyOpenBook() {
     m_expansionStates.clear();
     m_currentContent.reset();
     m_currentPageIndex = 0;
+    m_pageTexts.reset();
+    m_pageTextsOf = 0;
 }
 
 QCoro::Task<void> BookProvider::loadBookData(QString bookId) {
+    // A newer load (another book opened meanwhile) supersedes this one: its results are
+    // dropped, and only the newest load ends the loading state.
+    const quint64 generation = ++m_loadGeneration;
+    m_readerLoadInFlight = true;
     m_isLoading = true;
     m_errorMessage.reset();
     emptyOpenBook();
     notifyListeners();
 
     // The three start together; each task runs until its first wait when it is created.
-    QCoro::Task<ReaderFetchOutcome> tableOfContents = fetchTableOfContents(bookId);
-    QCoro::Task<ReaderFetchOutcome> contents = fetchBookContents(bookId);
-    QCoro::Task<ReaderFetchOutcome> bibliographies = fetchBibliographies(bookId);
-    QList<ReaderFetchOutcome> outcomes;
-    outcomes.append(co_await std::move(tableOfContents));
-    outcomes.append(co_await std::move(contents));
-    outcomes.append(co_await std::move(bibliographies));
-
-    const ReaderFetchOutcome* lastFailure = nullptr;
-    for (const ReaderFetchOutcome& outcome : outcomes) {
-        if (outcome.failure && (!lastFailure || outcome.endedAt > lastFailure->endedAt)) {
-            lastFailure = &outcome;
-        }
+    auto tableOfContentsTask = fetchTableOfContents(bookId);
+    auto contentsTask = fetchBookContents(bookId);
+    auto bibliographiesTask = fetchBibliographies(bookId);
+    ReaderFetchOutcome<TableOfContentModel> tableOfContents =
+        co_await std::move(tableOfContentsTask);
+    ReaderFetchOutcome<BookContentModel> contents = co_await std::move(contentsTask);
+    ReaderFetchOutcome<BibliographyModel> bibliographies = co_await std::move(bibliographiesTask);
+    if (generation != m_loadGeneration) {
+        logLine(QStringLiteral("Book load superseded for book ID: ") + bookId);
+        co_return;
     }
 
-    if (lastFailure) {
-        QString text = QStringLiteral("Gagal memuat data buku: ") + *lastFailure->failure;
+    std::optional<QString> failure;
+    quint64 failedAt = 0;
+    for (const auto& [text, endedAt] :
+         {std::pair{tableOfContents.failure, tableOfContents.endedAt},
+          std::pair{contents.failure, contents.endedAt},
+          std::pair{bibliographies.failure, bibliographies.endedAt}}) {
+        if (text && (!failure || endedAt > failedAt)) {
+            failure = text;
+            failedAt = endedAt;
+        }
+    }
+    if (failure) {
+        QString text = QStringLiteral("Gagal memuat data buku: ") + *failure;
         text.remove(QStringLiteral("Exception: "));
         m_errorMessage = text;
         logLine(QStringLiteral("❌ ") + text);
         emptyOpenBook();
     } else {
+        m_tableOfContents = std::move(tableOfContents.records);
+        m_expansionStates = QList<bool>(m_tableOfContents.size(), false);
+        m_bookContents = std::move(contents.records);
+        m_bibliographies = std::move(bibliographies.records);
+        m_errorMessage.reset();
         if (sessionIndexOf(bookId) < 0) {
             const std::optional<UserModel>& user = m_authProvider->user();
             if (user) {
                 const QString userId = user->userId;
                 co_await fetchBookReadSessions(userId);
+                if (generation != m_loadGeneration) {
+                    logLine(QStringLiteral("Book load superseded for book ID: ") + bookId);
+                    co_return;
+                }
             } else {
                 logLine(QStringLiteral("Warning: User ID not found, cannot fetch read sessions."));
             }
@@ -352,9 +408,20 @@ QCoro::Task<void> BookProvider::loadBookData(QString bookId) {
         if (m_expansionStates.isEmpty() && !m_tableOfContents.isEmpty()) {
             m_expansionStates = QList<bool>(m_tableOfContents.size(), false);
         }
+        fireAndForget(preparePageTexts(generation));
     }
+    m_readerLoadInFlight = false;
     m_isLoading = false;
     notifyListeners();
+}
+
+bool BookProvider::pagesNumberedInOrder() const {
+    for (qsizetype k = 0; k < m_bookContents.size(); ++k) {
+        if (m_bookContents.at(k).pageNumber != k + 1) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void BookProvider::restoreSavedSpread(const QString& bookId) {
@@ -371,14 +438,21 @@ void BookProvider::restoreSavedSpread(const QString& bookId) {
     }
     const qint64 savedPage =
         sessionIndex >= 0 ? m_bookReadSessions.at(sessionIndex).currentPageNumber : 1;
-    int position = positionOfPage(savedPage);
+    const int pageCount = static_cast<int>(m_bookContents.size());
+    // The saved value is the left page's position plus 1; it names a page number only when the
+    // pages carry the numbers 1 to N in order. Otherwise the position itself is restored.
+    int position = -1;
+    if (pagesNumberedInOrder()) {
+        position = positionOfPage(savedPage);
+    } else if (savedPage >= 1 && savedPage <= pageCount) {
+        position = static_cast<int>(savedPage - 1);
+    }
     if (position < 0) {
         logLine(QStringLiteral("Peringatan: Konten untuk halaman %1 tidak ditemukan. Kembali ke "
                                "halaman 1.")
                     .arg(savedPage));
         position = 0;
     }
-    const int pageCount = static_cast<int>(m_bookContents.size());
     position = ReaderSpread::clampToPages(ReaderSpread::leftPositionOf(position), pageCount);
     // Restored without goToPage: opening a book saves nothing.
     m_currentPageIndex = position;
@@ -388,69 +462,60 @@ void BookProvider::restoreSavedSpread(const QString& bookId) {
                 .arg(m_currentContent->pageNumber));
 }
 
-QCoro::Task<BookProvider::ReaderFetchOutcome> BookProvider::fetchTableOfContents(QString bookId) {
+QCoro::Task<BookProvider::ReaderFetchOutcome<TableOfContentModel>>
+BookProvider::fetchTableOfContents(QString bookId) {
     logLine(QStringLiteral("Fetching TOC for book ID: ") + bookId);
-    ReaderFetchOutcome outcome;
+    ReaderFetchOutcome<TableOfContentModel> outcome;
     try {
         const std::function<QCoro::Task<QList<TableOfContentModel>>()> request = [this, bookId] {
             return m_repository.getTableOfContents(bookId);
         };
-        m_tableOfContents =
+        outcome.records =
             co_await m_authProvider->handleApiRequest<QList<TableOfContentModel>>(request);
-        logLine(QStringLiteral("TOC fetched successfully: %1 items").arg(m_tableOfContents.size()));
-        m_expansionStates = QList<bool>(m_tableOfContents.size(), false);
-        m_errorMessage.reset();
+        logLine(QStringLiteral("TOC fetched successfully: %1 items").arg(outcome.records.size()));
     } catch (const std::exception& error) {
-        m_tableOfContents.clear();
-        m_expansionStates.clear();
         outcome.failure = QStringLiteral("Gagal memuat daftar isi: ") + textFormOf(error);
-        m_errorMessage = outcome.failure;
         logLine(QStringLiteral("Error fetching TOC: ") + *outcome.failure);
     }
     outcome.endedAt = ++m_readerFetchesEnded;
     co_return outcome;
 }
 
-QCoro::Task<BookProvider::ReaderFetchOutcome> BookProvider::fetchBookContents(QString bookId) {
+QCoro::Task<BookProvider::ReaderFetchOutcome<BookContentModel>>
+BookProvider::fetchBookContents(QString bookId) {
     logLine(QStringLiteral("Fetching Book Contents for book ID: ") + bookId);
-    ReaderFetchOutcome outcome;
+    ReaderFetchOutcome<BookContentModel> outcome;
     try {
         const std::function<QCoro::Task<QList<BookContentModel>>()> request = [this, bookId] {
             return m_repository.getBookContent(bookId);
         };
-        QList<BookContentModel> pages =
+        outcome.records =
             co_await m_authProvider->handleApiRequest<QList<BookContentModel>>(request);
-        std::stable_sort(pages.begin(), pages.end(),
+        std::stable_sort(outcome.records.begin(), outcome.records.end(),
                          [](const BookContentModel& a, const BookContentModel& b) {
                              return a.pageNumber < b.pageNumber;
                          });
-        m_bookContents = std::move(pages);
         logLine(QStringLiteral("Book contents fetched and sorted: %1 pages")
-                    .arg(m_bookContents.size()));
-        m_errorMessage.reset();
+                    .arg(outcome.records.size()));
     } catch (const std::exception& error) {
-        m_bookContents.clear();
         outcome.failure = QStringLiteral("Gagal memuat konten buku: ") + textFormOf(error);
-        m_errorMessage = outcome.failure;
         logLine(QStringLiteral("Error fetching book contents: ") + *outcome.failure);
     }
     outcome.endedAt = ++m_readerFetchesEnded;
     co_return outcome;
 }
 
-QCoro::Task<BookProvider::ReaderFetchOutcome> BookProvider::fetchBibliographies(QString bookId) {
-    ReaderFetchOutcome outcome;
+QCoro::Task<BookProvider::ReaderFetchOutcome<BibliographyModel>>
+BookProvider::fetchBibliographies(QString bookId) {
+    ReaderFetchOutcome<BibliographyModel> outcome;
     try {
         const std::function<QCoro::Task<QList<BibliographyModel>>()> request = [this, bookId] {
             return m_repository.getBibliographies(bookId);
         };
-        m_bibliographies =
+        outcome.records =
             co_await m_authProvider->handleApiRequest<QList<BibliographyModel>>(request);
-        m_errorMessage.reset();
     } catch (const std::exception& error) {
-        m_bibliographies.clear();
         outcome.failure = QStringLiteral("Gagal memuat bibliografi: ") + textFormOf(error);
-        m_errorMessage = outcome.failure;
         logLine(QStringLiteral("Error fetching bibliographies: ") + *outcome.failure);
     }
     outcome.endedAt = ++m_readerFetchesEnded;
@@ -557,7 +622,54 @@ bool BookProvider::canGoToNextSpread() const {
 }
 
 QString BookProvider::stripHtml(const QString& html) {
-    return BookTextSearch::stripHtml(html);
+    return BookPageText::visibleText(html);
+}
+
+QCoro::Task<void> BookProvider::preparePageTexts(quint64 generation) {
+    // Prepared ahead of the first search, a few pages per turn of the event loop, so that the
+    // window never waits for all of them at once.
+    QPointer<BookProvider> self(this);
+    QList<BookPageText> texts;
+    texts.reserve(m_bookContents.size());
+    while (self && generation == m_loadGeneration && texts.size() < m_bookContents.size()) {
+        const qsizetype end = std::min(texts.size() + kPageTextsPerTurn, m_bookContents.size());
+        for (qsizetype k = texts.size(); k < end; ++k) {
+            texts.append(BookPageText(m_bookContents.at(k).contentValue));
+        }
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
+    if (self && generation == m_loadGeneration && m_pageTextsOf != generation &&
+        texts.size() == m_bookContents.size()) {
+        m_pageTexts = std::make_shared<const QList<BookPageText>>(std::move(texts));
+        m_pageTextsOf = generation;
+    }
+}
+
+bool BookProvider::isSearchTextReady() const {
+    return m_pageTexts && m_pageTextsOf == m_loadGeneration &&
+           m_pageTexts->size() == m_bookContents.size();
+}
+
+const QList<BookPageText>& BookProvider::pageTexts() {
+    if (!isSearchTextReady()) {
+        QList<BookPageText> texts;
+        texts.reserve(m_bookContents.size());
+        for (const BookContentModel& page : std::as_const(m_bookContents)) {
+            texts.append(BookPageText(page.contentValue));
+        }
+        m_pageTexts = std::make_shared<const QList<BookPageText>>(std::move(texts));
+        m_pageTextsOf = m_loadGeneration;
+    }
+    return *m_pageTexts;
+}
+
+qsizetype BookProvider::searchTextLength(int position) const {
+    if (!isSearchTextReady() || position < 0 || position >= m_pageTexts->size()) {
+        return position >= 0 && position < m_bookContents.size()
+                   ? BookPageText(m_bookContents.at(position).contentValue).length()
+                   : 0;
+    }
+    return m_pageTexts->at(position).length();
 }
 
 void BookProvider::searchInBookContent(const QString& query) {
@@ -568,10 +680,10 @@ void BookProvider::searchInBookContent(const QString& query) {
     logLine(QStringLiteral("Searching for: '") + query + QLatin1Char('\''));
 
     if (!query.isEmpty()) {
-        const QString needle = query.toLower();
-        for (qsizetype k = 0; k < m_bookContents.size(); ++k) {
-            const QString text = stripHtml(m_bookContents.at(k).contentValue).toLower();
-            for (int offset : BookTextSearch::occurrences(text, needle)) {
+        const QString needle = HtmlVisibleText::queryForm(query);
+        const QList<BookPageText>& texts = pageTexts();
+        for (qsizetype k = 0; k < texts.size(); ++k) {
+            for (int offset : texts.at(k).occurrences(needle)) {
                 m_searchResultContentIndices.append(static_cast<int>(k));
                 m_searchResultCharIndices.append(offset);
             }

@@ -12,13 +12,16 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <memory>
 #include <optional>
 
 namespace velora {
 
 class AuthProvider;
+class BookPageText;
 
 // The book catalogue of the student's major, the categories, the student's reading sessions,
 // the open book of the reader and the saving of the reading progress. Follows the session: a
@@ -27,6 +30,10 @@ class BookProvider : public ChangeNotifier {
     Q_OBJECT
 public:
     static constexpr int kProgressSaveDelayMs = 800;
+    // How long quitting or leaving the reader waits for a pending save to reach the service.
+    static constexpr int kPendingSaveWaitMs = 2000;
+    // Pages whose search text is prepared in one turn of the event loop after a load.
+    static constexpr int kPageTextsPerTurn = 8;
 
     BookProvider(BookRepository& repository, AuthProvider& authProvider, QObject* parent = nullptr);
 
@@ -72,6 +79,11 @@ public:
     void handlePageChange(const QString& bookId);
     // Saves the position recorded by the last page change; never fails.
     QCoro::Task<void> updateReadingProgress(QString bookId);
+    // Sends a pending save at once and waits for it, at most `waitMs`; ends at once when no
+    // save is pending or under way. Never fails.
+    QCoro::Task<void> flushPendingProgress(int waitMs = kPendingSaveWaitMs);
+    // Whether a save is scheduled or on its way to the service.
+    bool hasUnsavedProgress() const { return m_debounceTimer.isActive() || m_savesUnderWay > 0; }
 
     QCoro::Task<void> resetBookData();
 
@@ -79,16 +91,20 @@ public:
     // together and restores the saved spread; never fails (a failure leaves the book empty with
     // the error text set).
     QCoro::Task<void> loadBookData(QString bookId);
-    // How one of the three loads of `loadBookData` ended: its failure text (none on success)
-    // and when it ended, counted over every load.
-    struct ReaderFetchOutcome {
+    // How one of the three loads of `loadBookData` ended: what it fetched, its failure text
+    // (none on success) and when it ended, counted over every load.
+    template <typename Record> struct ReaderFetchOutcome {
+        QList<Record> records;
         std::optional<QString> failure;
         quint64 endedAt = 0;
     };
-    // Each never fails and never notifies.
-    QCoro::Task<ReaderFetchOutcome> fetchTableOfContents(QString bookId);
-    QCoro::Task<ReaderFetchOutcome> fetchBookContents(QString bookId);
-    QCoro::Task<ReaderFetchOutcome> fetchBibliographies(QString bookId);
+    // Each never fails and never notifies; the load that started them stores what they fetched,
+    // unless a newer load has started since.
+    QCoro::Task<ReaderFetchOutcome<TableOfContentModel>> fetchTableOfContents(QString bookId);
+    QCoro::Task<ReaderFetchOutcome<BookContentModel>> fetchBookContents(QString bookId);
+    QCoro::Task<ReaderFetchOutcome<BibliographyModel>> fetchBibliographies(QString bookId);
+    // Counts the loads started; a load whose number is no longer the last one is superseded.
+    quint64 loadGeneration() const { return m_loadGeneration; }
 
     // Shows the spread whose left page is at `index` and schedules the save of the new page.
     void goToPage(int index);
@@ -103,9 +119,15 @@ public:
     bool canGoToPreviousSpread() const;
     bool canGoToNextSpread() const;
 
-    // In-book search over the pages' visible text.
+    // In-book search over the pages' text as the student sees it.
     void searchInBookContent(const QString& query);
+    // The visible text of a page: entities decoded, inline tags joined, embeds left out.
     static QString stripHtml(const QString& html);
+    // The length of the searched text of the page at `position` (0 outside the pages).
+    qsizetype searchTextLength(int position) const;
+    // Whether the searched text of every page is ready (it is prepared ahead after a load, a
+    // few pages at a time; a search before that prepares it itself).
+    bool isSearchTextReady() const;
     void navigateToNextSearchResult();
     void navigateToPreviousSearchResult();
     bool hasSearchResults() const { return !m_searchResultContentIndices.isEmpty(); }
@@ -117,13 +139,21 @@ public:
     // Forgets the open book's pages and search; the catalogue and sessions stay.
     void clearBookContent();
 
+Q_SIGNALS:
+    // A progress save ended, saved or not.
+    void progressSaveEnded();
+
 private:
     // Shows the spread at `index`; false when it was already shown or there are no pages.
     bool showSpread(int index);
     void moveToSearchResult(const QString& logPrefix);
     int positionOfPage(qint64 pageNumber) const;
     void restoreSavedSpread(const QString& bookId);
+    // Whether the pages carry the numbers 1 to N in order, so a saved page is a page number.
+    bool pagesNumberedInOrder() const;
     void emptyOpenBook();
+    QCoro::Task<void> preparePageTexts(quint64 generation);
+    const QList<BookPageText>& pageTexts();
     QCoro::Task<QList<BookModel>> requestBooksOfUser();
     qsizetype sessionIndexOf(const QString& bookId) const;
     QString sessionsForLog() const;
@@ -153,6 +183,12 @@ private:
     int m_currentSearchIndex = -1;
     // Counts ended reader loads, so a load knows which of its failed fetches ended last.
     quint64 m_readerFetchesEnded = 0;
+    quint64 m_loadGeneration = 0;
+    // The searched text of each page of the open book, for the pages of `m_pageTextsOf`.
+    std::shared_ptr<const QList<BookPageText>> m_pageTexts;
+    quint64 m_pageTextsOf = 0;
+    int m_savesUnderWay = 0;
+    bool m_readerLoadInFlight = false;
 };
 
 } // namespace velora

@@ -6,11 +6,14 @@
 #include "data/models/exam_session_request_model.h"
 #include "data/models/exam_submission_request_model.h"
 #include "data/models/iso_date_time.h"
+#include "data/repositories/failure_sentence.h"
 #include "domain/entities/attempt_status.h"
 #include "domain/repositories/exam_repository.h"
 #include "presentation/providers/auth_provider.h"
 
+#include <QCoroSignal>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <climits>
@@ -21,7 +24,9 @@ namespace velora {
 ExamProvider::ExamProvider(ExamRepository& repository, AuthProvider& authProvider, QObject* parent)
     : ChangeNotifier(parent)
     , m_repository(repository)
-    , m_authProvider(&authProvider) {}
+    , m_authProvider(&authProvider) {
+    setClock(nullptr);
+}
 
 void ExamProvider::update(AuthProvider& authProvider) {
     m_authProvider = &authProvider;
@@ -52,7 +57,7 @@ QCoro::Task<void> ExamProvider::fetchAllExams() {
         co_await std::move(submissions);
         co_await std::move(sessions);
     } catch (const std::exception& error) {
-        m_errorMessage = kExamsFailedText + textFormOf(error);
+        m_errorMessage = kExamsFailedText + failureSentence(error);
         qInfo().noquote() << *m_errorMessage;
     }
     // The failure text of a single load stays, so the list page can show it.
@@ -68,26 +73,57 @@ QCoro::Task<void> ExamProvider::fetchExams(QString majorId) {
         m_errorMessage.reset();
     } catch (const std::exception& error) {
         m_exams.clear();
-        m_errorMessage = textFormOf(error);
+        m_errorMessage = kExamsFailedText + failureSentence(error);
+        qInfo().noquote() << QStringLiteral("❌ ") + textFormOf(error);
     }
     m_isLoading = false;
     notifyListeners();
 }
 
-QCoro::Task<void> ExamProvider::fetchSubmissions(QString userId) {
+QCoro::Task<std::optional<QString>> ExamProvider::_loadSubmissions(QString userId) {
     try {
         m_submissions = co_await m_repository.getExamSubmissions(userId);
+        co_return std::nullopt;
     } catch (const std::exception& error) {
         m_submissions.clear();
-        m_errorMessage = kSubmissionsFailedText + textFormOf(error);
+        qInfo().noquote() << QStringLiteral("❌ ") + textFormOf(error);
+        co_return kSubmissionsFailedText + failureSentence(error);
+    }
+}
+
+QCoro::Task<std::optional<QString>> ExamProvider::_loadSessions() {
+    try {
+        m_sessions = co_await m_repository.getExamSessions();
+        co_return std::nullopt;
+    } catch (const std::exception& error) {
+        qInfo().noquote() << QStringLiteral("❌ ") + textFormOf(error);
+        co_return kSessionsFailedText + failureSentence(error);
+    }
+}
+
+QCoro::Task<void> ExamProvider::fetchSubmissions(QString userId) {
+    if (const std::optional<QString> failure = co_await _loadSubmissions(userId)) {
+        m_errorMessage = failure;
     }
 }
 
 QCoro::Task<void> ExamProvider::fetchSessions() {
-    try {
-        m_sessions = co_await m_repository.getExamSessions();
-    } catch (const std::exception& error) {
-        m_errorMessage = kSessionsFailedText + textFormOf(error);
+    if (const std::optional<QString> failure = co_await _loadSessions()) {
+        m_errorMessage = failure;
+    }
+}
+
+QCoro::Task<void> ExamProvider::_readTries(QString userId) {
+    QCoro::Task<std::optional<QString>> submissions = _loadSubmissions(userId);
+    QCoro::Task<std::optional<QString>> sessions = _loadSessions();
+    const std::optional<QString> submissionsFailure = co_await std::move(submissions);
+    const std::optional<QString> sessionsFailure = co_await std::move(sessions);
+    // Without both lists the running try cannot be told apart from none: never guess.
+    if (submissionsFailure) {
+        throw AppException(*submissionsFailure);
+    }
+    if (sessionsFailure) {
+        throw AppException(*sessionsFailure);
     }
 }
 
@@ -137,6 +173,15 @@ ExamProvider::_findActiveSession(const QString& examSubmissionId) const {
     return std::nullopt;
 }
 
+bool ExamProvider::hasAnySession(const QString& examSubmissionId) const {
+    for (const ExamSessionModel& session : m_sessions) {
+        if (QString::number(session.examSubmissionId) == examSubmissionId) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString ExamProvider::requireUserId() const {
     if (!m_authProvider || !m_authProvider->user()) {
         throw AppException(kNoSignedInUserText);
@@ -144,23 +189,39 @@ QString ExamProvider::requireUserId() const {
     return m_authProvider->user()->userId;
 }
 
+void ExamProvider::setClock(ExamClock* clock) {
+    if (clock) {
+        m_clock = clock;
+        return;
+    }
+    if (!m_systemClock) {
+        m_systemClock = std::make_unique<SystemExamClock>();
+    }
+    m_clock = m_systemClock.get();
+}
+
+void ExamProvider::setTryError(const QString& text) {
+    m_tryErrorMessage = text;
+    qInfo().noquote() << QStringLiteral("❌ Error: ") + text;
+}
+
 QCoro::Task<void> ExamProvider::startOrResumeExam(ExamModel exam) {
     m_isLoading = true;
     _resetCbtState();
     m_activeExam = exam;
+    m_tryPhase = TryPhase::Preparing;
+    m_tryErrorMessage.reset();
     notifyListeners();
+    bool expired = false;
     try {
         const QString userId = requireUserId();
-        QCoro::Task<void> submissions = fetchSubmissions(userId);
-        QCoro::Task<void> sessions = fetchSessions();
-        co_await std::move(submissions);
-        co_await std::move(sessions);
+        co_await _readTries(userId);
 
         m_activeSubmission = _findActiveSubmission(exam.examId);
         if (m_activeSubmission && m_activeSubmission->isGraded()) {
             qInfo().noquote() << QStringLiteral(
                 "📝 Submission terakhir ditemukan dan sudah dinilai. Memulai sesi baru.");
-            co_await _createNewExamSession(userId, exam);
+            co_await _createNewExamSession(userId, exam, std::nullopt);
         } else {
             if (m_activeSubmission) {
                 m_activeSession = _findActiveSession(m_activeSubmission->examSubmissionId);
@@ -168,61 +229,109 @@ QCoro::Task<void> ExamProvider::startOrResumeExam(ExamModel exam) {
             if (!m_activeSubmission || !m_activeSession) {
                 qInfo().noquote() << QStringLiteral(
                     " Sesi aktif tidak ditemukan atau tidak lengkap. Membuat sesi baru...");
-                co_await _createNewExamSession(userId, exam);
-            } else if (QDateTime::currentDateTimeUtc() > m_activeSession->sessionFinishedAt) {
+                // A newest submission that never got a session is a start that broke off
+                // half-way: it is taken up rather than left behind beside a new one.
+                std::optional<ExamSubmissionModel> reuse;
+                if (m_activeSubmission && !hasAnySession(m_activeSubmission->examSubmissionId)) {
+                    reuse = m_activeSubmission;
+                }
+                co_await _createNewExamSession(userId, exam, reuse);
+            } else if (clock().now() > m_activeSession->sessionFinishedAt) {
                 qInfo().noquote() << QStringLiteral("⏰ Waktu ujian telah habis. Menampilkan hasil "
                                                     "dan menyelesaikan sesi di latar belakang...");
-                m_isFinished = true;
-                fireAndForget(_closeExpiredTryInBackground(*m_activeSubmission, *m_activeSession));
+                // Shown as finished only once the service has closed and accepted the try.
+                expired = true;
             } else {
                 qInfo().noquote() << QStringLiteral(
                     "✅ Submission dan Session aktif ditemukan. Melanjutkan ujian...");
                 co_await _resumeExam(userId, exam.examId, m_activeSubmission->examSubmissionId);
             }
         }
-        m_errorMessage.reset();
+        m_tryPhase = m_isFinished ? TryPhase::Finished : TryPhase::Answering;
     } catch (const std::exception& error) {
-        m_errorMessage = kStartFailedText + textFormOf(error);
-        qInfo().noquote() << QStringLiteral("❌ Error: ") + *m_errorMessage;
+        setTryError(kStartFailedText + failureSentence(error));
+        qInfo().noquote() << textFormOf(error);
+        m_activeSubmission.reset();
+        m_activeSession.reset();
+        m_questions = {};
+        m_answers = {};
+        m_doubtfulQuestionIds = {};
+        m_isFinished = false;
+        m_tryPhase = TryPhase::StartFailed;
     }
     m_isLoading = false;
     notifyListeners();
-}
-
-QCoro::Task<void> ExamProvider::_closeExpiredTryInBackground(ExamSubmissionModel submission,
-                                                             ExamSessionModel session) {
-    try {
-        co_await _handleExpiredSession(std::move(submission), std::move(session));
-        fireAndForget(fetchAllExams());
-        qInfo().noquote() << QStringLiteral(
-            "✅ Sesi kedaluwarsa telah diselesaikan dan daftar ujian diperbarui di latar belakang.");
-    } catch (const std::exception& error) {
-        qInfo().noquote() << QStringLiteral(
-                                 "❌ Error saat menangani sesi kedaluwarsa di latar belakang: ") +
-                                 textFormOf(error);
+    if (expired) {
+        co_await finalizeAndSubmitExam();
+        if (m_isFinished) {
+            fireAndForget(fetchAllExams());
+            qInfo().noquote() << QStringLiteral("✅ Sesi kedaluwarsa telah diselesaikan dan daftar "
+                                                "ujian diperbarui.");
+        }
     }
 }
 
-QCoro::Task<void> ExamProvider::_createNewExamSession(QString userId, ExamModel exam) {
-    ExamSubmissionRequestModel submissionForm;
-    submissionForm.userId = userId;
-    submissionForm.examId = exam.examId;
-    const QList<ExamSubmissionModel> created =
-        co_await m_repository.createExamSubmission(submissionForm);
-    if (created.isEmpty()) {
-        throw AppException(kSubmissionNotCreatedText);
+QCoro::Task<void> ExamProvider::_createNewExamSession(QString userId, ExamModel exam,
+                                                      std::optional<ExamSubmissionModel> reuse) {
+    if (reuse) {
+        m_activeSubmission = reuse;
+    } else {
+        QSet<QString> known;
+        for (const ExamSubmissionModel& submission : m_submissions) {
+            known.insert(submission.examSubmissionId);
+        }
+        ExamSubmissionRequestModel form;
+        form.userId = userId;
+        form.examId = exam.examId;
+        QList<ExamSubmissionModel> created;
+        std::exception_ptr failure;
+        try {
+            created = co_await m_repository.createExamSubmission(form);
+        } catch (const std::exception& error) {
+            qInfo().noquote() << QStringLiteral("❌ Membuat submission gagal: ") + textFormOf(error);
+            failure = std::current_exception();
+        }
+        if (failure) {
+            // The reply may be lost after the service made the submission: look, never resend.
+            co_await _readTries(userId);
+            std::optional<ExamSubmissionModel> newest = _findActiveSubmission(exam.examId);
+            if (!newest || known.contains(newest->examSubmissionId) || newest->isGraded()) {
+                std::rethrow_exception(failure);
+            }
+            qInfo().noquote() << QStringLiteral("Submission yang sudah dibuat layanan dipakai.");
+            created = {*newest};
+        }
+        if (created.isEmpty()) {
+            throw AppException(kSubmissionNotCreatedText);
+        }
+        m_activeSubmission = created.first();
     }
-    m_activeSubmission = created.first();
 
-    const QDateTime end = QDateTime::currentDateTimeUtc().addSecs(exam.examDuration * 60);
-    const QDateTime start = QDateTime::currentDateTimeUtc();
+    const QDateTime now = clock().now().toUTC();
     ExamSessionRequestModel sessionForm;
     sessionForm.userId = userId;
     sessionForm.examSubmissionId = m_activeSubmission->examSubmissionId;
     sessionForm.isRunning = QStringLiteral("1");
-    sessionForm.sessionStartedAt = start;
-    sessionForm.sessionFinishedAt = end;
-    const QList<ExamSessionModel> opened = co_await m_repository.createExamSession(sessionForm);
+    sessionForm.sessionStartedAt = now;
+    sessionForm.sessionFinishedAt = now.addSecs(qint64(exam.examDuration) * 60);
+    QList<ExamSessionModel> opened;
+    std::exception_ptr failure;
+    try {
+        opened = co_await m_repository.createExamSession(sessionForm);
+    } catch (const std::exception& error) {
+        qInfo().noquote() << QStringLiteral("❌ Membuat sesi gagal: ") + textFormOf(error);
+        failure = std::current_exception();
+    }
+    if (failure) {
+        co_await _readTries(userId);
+        const std::optional<ExamSessionModel> running =
+            _findActiveSession(m_activeSubmission->examSubmissionId);
+        if (!running) {
+            std::rethrow_exception(failure);
+        }
+        qInfo().noquote() << QStringLiteral("Sesi yang sudah dibuat layanan dipakai.");
+        opened = {*running};
+    }
     if (opened.isEmpty()) {
         throw AppException(kSessionNotCreatedText);
     }
@@ -238,28 +347,27 @@ QCoro::Task<void> ExamProvider::_createNewExamSession(QString userId, ExamModel 
 QCoro::Task<void> ExamProvider::_resumeExam(QString userId, QString examId,
                                             QString examSubmissionId) {
     m_questions = co_await m_repository.getExamQuestions(examId);
-    try {
-        const QList<ExamAttemptModel> attempts = co_await m_repository.getExamAttempts(userId);
-        m_answers = {};
-        m_doubtfulQuestionIds = {};
-        const QString doubtful = attemptStatusName(AttemptStatus::DOUBTFUL);
-        for (const ExamAttemptModel& attempt : attempts) {
-            if (QString::number(attempt.examSubmissionId) != examSubmissionId) {
-                continue;
-            }
-            const QString questionId = QString::number(attempt.examQuestionId);
-            m_answers.insert(questionId, attempt);
-            if (attempt.attemptStatus == doubtful) {
-                m_doubtfulQuestionIds.insert(questionId);
-            }
+    // Continuing without the stored answers would show them as missing and let new choices
+    // overwrite them unseen: the start fails instead and can be retried.
+    const QList<ExamAttemptModel> attempts = co_await m_repository.getExamAttempts(userId);
+    m_answers = {};
+    m_doubtfulQuestionIds = {};
+    m_undelivered = {};
+    const QString doubtful = attemptStatusName(AttemptStatus::DOUBTFUL);
+    for (const ExamAttemptModel& attempt : attempts) {
+        if (QString::number(attempt.examSubmissionId) != examSubmissionId) {
+            continue;
         }
-        qInfo().noquote() << QStringLiteral("✅ Jawaban sebelumnya berhasil dimuat: %1 jawaban.")
-                                 .arg(m_answers.size());
-    } catch (const std::exception&) {
-        qInfo().noquote() << QStringLiteral(
-            "Info: Sesi dilanjutkan, namun belum ada riwayat jawaban di server.");
-        m_answers = {};
+        const QString questionId = QString::number(attempt.examQuestionId);
+        m_answers.insert(questionId, attempt);
+        if (attempt.attemptStatus == doubtful) {
+            m_doubtfulQuestionIds.insert(questionId);
+        } else {
+            m_doubtfulQuestionIds.remove(questionId);
+        }
     }
+    qInfo().noquote() << QStringLiteral("✅ Jawaban sebelumnya berhasil dimuat: %1 jawaban.")
+                             .arg(m_answers.size());
 }
 
 QCoro::Task<void> ExamProvider::_handleExpiredSession(ExamSubmissionModel submission,
@@ -271,7 +379,7 @@ QCoro::Task<void> ExamProvider::_handleExpiredSession(ExamSubmissionModel submis
     closing.examSubmissionId = submission.examSubmissionId;
     closing.isRunning = QStringLiteral("0");
     closing.sessionStartedAt = session.sessionStartedAt;
-    closing.sessionFinishedAt = QDateTime::currentDateTimeUtc();
+    closing.sessionFinishedAt = clock().now().toUTC();
     co_await m_repository.updateExamSession(closing, session.examSessionUuid);
     qInfo().noquote() << QStringLiteral("Sesi diperbarui menjadi tidak berjalan.");
 
@@ -287,7 +395,11 @@ int ExamProvider::remainingSeconds() const {
     if (!m_activeSession || !m_activeSession->isRunning) {
         return 0;
     }
-    return secondsUntil(m_activeSession->sessionFinishedAt, QDateTime::currentDateTimeUtc());
+    return secondsUntil(m_activeSession->sessionFinishedAt, clock().now());
+}
+
+bool ExamProvider::isPastSessionEnd() const {
+    return m_activeSession && clock().now() > m_activeSession->sessionFinishedAt;
 }
 
 int ExamProvider::secondsUntil(const QDateTime& end, const QDateTime& now) {
@@ -302,7 +414,7 @@ QCoro::Task<void> ExamProvider::deleteSubmission(QString examSubmissionUuid) {
         co_await m_repository.deleteSubmission(examSubmissionUuid);
         m_errorMessage.reset();
     } catch (const std::exception& error) {
-        m_errorMessage = textFormOf(error);
+        m_errorMessage = QStringLiteral("Gagal menghapus riwayat: ") + failureSentence(error);
     }
     fireAndForget(fetchAllExams());
     m_isLoading = false;
@@ -311,6 +423,7 @@ QCoro::Task<void> ExamProvider::deleteSubmission(QString examSubmissionUuid) {
 
 void ExamProvider::resetDataExam() {
     m_historySubmission.reset();
+    m_historyErrorMessage.reset();
     m_historyQuestions = {};
     m_historyAttempts = {};
     m_exams = {};
@@ -322,6 +435,8 @@ void ExamProvider::resetDataExam() {
 
 void ExamProvider::_resetCbtState() {
     m_isFinished = false;
+    m_tryPhase = TryPhase::Idle;
+    m_undelivered = {};
     m_currentQuestionIndex = 0;
     m_answers = {};
     m_doubtfulQuestionIds = {};
@@ -358,22 +473,20 @@ QString ExamProvider::_stripHtml(const QString& html) {
 }
 
 QString ExamProvider::optionCodeFor(const ExamQuestion& question, const QString& selectedOption) {
-    if (selectedOption.isEmpty()) {
-        return {};
-    }
-    const QString fields[] = {question.option1, question.option2, question.option3,
-                              question.option4, question.option5};
-    for (int k = 0; k < 5; ++k) {
-        if (_stripHtml(fields[k]) == selectedOption) {
-            return QStringLiteral("OPTION_%1").arg(k + 1);
+    // Answers name their option by code; a text is never matched against the options, since
+    // options may read alike once their markup is gone.
+    for (const ExamQuestionOption& option : question.listedOptions()) {
+        if (option.code == selectedOption) {
+            return option.code;
         }
     }
-    static const QRegularExpression code(QStringLiteral("^OPTION_[1-5]$"));
-    return code.match(selectedOption).hasMatch() ? selectedOption : QString();
+    return {};
 }
 
-void ExamProvider::selectAnswer(const QString& questionId, const QString& optionText) {
-    const QString selection = _stripHtml(optionText);
+void ExamProvider::selectAnswer(const QString& questionId, const QString& optionCode) {
+    if (m_tryPhase != TryPhase::Answering || isPastSessionEnd()) {
+        return; // the try is not open for answers
+    }
     const QDateTime now = QDateTime::currentDateTime();
     auto found = m_answers.find(questionId);
     if (found == m_answers.end()) {
@@ -387,26 +500,35 @@ void ExamProvider::selectAnswer(const QString& questionId, const QString& option
         answer.examSubmissionId =
             m_activeSubmission ? decimalOrZero(m_activeSubmission->examSubmissionId) : 0;
         answer.isCorrect = false;
-        answer.selectedOption = selection;
+        answer.selectedOption = optionCode;
         answer.attemptStatus = attemptStatusName(AttemptStatus::ANSWERED);
         answer.createdAt = now;
         answer.updatedAt = now;
         m_answers.insert(questionId, answer);
     } else {
         found->isCorrect = false;
-        found->selectedOption = selection;
+        found->selectedOption = optionCode;
         found->attemptStatus = attemptStatusName(AttemptStatus::ANSWERED);
         found->updatedAt = now;
     }
+    m_undelivered.insert(questionId);
     notifyListeners();
 }
 
 void ExamProvider::setDoubt(const QString& questionId, bool doubtful) {
+    if (m_tryPhase != TryPhase::Answering || isPastSessionEnd()) {
+        return;
+    }
+    if (doubtful == isDoubtful(questionId)) {
+        notifyListeners();
+        return;
+    }
     if (doubtful) {
         m_doubtfulQuestionIds.insert(questionId);
     } else {
         m_doubtfulQuestionIds.remove(questionId);
     }
+    m_undelivered.insert(questionId);
     notifyListeners();
 }
 
@@ -445,19 +567,33 @@ bool ExamProvider::isCurrentTry(const QString& submissionId) const {
     return m_activeSubmission && m_activeSubmission->examSubmissionId == submissionId;
 }
 
+bool ExamProvider::hasSomethingToSend(const QString& questionId) const {
+    // A doubt mark alone is sent too, so that a continued try shows it again.
+    return m_answers.contains(questionId) || isDoubtful(questionId) ||
+           m_undelivered.contains(questionId);
+}
+
 QCoro::Task<void> ExamProvider::submitAttempt() {
     if (m_currentQuestionIndex >= m_questions.size() || !m_activeSubmission) {
         qInfo().noquote() << QStringLiteral(
             "❌ Peringatan: Tidak bisa submit, _activeSubmission atau index tidak valid.");
         co_return;
     }
-    const ExamQuestionModel question = m_questions.at(m_currentQuestionIndex);
-    if (!m_answers.contains(question.examQuestionId)) {
+    const ExamQuestionModel& question = m_questions.at(m_currentQuestionIndex);
+    if (!hasSomethingToSend(question.examQuestionId)) {
         qInfo().noquote() << QStringLiteral("⏩ Melewati pengiriman untuk soal %1 karena belum "
                                             "dijawab.")
                                  .arg(m_currentQuestionIndex + 1);
         co_return;
     }
+    co_await _sendQuestion(m_currentQuestionIndex);
+}
+
+QCoro::Task<void> ExamProvider::_sendQuestion(int index) {
+    if (index < 0 || index >= m_questions.size() || !m_activeSubmission) {
+        co_return;
+    }
+    const ExamQuestionModel question = m_questions.at(index);
     const QString submissionId = m_activeSubmission->examSubmissionId;
     const QString examId = m_activeExam ? m_activeExam->examId : m_activeSubmission->examId;
     const QString key = sendKey(submissionId, question.examQuestionId);
@@ -474,26 +610,39 @@ QCoro::Task<void> ExamProvider::submitAttempt() {
         again = m_sendAgain.remove(key) && isCurrentTry(submissionId);
     }
     m_sendsUnderWay.remove(key);
+    if (m_sendsUnderWay.isEmpty()) {
+        Q_EMIT sendsSettled();
+    }
 }
 
 QCoro::Task<void> ExamProvider::_sendAnswer(ExamQuestionModel question, QString examId,
                                             QString submissionId) {
     const QString questionId = question.examQuestionId;
-    if (!isCurrentTry(submissionId) || !m_answers.contains(questionId)) {
+    if (!isCurrentTry(submissionId) || !hasSomethingToSend(questionId)) {
         co_return;
     }
-    const ExamAttemptModel sent = m_answers.value(questionId);
-    const QString code = optionCodeFor(question, sent.selectedOption);
+    if (isPastSessionEnd()) {
+        qInfo().noquote() << QStringLiteral("⛔ Waktu ujian telah habis; jawaban soal %1 tidak "
+                                            "dikirim.")
+                                 .arg(questionId);
+        co_return;
+    }
+    const std::optional<ExamAttemptModel> sent =
+        m_answers.contains(questionId) ? std::optional(m_answers.value(questionId)) : std::nullopt;
+    const bool sentDoubt = isDoubtful(questionId);
+    const QString selected = sent ? sent->selectedOption : QString();
+    const QString code = optionCodeFor(question, selected);
     // Nothing chosen is never correct, also when the question names no correct option.
     const bool isCorrect = !code.isEmpty() && code == _stripHtml(question.correctOption);
     qInfo().noquote() << (isCorrect ? QStringLiteral("true") : QStringLiteral("false"));
     AttemptStatus status = AttemptStatus::UNANSWERED;
-    if (isDoubtful(questionId)) {
+    if (sentDoubt) {
         status = AttemptStatus::DOUBTFUL;
-    } else if (!sent.selectedOption.isEmpty()) {
+    } else if (!code.isEmpty()) {
         status = AttemptStatus::ANSWERED;
     }
-    const bool update = !sent.examAttemptUuid.isEmpty();
+    const QString attemptUuid = sent ? sent->examAttemptUuid : QString();
+    const bool update = !attemptUuid.isEmpty();
     try {
         ExamAttemptRequestModel form;
         form.userId = requireUserId();
@@ -505,7 +654,7 @@ QCoro::Task<void> ExamProvider::_sendAnswer(ExamQuestionModel question, QString 
         form.attemptStatus = status;
         QList<ExamAttemptModel> stored;
         if (update) {
-            stored = co_await m_repository.updateAttempt(form, sent.examAttemptUuid);
+            stored = co_await m_repository.updateAttempt(form, attemptUuid);
         } else {
             stored = co_await m_repository.createAttempt(form);
         }
@@ -514,9 +663,14 @@ QCoro::Task<void> ExamProvider::_sendAnswer(ExamQuestionModel question, QString 
                                      : QStringLiteral("✅ Jawaban soal %1 berhasil DIKIRIM."))
                                  .arg(n);
         // A reply of an earlier try must not land in the answers of the current one.
-        if (!stored.isEmpty() && isCurrentTry(submissionId)) {
-            const auto current = m_answers.find(questionId);
-            if (current == m_answers.end() || *current == sent) {
+        if (!isCurrentTry(submissionId)) {
+            co_return;
+        }
+        const auto current = m_answers.find(questionId);
+        const bool unchanged = (current == m_answers.end() ? !sent : (sent && *current == *sent)) &&
+                               isDoubtful(questionId) == sentDoubt;
+        if (!stored.isEmpty()) {
+            if (current == m_answers.end() || (sent && *current == *sent)) {
                 m_answers.insert(questionId, stored.first());
             } else {
                 // Chosen again while the reply was on its way: the newer choice stays, with the
@@ -526,15 +680,66 @@ QCoro::Task<void> ExamProvider::_sendAnswer(ExamQuestionModel question, QString 
                 current->createdAt = stored.first().createdAt;
             }
         }
+        if (unchanged) {
+            m_undelivered.remove(questionId);
+        }
     } catch (const std::exception& error) {
+        m_undelivered.insert(questionId);
         qInfo().noquote() << QStringLiteral("❌ Gagal mengirim/update jawaban soal %1: ")
                                      .arg(m_currentQuestionIndex + 1) +
                                  textFormOf(error);
     }
 }
 
+QCoro::Task<bool> ExamProvider::deliverAnswers() {
+    if (!m_activeSubmission) {
+        co_return true;
+    }
+    if (isPastSessionEnd()) {
+        // After the end the service takes no answer; what it holds is the try.
+        if (!m_undelivered.isEmpty()) {
+            qInfo().noquote() << QStringLiteral("⛔ Waktu habis: %1 jawaban tidak terkirim.")
+                                     .arg(m_undelivered.size());
+        }
+        co_return true;
+    }
+    QPointer<ExamProvider> self(this);
+    QElapsedTimer waited;
+    waited.start();
+    // The question on screen first, then every other one the service does not hold; a send
+    // that fails in the first round is sent once more in the second.
+    for (int round = 0; round < 2 && !m_undelivered.isEmpty(); ++round) {
+        QList<int> toSend;
+        const QString submissionId = m_activeSubmission->examSubmissionId;
+        for (int index = 0; index < m_questions.size(); ++index) {
+            const QString questionId = m_questions.at(index).examQuestionId;
+            if (m_undelivered.contains(questionId) &&
+                !m_sendsUnderWay.contains(sendKey(submissionId, questionId))) {
+                toSend.append(index);
+            }
+        }
+        if (toSend.removeOne(m_currentQuestionIndex)) {
+            toSend.prepend(m_currentQuestionIndex);
+        }
+        for (int index : toSend) {
+            fireAndForget(_sendQuestion(index));
+        }
+        while (self && !m_sendsUnderWay.isEmpty() && waited.elapsed() < m_deliveryTimeLimitMs) {
+            const auto left = std::chrono::milliseconds(m_deliveryTimeLimitMs - waited.elapsed());
+            (void)co_await qCoro(this, &ExamProvider::sendsSettled, left);
+        }
+        if (!self) {
+            co_return false;
+        }
+        if (!m_sendsUnderWay.isEmpty()) {
+            break; // out of time: a reply still missing counts as not delivered
+        }
+    }
+    co_return self&& m_undelivered.isEmpty() && m_sendsUnderWay.isEmpty();
+}
+
 void ExamProvider::finishExam() {
-    if (m_isFinalizing) {
+    if (m_isFinalizing || m_isFinished) {
         qInfo().noquote() << QStringLiteral("Penyelesaian ujian sedang berjalan.");
         return;
     }
@@ -543,8 +748,13 @@ void ExamProvider::finishExam() {
 }
 
 QCoro::Task<void> ExamProvider::finalizeAndSubmitExam() {
+    if (m_isFinalizing || m_isFinished) {
+        co_return;
+    }
     m_isFinalizing = true;
     m_isLoading = true;
+    const TryPhase before = m_tryPhase;
+    m_tryPhase = TryPhase::Finishing;
     notifyListeners();
     try {
         if (!m_activeSubmission || !m_activeSession) {
@@ -552,13 +762,24 @@ QCoro::Task<void> ExamProvider::finalizeAndSubmitExam() {
         }
         const ExamSubmissionModel submission = *m_activeSubmission;
         const ExamSessionModel session = *m_activeSession;
+        // Nothing is submitted while an answer the student gave has not reached the service.
+        if (!co_await deliverAnswers()) {
+            throw AppException(kAnswersNotSentText);
+        }
         co_await _handleExpiredSession(submission, session);
         m_isFinished = true;
+        m_tryPhase = TryPhase::Finished;
+        m_tryErrorMessage.reset();
         notifyListeners();
-        m_errorMessage.reset();
     } catch (const std::exception& error) {
-        m_errorMessage = kFinishFailedText + textFormOf(error);
-        qInfo().noquote() << QStringLiteral("❌ Error: ") + *m_errorMessage;
+        setTryError(kFinishFailedText + failureSentence(error));
+        qInfo().noquote() << textFormOf(error);
+        m_tryPhase = before;
+        m_isFinalizing = false;
+        m_isLoading = false;
+        notifyListeners();
+        Q_EMIT finishFailed(*m_tryErrorMessage);
+        co_return;
     }
     m_isFinalizing = false;
     m_isLoading = false;
@@ -567,9 +788,16 @@ QCoro::Task<void> ExamProvider::finalizeAndSubmitExam() {
 
 QCoro::Task<void> ExamProvider::loadHistoryData(ExamSubmissionModel submission) {
     const int load = ++m_historyLoadCount;
+    // Another submission's questions must never show under this one's score.
+    if (!m_historySubmission ||
+        m_historySubmission->examSubmissionId != submission.examSubmissionId) {
+        m_historyQuestions = {};
+        m_historyAttempts = {};
+    }
+    m_historyErrorMessage.reset();
     m_isHistoryLoading = true;
-    notifyListeners();
     m_historySubmission = submission;
+    notifyListeners();
     try {
         const QString userId = requireUserId();
         QCoro::Task<QList<ExamQuestionModel>> questionsTask =
@@ -605,10 +833,11 @@ QCoro::Task<void> ExamProvider::loadHistoryData(ExamSubmissionModel submission) 
         }
         m_historyQuestions = questions;
         m_historyAttempts = own;
-        m_errorMessage.reset();
+        m_historyErrorMessage.reset();
     } catch (const std::exception& error) {
-        m_errorMessage = kHistoryFailedText + textFormOf(error);
-        qInfo().noquote() << QStringLiteral("❌ Error: ") + *m_errorMessage;
+        m_historyErrorMessage = kHistoryFailedText + failureSentence(error);
+        qInfo().noquote() << QStringLiteral("❌ Error: ") + *m_historyErrorMessage + " (" +
+                                 textFormOf(error) + ")";
     }
     m_isHistoryLoading = false;
     notifyListeners();

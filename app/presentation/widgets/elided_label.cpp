@@ -25,6 +25,11 @@ void ElidedLabel::setText(const QString& text) {
     update();
 }
 
+void ElidedLabel::setAlignment(Qt::Alignment alignment) {
+    m_alignment = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
 QStringList ElidedLabel::linesFor(int width, bool* elided) const {
     if (elided) {
         *elided = false;
@@ -96,7 +101,8 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
     int y = 0;
     for (const QString& line : linesFor(width())) {
         painter.drawText(QRect(0, y, width(), metrics.lineSpacing()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+                         static_cast<int>(m_alignment | Qt::AlignVCenter) | Qt::TextSingleLine,
+                         line);
         y += metrics.lineSpacing();
     }
 }

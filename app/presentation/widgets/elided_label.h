@@ -20,6 +20,8 @@ public:
 
     void setText(const QString& text);
     QString text() const { return m_text; }
+    // Left unless set; each line is aligned on its own.
+    void setAlignment(Qt::Alignment alignment);
     int maxLines() const { return m_maxLines; }
     // The text as drawn at the current width: whole lines joined by "\n", the last one elided.
     QString shownText() const;
@@ -43,6 +45,7 @@ private:
     int m_maxLines;
     StyleOf m_style;
     QColor m_color;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
 };
 
 } // namespace velora

@@ -9,7 +9,8 @@ namespace velora {
 
 EmptyStateView::EmptyStateView(const QString& imageAsset, int imageHeight, const QString& text,
                                QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+    , m_text(text) {
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
     auto* picture = new AssetImageView(imageAsset, this);

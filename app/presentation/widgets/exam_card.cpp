@@ -7,6 +7,7 @@
 #include "presentation/providers/exam_provider.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/alert_dialog_widget.h"
+#include "presentation/widgets/exam_start_dialog.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/secondary_button.h"
 
@@ -235,33 +236,17 @@ QWidget* ExamCard::buildButtons() {
     layout->addWidget(new PrimaryButton(
         kStartLabel, [this] { confirmStart(); }, width));
     if (isFinishedForm() && m_submission->isPassed()) {
-        layout->addWidget(new SecondaryButton(
-            kReviewLabel, [this] { openReview(); }, width));
+        auto* review = new SecondaryButton(
+            kReviewLabel, [this] { openReview(); }, width);
+        // On the white card a card-coloured button needs an outline to look like one.
+        review->setOutlined(true);
+        layout->addWidget(review);
     }
     return buttons;
 }
 
 void ExamCard::confirmStart() {
-    Navigator* navigator = Navigator::of(this);
-    if (!navigator) {
-        return;
-    }
-    QPointer<Navigator> guard(navigator);
-    const ExamModel exam = m_exam;
-    auto* dialog = new AlertDialogWidget(
-        [guard, exam] {
-            if (!guard) {
-                return;
-            }
-            guard->pop();
-            AppRoutes::ArgumentMap argument{{QStringLiteral("exam"), exam}};
-            guard->pushNamed(AppRoutes::examCbt, argument);
-        },
-        QStringLiteral("assets/images/start_exam.png"), QStringLiteral("Mulai Mengerjakan?"),
-        QStringLiteral("Apakah Anda yakin ingin memulai latihan ini? Waktu akan berjalan setelah "
-                       "Anda menekan tombol \"Ya\"."),
-        /*isDelete=*/false, /*closeOnly=*/false);
-    fireAndForget(navigator->showDialog(dialog, true));
+    confirmExamStart(this, m_exam);
 }
 
 void ExamCard::openReview() {

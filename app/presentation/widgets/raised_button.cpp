@@ -137,6 +137,14 @@ void RaisedButton::paintEvent(QPaintEvent*) {
         overlay.setAlphaF(isDown() ? 0.12 : (keyboardFocus ? 0.10 : 0.08));
         painter.fillPath(outline, overlay);
     }
+    if (const QColor border = outlineColor(theme); enabled && border.isValid()) {
+        // Drawn inside the box, so the border keeps the box's size.
+        const qreal inset = kOutlineWidth / 2;
+        QPainterPath edge;
+        edge.addRoundedRect(box.adjusted(inset, inset, -inset, -inset), m_radius - inset,
+                            m_radius - inset);
+        painter.strokePath(edge, QPen(border, kOutlineWidth));
+    }
 
     // Content: icon, gap, label, centred as one row.
     const QFontMetrics metrics(font());

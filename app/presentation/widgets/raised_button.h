@@ -34,6 +34,8 @@ protected:
     virtual QColor foregroundColor(const AppTheme& theme) const = 0;
     virtual QFont labelFont(const AppTheme& theme) const = 0;
     virtual int elevation(const AppTheme& theme) const { return theme.buttonElevation; }
+    // A border drawn around the box; none while invalid.
+    virtual QColor outlineColor(const AppTheme&) const { return {}; }
 
     // Called when the theme changes, and once by the subclass constructor.
     void refreshFromTheme();
@@ -59,6 +61,7 @@ private:
     bool m_keyboardFocus = false;
     static constexpr int kHorizontalPadding = 24;
     static constexpr int kIconGap = 8;
+    static constexpr qreal kOutlineWidth = 1.5;
 };
 
 } // namespace velora

@@ -21,4 +21,13 @@ QFont SecondaryButton::labelFont(const AppTheme& theme) const {
     return theme.font(theme.titleMedium.withSize(14).withWeight(QFont::Medium));
 }
 
+void SecondaryButton::setOutlined(bool outlined) {
+    m_outlined = outlined;
+    update();
+}
+
+QColor SecondaryButton::outlineColor(const AppTheme& theme) const {
+    return m_outlined ? theme.raisedButtonBackground : QColor();
+}
+
 } // namespace velora

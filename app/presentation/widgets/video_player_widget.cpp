@@ -1,5 +1,6 @@
 #include "presentation/widgets/video_player_widget.h"
 
+#include "core/network/web_address.h"
 #include "platform/video_controller.h"
 #include "platform/video_engine.h"
 #include "platform/video_view.h"
@@ -34,6 +35,10 @@ VideoPlayerWidget::~VideoPlayerWidget() {
     }
 }
 
+bool VideoPlayerWidget::isPlayable(const QString& url) {
+    return WebAddress::isFetchable(QUrl(url));
+}
+
 void VideoPlayerWidget::_initializePlayer() {
     _player = VideoEngine::createPlayer();
     if (QMediaPlayer* engine = _player->mediaPlayer()) {
@@ -49,7 +54,12 @@ void VideoPlayerWidget::_initializePlayer() {
                     }
                 });
     }
-    _player->open(QUrl(m_url));
+    // A page's address that is not on the web (a local file, say) is never handed to the engine.
+    if (isPlayable(m_url)) {
+        _player->open(QUrl(m_url));
+    } else {
+        showCannotPlay();
+    }
 }
 
 void VideoPlayerWidget::showEvent(QShowEvent* event) {

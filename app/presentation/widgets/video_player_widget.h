@@ -16,8 +16,9 @@ class VideoView;
 // Plays one video from an address inside a page: playback starts as soon as the engine has
 // opened it, in a view 0.3 of the window's height with the desktop controls. The address is
 // read once; another video needs another control. Removing the control stops the playback
-// and releases the player. When the engine cannot play the address (or cannot play video at
-// all on this machine), the control says so in place of the picture; the page goes on.
+// and releases the player. Only http and https addresses are played. When the engine cannot
+// play the address (or cannot play video at all on this machine), or the address is not on the
+// web, the control says so in place of the picture; the page goes on.
 class VideoPlayerWidget : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,9 @@ public:
 
     explicit VideoPlayerWidget(const QString& url, QWidget* parent = nullptr);
     ~VideoPlayerWidget() override;
+
+    // Whether the control hands `url` to the engine at all.
+    static bool isPlayable(const QString& url);
 
     QString url() const { return m_url; }
     MediaPlayer* player() const { return _player.get(); }

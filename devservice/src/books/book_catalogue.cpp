@@ -1,5 +1,7 @@
 #include "books/book_catalogue.h"
 
+#include "books/generated_books.h"
+
 #include "core/identifier_rules.h"
 #include "core/iso_time.h"
 #include "core/json_data_file.h"
@@ -226,6 +228,16 @@ bool BookCatalogue::loadBibliography(const QString& folder, QString* error) {
         m_bibliography[bookId].append(record);
     }
     return true;
+}
+
+void BookCatalogue::addGenerated(const GeneratedBook& generated) {
+    const QString bookId = generated.book.value(kBookId).toString();
+    m_books.append(generated.book);
+    m_pages.insert(bookId, generated.pages);
+    for (const QJsonValue& page : generated.pages) {
+        m_pageNumbers[bookId].insert(page.toObject().value(kPageNumber).toInteger());
+    }
+    m_tableOfContents.insert(bookId, generated.tableOfContents);
 }
 
 const QJsonObject* BookCatalogue::categoryOf(const QJsonObject& book) const {

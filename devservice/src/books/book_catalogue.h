@@ -11,6 +11,7 @@ namespace velora::dev {
 
 class MajorCatalogue;
 class PictureFolder;
+struct GeneratedBook;
 
 // The books of the demo data: categories per major, books per category, and each book's pages
 // (numbered 1..N), table of contents and bibliography. Inactive categories and books are never
@@ -19,6 +20,9 @@ class BookCatalogue {
 public:
     bool load(const QString& folder, const MajorCatalogue& majors, const PictureFolder& thumbnails,
               QString* error);
+
+    // Adds a book made at start; its pages may carry any distinct numbers.
+    void addGenerated(const GeneratedBook& generated);
 
     QJsonArray activeCategories() const;
     // Books of the active categories of the major, each with "total_pages" as text.

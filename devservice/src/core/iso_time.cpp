@@ -7,9 +7,13 @@ QString toIsoUtc(const QDateTime& instant) {
 }
 
 std::optional<QDateTime> fromIso(const QString& text) {
-    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!parsed.isValid()) {
         return std::nullopt;
+    }
+    // The service keeps UTC: a time without a zone mark is UTC, whatever this machine's zone.
+    if (parsed.timeSpec() == Qt::LocalTime) {
+        parsed.setTimeSpec(Qt::UTC);
     }
     return parsed.toUTC();
 }

@@ -14,6 +14,8 @@ struct ServiceConfig {
     std::chrono::seconds otpLifetime{300};
     int deviceLimit = 2;
     qsizetype maxBodyBytes = 1024 * 1024;
+    // Adds the generated books (a 300-page book, a book numbered by tens) to the demo data.
+    bool generatedBooks = false;
 };
 
 } // namespace velora::dev

@@ -1,5 +1,6 @@
 #include "routes/book_routes.h"
 
+#include "books/generated_books.h"
 #include "core/service_config.h"
 #include "core/service_context.h"
 #include "core/state_file.h"
@@ -19,6 +20,8 @@ const QString kBookId = QStringLiteral("bookId");
 const QString kThumbnailFolder = QStringLiteral("storage/images/books/thumbnails");
 // Pages may show pictures of this service; their addresses are written with this mark.
 const QString kStorageUrlMark = QStringLiteral("{{storage_url}}");
+// The generated books sit in the first category of major 1.
+const QString kGeneratedBooksCategory = QStringLiteral("1");
 
 // "http://127.0.0.1:8787/" from the Host header, for a loopback host only; "" otherwise, which
 // leaves the picture addresses relative.
@@ -50,6 +53,10 @@ bool BookRoutes::load(QString* error) {
         !m_catalogue.load(folder, m_context.majors, m_thumbnails, error) ||
         !m_sessions.loadSeed(folder, error)) {
         return false;
+    }
+    if (m_context.config.generatedBooks) {
+        m_catalogue.addGenerated(GeneratedBooks::largeBook(kGeneratedBooksCategory));
+        m_catalogue.addGenerated(GeneratedBooks::tensBook(kGeneratedBooksCategory));
     }
     m_context.state.addStore(&m_sessions);
     return true;

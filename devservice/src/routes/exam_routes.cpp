@@ -248,6 +248,21 @@ AttemptRecord ExamRoutes::attemptFromForm(const ApiRequest& request,
     if (submission.isGraded()) {
         throw ApiError(409, QStringLiteral("The submission is already graded."));
     }
+    // A try's answers end with its time: a late answer (past the end plus a moment for the
+    // way over the network) or one for a closed try is refused.
+    const QDateTime now = m_context.clock.now();
+    bool hasSession = false;
+    bool open = false;
+    for (const SessionRecord& session : m_history->sessionsOf(submission.userId)) {
+        if (session.submissionId == submission.id) {
+            hasSession = true;
+            open = open ||
+                   (session.running && now <= session.finishedAt.addSecs(kLateAnswerGraceSeconds));
+        }
+    }
+    if (hasSession && !open) {
+        throw ApiError(409, QStringLiteral("Waktu ujian telah habis. Jawaban tidak diterima."));
+    }
     attempt.submissionId = submission.id;
     attempt.examId = form.requireValue(QStringLiteral("exam_id"));
     if (attempt.examId != submission.examId) {

@@ -19,9 +19,12 @@ struct ServiceContext;
 //
 // Grading: the score is the number of correct attempts; a submission passes ("PASS") when at
 // least kPassPercent per cent of the exam's questions are answered correctly, else "FAIL".
+// Answers are taken only while the try's session runs and its end has not passed.
 class ExamRoutes final : public RouteModule {
 public:
     static constexpr int kPassPercent = 60;
+    // How long after a session's end an answer still on its way is taken.
+    static constexpr int kLateAnswerGraceSeconds = 5;
 
     explicit ExamRoutes(ServiceContext& context);
 

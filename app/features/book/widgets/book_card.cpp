@@ -16,7 +16,7 @@ BookCard::BookCard(BookModel book, QWidget* parent)
     , m_book(std::move(book)) {}
 
 void BookCard::onTapped() {
-    if (!AppScope::of(this)) {
+    if (m_busy || !AppScope::of(this)) {
         return;
     }
     fireAndForget(_openBook(QPointer<BookCard>(this), m_book));
@@ -30,13 +30,21 @@ QCoro::Task<void> BookCard::_openBook(QPointer<BookCard> self, BookModel book) {
     }
     const CardPageGuard guard(self);
     BookProvider& books = AppScope::read<BookProvider>(self);
-    // Always a new session at page 1; the card does not look for an existing one.
-    const BookReadSessionRequestModel request(book.bookId, user->userId, 1);
+    // The session the student already has is resumed (its page kept); one is made only when
+    // there is none. A double tap does this once.
+    self->m_busy = true;
+    std::optional<QString> failure;
     try {
-        co_await books.createBookReadSession(request);
+        co_await books.startOrResumeBookSession(book.bookId);
     } catch (const std::exception& error) {
+        failure = textFormOf(error);
+    }
+    if (self) {
+        self->m_busy = false;
+    }
+    if (failure) {
         if (QWidget* page = guard.page()) {
-            showSnackBar(page, QStringLiteral("Gagal membuat sesi: ") + textFormOf(error));
+            showSnackBar(page, QStringLiteral("Gagal membuat sesi: ") + *failure);
         }
         co_return;
     }

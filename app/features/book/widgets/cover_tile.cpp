@@ -2,7 +2,7 @@
 
 #include "features/book/widgets/book_cover_image.h"
 #include "presentation/themes/app_theme.h"
-#include "presentation/widgets/elided_text_label.h"
+#include "presentation/widgets/elided_label.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -27,7 +27,7 @@ CoverTile::CoverTile(const QString& imageName, const QString& name, QWidget* par
     m_picture->setFixedHeight(kPictureHeight);
     m_picture->setRoundedCorners(kRadius);
     column->addWidget(m_picture);
-    m_name = new ElidedTextLabel(
+    m_name = new ElidedLabel(
         name, 2, [](const AppTheme& theme) { return theme.titleMedium.withSize(14); }, this);
     m_name->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_name);

@@ -5,7 +5,7 @@
 namespace velora {
 
 class BookCoverImage;
-class ElidedTextLabel;
+class ElidedLabel;
 
 // The tile of the book grids: a stored picture 130 high across the tile above a centred name of
 // at most two lines; 160 wide unless a grid gives it its cell. Pressing it runs `onTapped`.
@@ -18,7 +18,7 @@ public:
     CoverTile(const QString& imageName, const QString& name, QWidget* parent = nullptr);
 
     BookCoverImage* picture() const { return m_picture; }
-    ElidedTextLabel* nameLabel() const { return m_name; }
+    ElidedLabel* nameLabel() const { return m_name; }
 
     QSize sizeHint() const override;
 
@@ -28,7 +28,7 @@ protected:
 
 private:
     BookCoverImage* m_picture = nullptr;
-    ElidedTextLabel* m_name = nullptr;
+    ElidedLabel* m_name = nullptr;
 };
 
 } // namespace velora

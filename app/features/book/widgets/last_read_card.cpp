@@ -9,7 +9,7 @@
 #include "features/book/widgets/card_page_guard.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/themes/app_theme.h"
-#include "presentation/widgets/elided_text_label.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/progress_bar.h"
 #include "presentation/widgets/themed_label.h"
@@ -41,7 +41,13 @@ double LastReadCard::progressPercent(qint64 currentPage, qint64 totalPages) {
     if (totalPages < 1) {
         return 0;
     }
-    return static_cast<double>(currentPage) / static_cast<double>(totalPages) * 100.0;
+    const double share = static_cast<double>(currentPage) / static_cast<double>(totalPages) * 100.0;
+    // The saved page is the left page of its spread: on the last spread the right page is the
+    // book's last page, so the book is read to the end.
+    if (currentPage >= 1 && currentPage >= totalPages - 1) {
+        return std::max(share, 100.0);
+    }
+    return share;
 }
 
 QSize LastReadCard::thumbnailSizeFor(int screenWidth) {
@@ -68,7 +74,7 @@ LastReadCard::LastReadCard(BookModel book, BookReadSessionModel session, QWidget
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    auto* title = new ElidedTextLabel(
+    auto* title = new ElidedLabel(
         m_book.bookTitle, 2,
         [](const AppTheme& theme) { return theme.titleMedium.withWeight(QFont::Bold); }, this);
     column->addWidget(title);

@@ -12,7 +12,7 @@ class QLabel;
 namespace velora {
 
 class BookCoverImage;
-class ElidedTextLabel;
+class ElidedLabel;
 class PrimaryButton;
 class ProgressBar;
 
@@ -32,7 +32,8 @@ public:
 
     // T: the book's total pages as a whole number, 1 when it is not one.
     static qint64 totalPagesOf(const BookModel& book);
-    // The saved page over the total in percent; 0 when the total is below 1.
+    // The saved page over the total in percent; 0 when the total is below 1, and at least 100
+    // on the last spread (the saved left page is the last or the one before it).
     static double progressPercent(qint64 currentPage, qint64 totalPages);
     // The thumbnail size and the card width for a screen `screenWidth` wide.
     static QSize thumbnailSizeFor(int screenWidth);

@@ -1,6 +1,6 @@
 #include "features/book/widgets/paged_card_grid.h"
 
-#include "features/book/widgets/no_data_view.h"
+#include "presentation/widgets/empty_state_view.h"
 #include "presentation/widgets/max_extent_grid_layout.h"
 #include "presentation/widgets/page_bar.h"
 #include "presentation/widgets/refresh_scroll_area.h"
@@ -76,7 +76,9 @@ void PagedCardGrid::showPage() {
     }
     const bool emptyPage = m_cards.isEmpty() && !m_emptyPageText.isEmpty();
     if (emptyPage && !m_emptyView) {
-        m_emptyView = new NoDataView(m_emptyPageText, m_scroll->content());
+        m_emptyView =
+            new EmptyStateView(EmptyStateView::kNoDataPicture, EmptyStateView::kNoDataPictureHeight,
+                               m_emptyPageText, m_scroll->content());
         static_cast<QVBoxLayout*>(m_scroll->content()->layout())->insertWidget(1, m_emptyView);
     }
     if (m_emptyView) {

@@ -9,7 +9,7 @@
 #include "features/book/widgets/card_page_guard.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/themes/app_theme.h"
-#include "presentation/widgets/elided_text_label.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/progress_spinner.h"
 
 #include <QDebug>
@@ -40,7 +40,7 @@ RecommendedBookCard::RecommendedBookCard(BookModel book, QWidget* parent)
     picture->setFixedHeight(kPictureHeight);
     picture->setRoundedCorners(kRadius);
     column->addWidget(picture);
-    auto* title = new ElidedTextLabel(
+    auto* title = new ElidedLabel(
         m_book.bookTitle, 1, [](const AppTheme& theme) { return theme.titleMedium.withSize(14); },
         this);
     title->setAlignment(Qt::AlignHCenter);

@@ -32,6 +32,9 @@ public:
     static QColor activeColor();
     static QColor inactiveColor();
 
+    // The running change, so tests can step it instead of waiting for its time.
+    QVariantAnimation* animation() const { return m_animation; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

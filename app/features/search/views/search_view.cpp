@@ -13,6 +13,7 @@
 #include "presentation/providers/search_provider.h"
 #include "presentation/widgets/back_arrow_button.h"
 #include "presentation/widgets/empty_state_view.h"
+#include "presentation/widgets/exam_start_dialog.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
 #include "presentation/widgets/search_field.h"
 #include "presentation/widgets/search_header_row.h"
@@ -231,10 +232,8 @@ void SearchView::openHit(const SearchHitCard* card) {
         fireAndForget(openBook(QPointer<SearchView>(this), *book));
         return;
     }
-    // An exam opens at once: no confirmation, nothing awaited.
-    const AppRoutes::ArgumentMap argument{
-        {QStringLiteral("exam"), std::get<ExamModel>(card->hit())}};
-    navigator->pushNamed(AppRoutes::examCbt, argument);
+    // The timed exam starts only after the same confirmation as on the exam card.
+    confirmExamStart(this, std::get<ExamModel>(card->hit()));
 }
 
 QCoro::Task<void> SearchView::openBook(QPointer<SearchView> self, BookModel book) {

@@ -2,6 +2,7 @@
 
 #include "presentation/widgets/html/css_values.h"
 #include "presentation/widgets/html/html_element.h"
+#include "presentation/widgets/html/html_element_kinds.h"
 #include "presentation/widgets/html/html_tag_defaults.h"
 #include "presentation/widgets/html/html_text_document.h"
 
@@ -16,42 +17,6 @@
 namespace velora {
 
 namespace {
-
-// Nothing of these is shown: scripts never run, embedded players and frames are not ours.
-bool isSkipped(const QString& tag) {
-    static const QSet<QString> tags = {
-        QStringLiteral("script"),   QStringLiteral("style"),    QStringLiteral("template"),
-        QStringLiteral("head"),     QStringLiteral("title"),    QStringLiteral("meta"),
-        QStringLiteral("link"),     QStringLiteral("iframe"),   QStringLiteral("object"),
-        QStringLiteral("embed"),    QStringLiteral("video"),    QStringLiteral("audio"),
-        QStringLiteral("source"),   QStringLiteral("track"),    QStringLiteral("canvas"),
-        QStringLiteral("svg"),      QStringLiteral("math"),     QStringLiteral("noscript"),
-        QStringLiteral("input"),    QStringLiteral("select"),   QStringLiteral("textarea"),
-        QStringLiteral("button"),   QStringLiteral("frameset"), QStringLiteral("frame"),
-        QStringLiteral("noframes"), QStringLiteral("map"),      QStringLiteral("param"),
-        QStringLiteral("colgroup"), QStringLiteral("col")};
-    return tags.contains(tag);
-}
-
-bool isBlock(const QString& tag) {
-    static const QSet<QString> tags = {
-        QStringLiteral("html"),    QStringLiteral("body"),     QStringLiteral("address"),
-        QStringLiteral("article"), QStringLiteral("aside"),    QStringLiteral("blockquote"),
-        QStringLiteral("center"),  QStringLiteral("dd"),       QStringLiteral("details"),
-        QStringLiteral("dialog"),  QStringLiteral("div"),      QStringLiteral("dl"),
-        QStringLiteral("dt"),      QStringLiteral("fieldset"), QStringLiteral("figcaption"),
-        QStringLiteral("figure"),  QStringLiteral("footer"),   QStringLiteral("form"),
-        QStringLiteral("header"),  QStringLiteral("hgroup"),   QStringLiteral("legend"),
-        QStringLiteral("main"),    QStringLiteral("nav"),      QStringLiteral("p"),
-        QStringLiteral("pre"),     QStringLiteral("section"),  QStringLiteral("summary"),
-        QStringLiteral("caption"), QStringLiteral("h1"),       QStringLiteral("h2"),
-        QStringLiteral("h3"),      QStringLiteral("h4"),       QStringLiteral("h5"),
-        QStringLiteral("h6"),      QStringLiteral("li"),       QStringLiteral("ul"),
-        QStringLiteral("ol"),      QStringLiteral("table"),    QStringLiteral("thead"),
-        QStringLiteral("tbody"),   QStringLiteral("tfoot"),    QStringLiteral("tr"),
-        QStringLiteral("td"),      QStringLiteral("th"),       QStringLiteral("hr")};
-    return tags.contains(tag);
-}
 
 bool isHtmlSpace(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
@@ -211,7 +176,7 @@ void HtmlDocumentBuilder::walk(const GumboInternalNode* node, const HtmlComputed
     }
     const HtmlElement element(node);
     const QString tag = element.tagName();
-    if (isSkipped(tag)) {
+    if (HtmlElementKinds::isSkipped(tag)) {
         return;
     }
     if (m_tableNesting == 0 && m_replacements) {
@@ -220,7 +185,7 @@ void HtmlDocumentBuilder::walk(const GumboInternalNode* node, const HtmlComputed
             return;
         }
     }
-    const bool blockLevel = isBlock(tag);
+    const bool blockLevel = HtmlElementKinds::isBlock(tag);
     HtmlComputedStyle style = parent.child(declarationsOf(element), !blockLevel);
     if (tag == QLatin1String("a")) {
         style.anchorHref = element.attribute(QStringLiteral("href")).value_or(QString());
@@ -461,7 +426,7 @@ void HtmlDocumentBuilder::flattenedText(const GumboInternalNode* node,
             collected += QString::fromUtf8(current->v.text.text);
             continue;
         }
-        if (!isElement(current) || isSkipped(HtmlElement::tagNameOf(current))) {
+        if (!isElement(current) || HtmlElementKinds::isSkipped(HtmlElement::tagNameOf(current))) {
             continue;
         }
         collected += QLatin1Char(' ');
@@ -548,10 +513,15 @@ void HtmlDocumentBuilder::table(const GumboInternalNode* node, const HtmlCompute
     cellStyles.reserve(cells.size());
     qreal cellBorder = 0;
     QColor cellBorderColor;
+    // Each row's style once, not once for each of its cells.
+    const GumboNode* styledRow = nullptr;
+    HtmlComputedStyle rowStyle;
     for (const Cell& cell : cells) {
         const HtmlElement element(cell.node);
-        HtmlComputedStyle rowStyle =
-            style.child(declarationsOf(HtmlElement(cell.node->parent)), false);
+        if (cell.node->parent != styledRow) {
+            styledRow = cell.node->parent;
+            rowStyle = style.child(declarationsOf(HtmlElement(styledRow)), false);
+        }
         HtmlComputedStyle cellStyle = rowStyle.child(declarationsOf(element), false);
         if (!cellStyle.background) {
             cellStyle.background = rowStyle.background;
@@ -600,11 +570,18 @@ void HtmlDocumentBuilder::table(const GumboInternalNode* node, const HtmlCompute
 
     const Flow outer = m_flow;
     const QTextCursor outerCursor = m_cursor;
+    // Every cell is looked up before any text goes in: text inserted into a cell makes the
+    // table rebuild its grid at the next look-up, which would make filling it quadratic.
+    std::vector<QTextTableCell> targets;
+    targets.reserve(cells.size());
+    for (const Cell& cell : cells) {
+        targets.push_back(table->cellAt(cell.row, cell.column));
+    }
     ++m_tableNesting;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Cell& cell = cells[i];
         const HtmlComputedStyle& cellStyle = cellStyles[i];
-        QTextTableCell target = table->cellAt(cell.row, cell.column);
+        QTextTableCell& target = targets[i];
         QTextTableCellFormat cellFormat = target.format().toTableCellFormat();
         cellFormat.setTopPadding(cellStyle.padding[HtmlComputedStyle::Top]);
         cellFormat.setRightPadding(cellStyle.padding[HtmlComputedStyle::Right]);

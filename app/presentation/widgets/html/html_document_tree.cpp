@@ -34,6 +34,10 @@ HtmlDocumentTree::~HtmlDocumentTree() {
     gumbo_destroy_output(&options, m_output);
 }
 
+const GumboInternalNode* HtmlDocumentTree::root() const {
+    return m_output ? m_output->root : nullptr;
+}
+
 const GumboInternalNode* HtmlDocumentTree::body() const {
     const GumboNode* root = m_output ? m_output->root : nullptr;
     if (!root || root->type != GUMBO_NODE_ELEMENT) {

@@ -21,6 +21,8 @@ public:
 
     // The body element; the parser always makes one.
     const GumboInternalNode* body() const;
+    // The html element, root of the tree.
+    const GumboInternalNode* root() const;
     // Every element under the body, the body first, in document order.
     std::vector<HtmlElement> elements() const;
     // Whether the input was cut before parsing.

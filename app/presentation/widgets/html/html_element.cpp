@@ -1,6 +1,5 @@
 #include "presentation/widgets/html/html_element.h"
 
-#include <QRegularExpression>
 #include <gumbo.h>
 
 namespace velora {
@@ -114,10 +113,19 @@ std::optional<QString> HtmlElement::attribute(const QString& name) const {
 }
 
 QStringList HtmlElement::classes() const {
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
-    return attribute(QStringLiteral("class"))
-        .value_or(QString())
-        .split(whiteSpace, Qt::SkipEmptyParts);
+    QStringList names;
+    const QString list = attribute(QStringLiteral("class")).value_or(QString());
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= list.size(); ++i) {
+        const bool blank = i == list.size() || list.at(i).isSpace();
+        if (blank && start >= 0) {
+            names.append(list.mid(start, i - start));
+            start = -1;
+        } else if (!blank && start < 0) {
+            start = i;
+        }
+    }
+    return names;
 }
 
 QString HtmlElement::parentTagName() const {

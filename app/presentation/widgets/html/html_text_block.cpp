@@ -29,8 +29,8 @@ HtmlTextBlock::~HtmlTextBlock() = default;
 
 void HtmlTextBlock::layOutAt(int width) const {
     if (!qFuzzyCompare(m_document->textWidth(), static_cast<qreal>(width))) {
-        m_document->setTextWidth(width);
         m_document->fitImages(width);
+        m_document->setTextWidth(width);
     }
 }
 
@@ -40,7 +40,13 @@ int HtmlTextBlock::heightForWidth(int width) const {
 }
 
 QSize HtmlTextBlock::sizeHint() const {
-    const int width = this->width() > 1 ? this->width() : kWidthBeforeLayout;
+    // Before the block has a width of its own, the width it was last laid out at: laying it
+    // out at a guessed width first would do the work twice.
+    int width = this->width();
+    if (width <= 1) {
+        width = m_document->textWidth() > 0 ? static_cast<int>(m_document->textWidth())
+                                            : kWidthBeforeLayout;
+    }
     return {width, heightForWidth(width)};
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/assets/image_loader.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/web_address.h"
+#include "presentation/widgets/html/html_visible_text.h"
 
 #include <QPointer>
 #include <QTextBlock>
@@ -17,9 +19,7 @@ HtmlTextDocument::HtmlTextDocument(QObject* parent)
 }
 
 bool HtmlTextDocument::isLoadableAddress(const QUrl& address) {
-    const QString scheme = address.scheme().toLower();
-    return address.isValid() && !address.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return WebAddress::isFetchable(address);
 }
 
 QVariant HtmlTextDocument::loadResource(int, const QUrl&) {
@@ -53,6 +53,62 @@ void HtmlTextDocument::loadImages() {
             }
         }(QPointer<HtmlTextDocument>(this), it.key()));
     }
+}
+
+QString HtmlTextDocument::foldedText(std::vector<int>* positions) const {
+    QString text;
+    const int count = characterCount();
+    text.reserve(count);
+    bool blank = false;
+    int position = 0;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment run = fragment.fragment();
+            const QString runText = run.text();
+            for (qsizetype i = 0; i < runText.size(); ++i) {
+                const QChar c = runText.at(i);
+                position = run.position() + static_cast<int>(i);
+                if (HtmlVisibleText::isBlank(c)) {
+                    blank = true;
+                    continue;
+                }
+                if (blank && !text.isEmpty()) {
+                    text += QLatin1Char(' ');
+                    if (positions) {
+                        positions->push_back(position - 1);
+                    }
+                }
+                blank = false;
+                text += c.toLower();
+                if (positions) {
+                    positions->push_back(position);
+                }
+            }
+        }
+        blank = true; // the end of a block parts its words from the next block's
+    }
+    return text;
+}
+
+QString HtmlTextDocument::foldedText() const {
+    return foldedText(nullptr);
+}
+
+int HtmlTextDocument::markOccurrences(const QString& query, const QTextCharFormat& mark) {
+    if (query.isEmpty()) {
+        return 0;
+    }
+    std::vector<int> positions;
+    const QString text = foldedText(&positions);
+    const QList<int> hits = HtmlVisibleText::occurrences(text, query);
+    for (int hit : hits) {
+        QTextCursor cursor(this);
+        cursor.setPosition(positions[static_cast<std::size_t>(hit)]);
+        cursor.setPosition(positions[static_cast<std::size_t>(hit + query.size() - 1)] + 1,
+                           QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(mark);
+    }
+    return static_cast<int>(hits.size());
 }
 
 HtmlTextDocument::ImageState HtmlTextDocument::imageState(const QUrl& address) const {

@@ -3,8 +3,10 @@
 #include <QHash>
 #include <QImage>
 #include <QSizeF>
+#include <QTextCharFormat>
 #include <QTextDocument>
 #include <QUrl>
+#include <vector>
 
 namespace velora {
 
@@ -29,6 +31,12 @@ public:
     // Pictures without a declared width never come out wider than `width`.
     void fitImages(qreal width);
 
+    // Gives every occurrence of `query` (in HtmlVisibleText's query form) in the visible text
+    // the format `mark`; answers how many there were.
+    int markOccurrences(const QString& query, const QTextCharFormat& mark);
+    // The visible text of the document, normalized and folded as HtmlVisibleText does it.
+    QString foldedText() const;
+
     QList<QUrl> imageAddresses() const { return m_images.keys(); }
     ImageState imageState(const QUrl& address) const;
 
@@ -46,6 +54,8 @@ private:
         ImageState state = ImageState::Loading;
         bool started = false;
     };
+    // The normalized, folded text and the document position of each of its characters.
+    QString foldedText(std::vector<int>* positions) const;
     void imageArrived(const QUrl& address, const QImage& image);
     void resizeImage(const QUrl& address, QSizeF size);
     QSizeF shownSize(const Image& image) const;

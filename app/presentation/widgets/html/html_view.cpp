@@ -40,6 +40,19 @@ void HtmlView::setHtml(const QString& html) {
     updateGeometry();
 }
 
+void HtmlView::prepareWidth(int width) {
+    for (HtmlTextBlock* block : textBlocks()) {
+        block->prepareWidth(width);
+    }
+}
+
+void HtmlView::addPart(QWidget* widget) {
+    widget->setParent(this);
+    m_column->addWidget(widget);
+    m_parts.append(widget);
+    updateGeometry();
+}
+
 QList<HtmlTextBlock*> HtmlView::textBlocks() const {
     QList<HtmlTextBlock*> blocks;
     for (QWidget* part : m_parts) {

@@ -31,6 +31,12 @@ public:
     void setHtml(const QString& html);
     QString html() const { return m_html; }
 
+    // Lays the text out at `width` now, before the view is shown at that width.
+    void prepareWidth(int width);
+
+    // Adds `widget` below what was rendered; the view owns it until the next setHtml.
+    void addPart(QWidget* widget);
+
     // The column, top first: text blocks and replacement widgets.
     QList<QWidget*> parts() const { return m_parts; }
     QList<HtmlTextBlock*> textBlocks() const;

@@ -23,6 +23,18 @@ bool isIsoTime(const QJsonValue& value) {
     return value.isString() && fromIso(value.toString()).has_value();
 }
 
+// Every time goes out in UTC with its "Z", whatever form the data file wrote it in.
+QJsonObject withUtcTimes(QJsonObject record) {
+    for (const char* key : {"created_at", "updated_at", "deleted_at"}) {
+        const QJsonValue value = record.value(QLatin1String(key));
+        if (const std::optional<QDateTime> time =
+                value.isString() ? fromIso(value.toString()) : std::nullopt) {
+            record.insert(QLatin1String(key), toIsoUtc(*time));
+        }
+    }
+    return record;
+}
+
 } // namespace
 
 QString ExamCatalogue::checkExam(const QJsonObject& exam, const MajorCatalogue& majors) {
@@ -108,7 +120,7 @@ bool ExamCatalogue::load(const QString& dataDir, const MajorCatalogue& majors, Q
             return false;
         }
         examIds.insert(examId);
-        examRecords.append(exam);
+        examRecords.append(withUtcTimes(exam));
     }
     QHash<QString, QList<QJsonObject>> byExam;
     QSet<QString> questionIds;
@@ -128,7 +140,7 @@ bool ExamCatalogue::load(const QString& dataDir, const MajorCatalogue& majors, Q
             return false;
         }
         questionIds.insert(questionId);
-        byExam[question.value(kExamId).toString()].append(question);
+        byExam[question.value(kExamId).toString()].append(withUtcTimes(question));
     }
     for (QJsonObject& exam : examRecords) {
         const QString examId = exam.value(kExamId).toString();

@@ -129,6 +129,12 @@ BookContentView::BookContentView(BookModel book, QWidget* parent)
         }
     });
 
+    // One pane per turn of the event loop, so that drawing ahead never holds up the window.
+    m_aheadTimer = new QTimer(this);
+    m_aheadTimer->setSingleShot(true);
+    m_aheadTimer->setInterval(0);
+    connect(m_aheadTimer, &QTimer::timeout, this, &BookContentView::buildNextAhead);
+
     refresh();
     // The page is built before the navigator places it: the provider is read once it is there.
     QTimer::singleShot(0, this, &BookContentView::attach);
@@ -421,6 +427,9 @@ void BookContentView::refreshReader() {
         m_nextHit->setEnabled(books.currentSearchIndex() < hits - 1);
     }
 
+    dropFarPanes(left);
+    m_aheadTimer->start();
+
     if (!m_drawerBuilt || m_drawerToc != books.tableOfContents()) {
         m_drawerBuilt = true;
         m_drawerToc = books.tableOfContents();
@@ -433,25 +442,115 @@ void BookContentView::refreshReader() {
     }
 }
 
+BookPagePane* BookContentView::paneFor(int position) {
+    BookPagePane* pane = _scrollControllers.value(position);
+    if (pane) {
+        return pane;
+    }
+    QStackedLayout* slot = position % 2 == 0 ? m_leftSlot : m_rightSlot;
+    const QPointer<BookProvider> books = m_books;
+    const QString bookId = m_book.bookId;
+    pane = new BookPagePane([books, bookId] { return reloadBook(books, bookId); });
+    pane->setObjectName(QStringLiteral("readerPane%1").arg(position));
+    connect(pane->page(), &BookPageView::playVideoRequested, this,
+            &BookContentView::_showVideoDialog);
+    slot->addWidget(pane);
+    pane->restoreScrollPlace(m_scrollPlaces.take(position));
+    _scrollControllers.insert(position, pane);
+    return pane;
+}
+
 BookPagePane* BookContentView::buildPageContent(int position) {
     const QList<BookContentModel>& pages = m_books->bookContents();
     if (position < 0 || position >= pages.size()) {
         return nullptr;
     }
-    BookPagePane* pane = _scrollControllers.value(position);
-    if (!pane) {
-        QStackedLayout* slot = position % 2 == 0 ? m_leftSlot : m_rightSlot;
-        const QPointer<BookProvider> books = m_books;
-        const QString bookId = m_book.bookId;
-        pane = new BookPagePane([books, bookId] { return reloadBook(books, bookId); });
-        pane->setObjectName(QStringLiteral("readerPane%1").arg(position));
-        connect(pane->page(), &BookPageView::playVideoRequested, this,
-                &BookContentView::_showVideoDialog);
-        slot->addWidget(pane);
-        _scrollControllers.insert(position, pane);
+    BookPagePane* pane = paneFor(position);
+    if (!pane->isShowing(pages.at(position).contentValue, m_books->searchQuery())) {
+        pane->show(pages.at(position).contentValue, m_books->searchQuery());
+        pane->prepareLayout(expectedPageWidth(position));
     }
-    pane->show(pages.at(position).contentValue, m_books->searchQuery());
     return pane;
+}
+
+int BookContentView::expectedPageWidth(int position) const {
+    QStackedLayout* slot = position % 2 == 0 ? m_leftSlot : m_rightSlot;
+    if (const auto* shown = qobject_cast<const BookPagePane*>(slot->currentWidget())) {
+        if (shown->pageWidth() > 0) {
+            return shown->pageWidth();
+        }
+    }
+    const BookPagePane* pane = _scrollControllers.value(position);
+    const QWidget* holder = slot->parentWidget();
+    return pane && holder && holder->width() > 1 ? pane->pageWidthWithin(holder->width()) : 0;
+}
+
+QList<int> BookContentView::positionsAround(int left) const {
+    QList<int> positions;
+    const int count = m_books ? static_cast<int>(m_books->bookContents().size()) : 0;
+    // The spread shown, then the next one (the likeliest move), then the previous one, ...
+    QList<int> spreads{0};
+    for (int distance = 1; distance <= kSpreadsKeptAround; ++distance) {
+        spreads << distance << -distance;
+    }
+    for (int spread : spreads) {
+        for (int side = 0; side < 2; ++side) {
+            const int position = left + spread * 2 + side;
+            if (position >= 0 && position < count) {
+                positions.append(position);
+            }
+        }
+    }
+    return positions;
+}
+
+void BookContentView::dropFarPanes(int left) {
+    const QList<int> kept = positionsAround(left);
+    for (auto it = _scrollControllers.begin(); it != _scrollControllers.end();) {
+        if (kept.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        BookPagePane* pane = it.value();
+        m_scrollPlaces.insert(it.key(), pane->scrollPlace());
+        pane->hide();
+        pane->deleteLater();
+        it = _scrollControllers.erase(it);
+    }
+}
+
+bool BookContentView::isAheadReady() const {
+    if (!m_books || m_form != Form::Reader) {
+        return false;
+    }
+    const QList<BookContentModel>& pages = m_books->bookContents();
+    for (int position : positionsAround(m_books->currentPageIndex())) {
+        const BookPagePane* pane = _scrollControllers.value(position);
+        if (!pane || !pane->isShowing(pages.at(position).contentValue, m_books->searchQuery())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void BookContentView::buildNextAhead() {
+    if (!m_books || m_form != Form::Reader) {
+        return;
+    }
+    const QList<BookContentModel>& pages = m_books->bookContents();
+    const int left = m_books->currentPageIndex();
+    for (int position : positionsAround(left)) {
+        BookPagePane* pane = _scrollControllers.value(position);
+        const QString& content = pages.at(position).contentValue;
+        if (pane && pane->isShowing(content, m_books->searchQuery())) {
+            continue;
+        }
+        pane = paneFor(position);
+        pane->show(content, m_books->searchQuery());
+        pane->prepareLayout(expectedPageWidth(position));
+        m_aheadTimer->start();
+        return;
+    }
 }
 
 QCoro::Task<void> BookContentView::reloadBook(QPointer<BookProvider> books, QString bookId) {
@@ -472,8 +571,7 @@ void BookContentView::_scrollToSearchResult(int position, int charIndex) {
         if (!pane || !pane->isVisible() || position < 0 || position >= pages.size()) {
             return;
         }
-        const auto length = BookProvider::stripHtml(pages.at(position).contentValue).size();
-        pane->scrollToShare(charIndex, static_cast<int>(length));
+        pane->scrollToShare(charIndex, static_cast<int>(self->m_books->searchTextLength(position)));
     });
 }
 
@@ -510,6 +608,10 @@ void BookContentView::openDrawer() {
 }
 
 void BookContentView::leave(bool clearingSearch) {
+    if (m_books) {
+        // A page turned just before leaving is sent now, not 800 ms later.
+        fireAndForget(m_books->flushPendingProgress());
+    }
     if (clearingSearch && m_books) {
         m_books->clearSearch();
     }

@@ -4,6 +4,7 @@
 #include "data/models/table_of_content_model.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -15,6 +16,7 @@ class QLineEdit;
 class QVariantAnimation;
 class QStackedLayout;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -46,6 +48,9 @@ public:
     static constexpr int kSearchStripHeight = 60;
     static constexpr int kSearchStripMs = 300;
     static constexpr int kNavigationBarHeight = 130;
+    // Panes are kept for the spread shown and this many spreads on each side of it; the others
+    // are let go (their scroll places are kept), so memory stays flat however far one reads.
+    static constexpr int kSpreadsKeptAround = 1;
 
     enum class Form { Loading, Empty, Reader };
 
@@ -70,8 +75,11 @@ public:
     QToolButton* bibliographyButton() const { return m_bibliographyButton; }
     SideDrawer* drawer() const { return m_drawer; }
     QList<CustomAccordion*> drawerEntries() const { return m_accordions; }
-    // The pane of a page position, once that page has been shown.
+    // The pane of a page position while it is kept (see kSpreadsKeptAround).
     BookPagePane* paneAt(int position) const { return _scrollControllers.value(position); }
+    QList<int> keptPanePositions() const { return _scrollControllers.keys(); }
+    // Whether the spreads beside the one shown are drawn ahead, ready for the next move.
+    bool isAheadReady() const;
     // The panes on screen: the left page's and the right page's (null past the last page).
     BookPagePane* leftPane() const;
     BookPagePane* rightPane() const;
@@ -88,6 +96,12 @@ private:
     void rebuildDrawerEntries();
     void refreshReader();
     BookPagePane* buildPageContent(int position);
+    BookPagePane* paneFor(int position);
+    // The width a page at `position` will be drawn at, 0 while the reader has no size yet.
+    int expectedPageWidth(int position) const;
+    QList<int> positionsAround(int left) const;
+    void dropFarPanes(int left);
+    void buildNextAhead();
     void _scrollToSearchResult(int position, int charIndex);
     void _showVideoDialog(const QString& url);
     void toggleSearch();
@@ -101,6 +115,9 @@ private:
     BookContentController _bookContentController;
     bool _isSearchVisible = false;
     QMap<int, BookPagePane*> _scrollControllers;
+    // Scroll places of the panes let go, by page position.
+    QHash<int, int> m_scrollPlaces;
+    QTimer* m_aheadTimer = nullptr;
     QList<TableOfContentModel> m_drawerToc;
     bool m_drawerBuilt = false;
 

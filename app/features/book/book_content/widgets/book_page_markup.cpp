@@ -41,18 +41,6 @@ void setReplacing(HtmlStyleMap& styles, const QString& shorthand, const QString&
 
 } // namespace
 
-QString BookPageMarkup::_highlightContent(const QString& html, const QString& query) {
-    if (query.isEmpty()) {
-        return html;
-    }
-    const QRegularExpression hit(QLatin1Char('(') + QRegularExpression::escape(query) +
-                                     QLatin1Char(')'),
-                                 QRegularExpression::CaseInsensitiveOption);
-    return mapParts(html, false, [&hit](QString text) {
-        return text.replace(hit, QStringLiteral("<mark>\\1</mark>"));
-    });
-}
-
 QString BookPageMarkup::_sanitizeHtml(const QString& html) {
     static const QRegularExpression strayAttribute(QStringLiteral("\\sth=\"[^\"]*\""),
                                                    QRegularExpression::CaseInsensitiveOption);

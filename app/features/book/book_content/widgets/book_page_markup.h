@@ -8,14 +8,10 @@ namespace velora {
 
 class HtmlElement;
 
-// How the reader prepares one page of a book for the HTML renderer: the marking of search hits,
-// the clean-up of the markup and the styles it imposes on every element.
+// How the reader prepares one page of a book for the HTML renderer: the clean-up of the markup
+// and the styles it imposes on every element. (Search hits are marked in the rendered text.)
 class BookPageMarkup {
 public:
-    // Wraps every occurrence of `query` in the text between tags in <mark>, ignoring case and
-    // taking the query literally; tags and their attributes are never marked.
-    static QString _highlightContent(const QString& html, const QString& query);
-
     // Removes the stray ` th="..."` attributes that the authoring tool leaves in tags.
     static QString _sanitizeHtml(const QString& html);
 

@@ -15,6 +15,9 @@ BookPagePane::BookPagePane(Refresh refresh, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Always scrollable, also when the page is short; a scroll bar that never comes and goes
+    // keeps the page's width, so a page laid out ahead is shown without a second layout.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
@@ -23,6 +26,7 @@ BookPagePane::BookPagePane(Refresh refresh, QWidget* parent)
     column->addStretch(1);
     setWidget(content);
 
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &BookPagePane::followRange);
     m_scroll = new QVariantAnimation(this);
     m_scroll->setDuration(kScrollToHitMs);
     m_scroll->setEasingCurve(QEasingCurve::InOutCubic);
@@ -31,13 +35,47 @@ BookPagePane::BookPagePane(Refresh refresh, QWidget* parent)
 }
 
 void BookPagePane::show(const QString& contentValue, const QString& searchQuery) {
-    if (m_hasShown && contentValue == m_shownContent && searchQuery == m_shownQuery) {
+    if (isShowing(contentValue, searchQuery)) {
         return;
     }
     m_hasShown = true;
     m_shownContent = contentValue;
     m_shownQuery = searchQuery;
     m_page->showPage(contentValue, searchQuery);
+}
+
+void BookPagePane::prepareLayout(int pageWidth) {
+    if (pageWidth > 0) {
+        m_page->prepareWidth(pageWidth);
+    }
+}
+
+int BookPagePane::pageWidth() const {
+    return m_page->width() > 1 ? m_page->width() : 0;
+}
+
+int BookPagePane::pageWidthWithin(int paneWidth) const {
+    return std::max(0, paneWidth - verticalScrollBar()->sizeHint().width() - 2 * kMargin -
+                           2 * frameWidth());
+}
+
+int BookPagePane::scrollPlace() const {
+    return verticalScrollBar()->value();
+}
+
+void BookPagePane::restoreScrollPlace(int place) {
+    m_placeToRestore = place;
+}
+
+void BookPagePane::followRange(int, int maximum) {
+    // The range grows as the page is laid out; the place is kept until it fits.
+    if (m_placeToRestore <= 0) {
+        return;
+    }
+    verticalScrollBar()->setValue(std::min(m_placeToRestore, maximum));
+    if (maximum >= m_placeToRestore) {
+        m_placeToRestore = 0;
+    }
 }
 
 void BookPagePane::scrollToShare(int offset, int length) {

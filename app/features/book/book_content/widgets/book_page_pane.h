@@ -24,13 +24,29 @@ public:
 
     // Draws the page anew only when its text or the query changed.
     void show(const QString& contentValue, const QString& searchQuery);
+    bool isShowing(const QString& contentValue, const QString& searchQuery) const {
+        return m_hasShown && contentValue == m_shownContent && searchQuery == m_shownQuery;
+    }
+    // Lays the page out at `pageWidth` before it is shown, so showing it lays out nothing.
+    void prepareLayout(int pageWidth);
+    // The width the page is drawn at (0 before it has been shown).
+    int pageWidth() const;
+    // The width the page will be drawn at in a pane `paneWidth` wide.
+    int pageWidthWithin(int paneWidth) const;
+
+    int scrollPlace() const;
+    // Scrolls to `place` once the page is laid out.
+    void restoreScrollPlace(int place);
     BookPageView* page() const { return m_page; }
 
     // Scrolls towards the share `offset / length` of the page's height.
     void scrollToShare(int offset, int length);
 
 private:
+    void followRange(int minimum, int maximum);
+
     BookPageView* m_page = nullptr;
+    int m_placeToRestore = 0;
     QVariantAnimation* m_scroll = nullptr;
     QString m_shownContent;
     QString m_shownQuery;

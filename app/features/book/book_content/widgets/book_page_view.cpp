@@ -4,8 +4,12 @@
 #include "features/book/book_content/widgets/book_page_markup.h"
 #include "features/book/book_content/widgets/embedded_page_image.h"
 #include "features/book/book_content/widgets/play_video_button.h"
+#include "presentation/reading/book_page_text.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/html/html_element.h"
+#include "presentation/widgets/html/html_text_block.h"
+#include "presentation/widgets/html/html_text_document.h"
+#include "presentation/widgets/html/html_visible_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,12 +31,33 @@ void BookPageView::showPage(const QString& contentValue, const QString& searchQu
     base.lineHeight = kLineHeight;
     base.color = theme.bodyLarge.color;
     setBaseStyle(base);
-    setHtml(BookPageMarkup::_sanitizeHtml(
-        BookPageMarkup::_highlightContent(contentValue, searchQuery)));
+    setHtml(BookPageMarkup::_sanitizeHtml(contentValue));
+    m_markCount = 0;
+    // Hits are marked in the text as shown, so the marks are the hits the search counts: a
+    // word half in bold is one mark, and an entity is never split.
+    const QString query = HtmlVisibleText::queryForm(searchQuery);
+    if (!query.isEmpty()) {
+        QTextCharFormat mark;
+        mark.setBackground(QColor(Qt::yellow));
+        mark.setForeground(QColor(Qt::black));
+        for (HtmlTextBlock* block : textBlocks()) {
+            m_markCount += block->document()->markOccurrences(query, mark);
+        }
+    }
+    if (wasCut()) {
+        // Only the beginning of an oversized page is shown; the page says so.
+        auto* notice = new QLabel(kShortenedText);
+        notice->setObjectName(QStringLiteral("pageShortenedNotice"));
+        notice->setTextFormat(Qt::PlainText);
+        notice->setWordWrap(true);
+        notice->setFont(
+            AppTheme::current().font(AppTheme::current().bodyLarge.withSize(kFontSize)));
+        addPart(notice);
+    }
 }
 
 QWidget* BookPageView::replacementFor(const HtmlElement& element) {
-    if (!element.classes().contains(QStringLiteral("raw-html-embed"))) {
+    if (!element.classes().contains(BookPageText::kEmbedClass)) {
         return nullptr;
     }
     const BookPageEmbedSource source = BookPageEmbedSource::find(element.outerHtml());

@@ -14,11 +14,15 @@ class BookPageView : public HtmlView {
 public:
     static constexpr int kFontSize = 16;
     static constexpr qreal kLineHeight = 1.5;
+    static inline const QString kShortenedText =
+        QStringLiteral("Halaman ini terlalu panjang, jadi hanya bagian awalnya yang ditampilkan.");
 
     explicit BookPageView(QWidget* parent = nullptr);
 
-    // Draws `contentValue` with every occurrence of `searchQuery` marked.
+    // Draws `contentValue` with every occurrence of `searchQuery` in its visible text marked.
     void showPage(const QString& contentValue, const QString& searchQuery);
+    // How many hits the last showPage marked.
+    int markCount() const { return m_markCount; }
 
     // The widget that takes an element's place on a page, or null when the renderer draws it.
     QWidget* replacementFor(const HtmlElement& element);
@@ -26,6 +30,9 @@ public:
 Q_SIGNALS:
     // "Putar Video" was pressed under an embedded video.
     void playVideoRequested(const QString& address);
+
+private:
+    int m_markCount = 0;
 };
 
 } // namespace velora

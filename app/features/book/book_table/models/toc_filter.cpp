@@ -1,6 +1,6 @@
 #include "features/book/book_table/models/toc_filter.h"
 
-#include "core/html/html_body_text.h"
+#include "presentation/widgets/html/html_body_text.h"
 
 namespace velora {
 

@@ -8,7 +8,6 @@
 #include "features/book/widgets/centred_message.h"
 #include "features/book/widgets/cover_tile.h"
 #include "features/book/widgets/last_read_card.h"
-#include "features/book/widgets/no_data_view.h"
 #include "features/book/widgets/pull_refresh.h"
 #include "features/book/widgets/recommended_book_card.h"
 #include "features/book/widgets/section_header.h"
@@ -16,6 +15,7 @@
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/widgets/empty_state_view.h"
 #include "presentation/widgets/horizontal_scroll_row.h"
 #include "presentation/widgets/max_extent_grid_layout.h"
 #include "presentation/widgets/pattern_app_bar.h"
@@ -68,7 +68,9 @@ MainBookView::MainBookView(QWidget* parent)
 
     m_body = new QStackedWidget(this);
     m_error = new CentredMessage(QString(), m_body);
-    m_empty = new NoDataView(QStringLiteral("Belum ada Aktivitas"), m_body);
+    m_empty =
+        new EmptyStateView(EmptyStateView::kNoDataPicture, EmptyStateView::kNoDataPictureHeight,
+                           QStringLiteral("Belum ada Aktivitas"), m_body);
     m_scroll = new RefreshScrollArea(m_body);
     m_scrollColumn = new QVBoxLayout(m_scroll->content());
     m_scrollColumn->setContentsMargins(16, 16, 16, 16);

@@ -17,7 +17,7 @@ namespace velora {
 class AuthProvider;
 class BookProvider;
 class CentredMessage;
-class NoDataView;
+class EmptyStateView;
 class PatternAppBar;
 class RefreshScrollArea;
 
@@ -64,7 +64,7 @@ private:
     PatternAppBar* m_appBar = nullptr;
     QStackedWidget* m_body = nullptr;
     CentredMessage* m_error = nullptr;
-    NoDataView* m_empty = nullptr;
+    EmptyStateView* m_empty = nullptr;
     RefreshScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_scrollColumn = nullptr;
     QWidget* m_sections = nullptr;

@@ -118,19 +118,20 @@ CbtQuestionView::CbtQuestionView(ExamProvider& provider, const QString& timeText
 
     const QList<ExamQuestionOption> options = question.listedOptions();
     for (int p = 0; p < options.size(); ++p) {
-        const QString stripped = ExamProvider::_stripHtml(options.at(p).html);
+        // Options are told apart by their field code: two options may read alike once their
+        // markup is gone, and a picture-only option reads as nothing at all.
+        const QString code = options.at(p).code;
         auto* card = new OptionCard(
             p, options.at(p).html, false,
-            [this, stripped] {
+            [this, code] {
                 if (m_provider) {
-                    m_provider->selectAnswer(m_questionId, stripped);
+                    m_provider->selectAnswer(m_questionId, code);
                 }
             },
             content);
         column->addWidget(card);
         m_options.append(card);
-        m_optionCodes.append(options.at(p).code);
-        m_optionTexts.append(stripped);
+        m_optionCodes.append(code);
     }
     column->addStretch(1);
     scroll->setWidget(content);
@@ -247,8 +248,7 @@ void CbtQuestionView::refresh() {
     const auto answer = m_provider->answers().constFind(m_questionId);
     const bool answered = answer != m_provider->answers().constEnd();
     for (int p = 0; p < m_options.size(); ++p) {
-        m_options.at(p)->setSelected(answered && (answer->selectedOption == m_optionTexts.at(p) ||
-                                                  answer->selectedOption == m_optionCodes.at(p)));
+        m_options.at(p)->setSelected(answered && answer->selectedOption == m_optionCodes.at(p));
     }
     m_doubt->setDoubtful(m_provider->isDoubtful(m_questionId));
 }

@@ -74,7 +74,6 @@ private:
     HtmlTextView* m_questionText = nullptr;
     QList<OptionCard*> m_options;
     QList<QString> m_optionCodes;
-    QList<QString> m_optionTexts;
     StepButton* m_back = nullptr;
     StepButton* m_forward = nullptr;
     DoubtToggle* m_doubt = nullptr;

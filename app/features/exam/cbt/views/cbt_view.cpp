@@ -10,11 +10,16 @@
 #include "features/exam/gamification/views/gamification_view.h"
 #include "presentation/providers/exam_provider.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/progress_spinner.h"
+#include "presentation/widgets/retry_message_view.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velora {
+
+using TryPhase = ExamProvider::TryPhase;
 
 CbtView::CbtView(QWidget* parent)
     : QWidget(parent) {
@@ -22,13 +27,12 @@ CbtView::CbtView(QWidget* parent)
     setAccessibleName(CbtQuestionView::kTitle);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_countdown.setSingleShot(true);
-    m_countdown.setInterval(1000);
-    connect(&m_countdown, &QTimer::timeout, this, &CbtView::_tick);
     QTimer::singleShot(0, this, &CbtView::_onFirstFrame);
 }
 
-CbtView::~CbtView() = default;
+CbtView::~CbtView() {
+    releaseTicks();
+}
 
 QString CbtView::_formatTime(int seconds) {
     const int total = qMax(0, seconds);
@@ -48,63 +52,129 @@ void CbtView::_onFirstFrame() {
     }
     m_provider = &AppScope::read<ExamProvider>(this);
     connect(m_provider, &ExamProvider::changed, this, &CbtView::scheduleRender);
-    scheduleRender();
+    connect(m_provider, &ExamProvider::finishFailed, this, &CbtView::_onFinishFailed);
     const RouteSettings* settings = Navigator::settingsOf(this);
     const auto* arguments =
         settings ? AppRoutes::argumentAs<AppRoutes::ArgumentMap>(settings->argument) : nullptr;
-    if (!arguments) {
-        return;
+    const ExamModel* exam = nullptr;
+    if (arguments) {
+        const auto found = arguments->find(QStringLiteral("exam"));
+        exam =
+            found != arguments->end() ? AppRoutes::argumentAs<ExamModel>(found.value()) : nullptr;
     }
-    const auto found = arguments->find(QStringLiteral("exam"));
-    const ExamModel* exam =
-        found != arguments->end() ? AppRoutes::argumentAs<ExamModel>(found.value()) : nullptr;
     if (exam) {
+        m_exam = *exam;
         fireAndForget(_start(*exam));
     }
+    scheduleRender();
 }
 
 QCoro::Task<void> CbtView::_start(ExamModel exam) {
     QPointer<CbtView> self(this);
     QPointer<ExamProvider> provider = m_provider;
+    m_timeUp = false;
+    m_showSummary = false;
+    m_leaveFailed = false;
     co_await provider->startOrResumeExam(exam);
     if (!self || !provider || !isMounted()) {
         co_return;
     }
-    if (provider->errorMessage()) {
-        showSnackBar(this, *provider->errorMessage());
-        _close();
-        co_return;
-    }
-    if (provider->isFinished()) {
-        co_return; // an expired try: the completion page shows and nothing more starts
+    scheduleRender();
+    if (provider->tryPhase() != TryPhase::Answering) {
+        co_return; // a failed start shows its text and a retry; a finished try its page
     }
     m_secondsLeft = provider->remainingSeconds();
-    scheduleRender();
-    m_countdown.start();
+    // A try that ran out before it was opened and could not be closed yet.
+    m_timeUp = m_secondsLeft < 1;
+    holdTicks();
     fireAndForget(provider->fetchAllExams());
 }
 
-void CbtView::_tick() {
-    if (!isMounted()) {
+void CbtView::holdTicks() {
+    if (m_ticksHeld || !m_provider) {
         return;
     }
-    if (m_secondsLeft < 1) {
-        // The answer on screen is not sent first; a finish already under way is not repeated.
-        if (m_provider && !m_provider->isFinished()) {
-            m_provider->finishExam();
+    m_clock = &m_provider->clock();
+    connect(m_clock, &ExamClock::ticked, this, &CbtView::_tick);
+    m_clock->holdTicks();
+    m_ticksHeld = true;
+}
+
+void CbtView::releaseTicks() {
+    if (!m_ticksHeld) {
+        return;
+    }
+    m_ticksHeld = false;
+    if (m_clock) {
+        disconnect(m_clock, &ExamClock::ticked, this, &CbtView::_tick);
+        m_clock->releaseTicks();
+    }
+}
+
+void CbtView::_tick() {
+    if (!isMounted() || !m_provider || m_provider->tryPhase() == TryPhase::Finished) {
+        releaseTicks();
+        return;
+    }
+    ExamProvider& provider = *m_provider;
+    if (!m_timeUp) {
+        // The service's end minus now: a late beat never shows more time than is left.
+        m_secondsLeft = provider.remainingSeconds();
+        if (CbtQuestionView* view = questionView()) {
+            view->setTimeText(_formatTime(m_secondsLeft));
+        }
+        if (m_secondsLeft < 1) {
+            m_timeUp = true;
+            m_ticksSinceFailure = 0;
+            scheduleRender();
+            provider.finishExam();
         }
         return;
     }
-    --m_secondsLeft;
-    if (CbtQuestionView* view = questionView()) {
-        view->setTimeText(_formatTime(m_secondsLeft));
+    // Time is up and the finish failed: try again every few beats until the service takes it.
+    if (provider.tryPhase() == TryPhase::Answering && ++m_ticksSinceFailure >= kFinishRetryTicks) {
+        m_ticksSinceFailure = 0;
+        provider.finishExam();
     }
-    m_countdown.start();
+}
+
+void CbtView::_onFinishFailed(const QString& text) {
+    if (!isMounted()) {
+        return;
+    }
+    m_ticksSinceFailure = 0;
+    showSnackBar(this, text, kFailureRed);
 }
 
 void CbtView::_showSummary(bool show) {
     m_showSummary = show;
     scheduleRender();
+}
+
+QCoro::Task<void> CbtView::_leave() {
+    if (m_leaving) {
+        co_return;
+    }
+    QPointer<CbtView> self(this);
+    QPointer<ExamProvider> provider = m_provider;
+    if (!provider || provider->tryPhase() != TryPhase::Answering || m_timeUp || m_leaveFailed) {
+        _close();
+        co_return;
+    }
+    m_leaving = true;
+    // The answer on screen and every one still on its way reach the service before the page
+    // goes, so a later visit continues with all of them.
+    const bool delivered = co_await provider->deliverAnswers();
+    if (!self) {
+        co_return;
+    }
+    m_leaving = false;
+    if (delivered) {
+        _close();
+        co_return;
+    }
+    m_leaveFailed = true;
+    showSnackBar(this, ExamProvider::kAnswersNotSentText + kLeaveAnywayText, kFailureRed);
 }
 
 void CbtView::_close() {
@@ -127,22 +197,59 @@ void CbtView::scheduleRender() {
 
 void CbtView::render() {
     if (!m_provider) {
+        showStatus(QStringLiteral("idle"), QString(), true, {});
         return;
     }
     ExamProvider& provider = *m_provider;
-    Shown wanted = Shown::Question;
-    if (provider.isFinished()) {
-        wanted = Shown::Completion;
-    } else if (provider.isLoading() || provider.questions().isEmpty()) {
-        wanted = Shown::Spinner;
-    } else if (m_showSummary) {
-        wanted = Shown::Summary;
+    QPointer<ExamProvider> guard = m_provider;
+    switch (provider.tryPhase()) {
+    case TryPhase::Finished:
+        releaseTicks();
+        if (m_shown != Shown::Completion || !m_content) {
+            replaceContent(new GamificationView(this), Shown::Completion);
+        }
+        return;
+    case TryPhase::Idle:
+    case TryPhase::Preparing:
+        showStatus(QStringLiteral("preparing"), QString(), true, {});
+        return;
+    case TryPhase::Finishing:
+        showStatus(QStringLiteral("finishing"), kFinishingText, true, {});
+        return;
+    case TryPhase::StartFailed: {
+        const QString text = provider.tryErrorMessage().value_or(QString());
+        std::function<void()> retry;
+        if (m_exam) {
+            retry = [this] {
+                if (m_exam) {
+                    fireAndForget(_start(*m_exam));
+                }
+            };
+        }
+        showStatus(QStringLiteral("start failed:") + text, text, false, retry);
+        return;
     }
-
+    case TryPhase::Answering:
+        break;
+    }
+    if (m_timeUp) {
+        const QString text = provider.tryErrorMessage().value_or(kTimeUpText);
+        showStatus(QStringLiteral("time up:") + text, text, false, [guard] {
+            if (guard) {
+                guard->finishExam();
+            }
+        });
+        return;
+    }
+    if (provider.questions().isEmpty()) {
+        showStatus(QStringLiteral("no questions"), ExamProvider::kNoQuestionsText, false, {});
+        return;
+    }
+    const Shown wanted = m_showSummary ? Shown::Summary : Shown::Question;
     if (wanted == m_shown && m_content) {
         CbtQuestionView* view = questionView();
         if (!view) {
-            return; // the spinner, the list and the completion page follow the state themselves
+            return; // the list follows the state itself
         }
         if (view->questionIndex() == provider.currentQuestionIndex()) {
             view->refresh();
@@ -150,32 +257,35 @@ void CbtView::render() {
             return;
         }
     }
-
-    switch (wanted) {
-    case Shown::Completion:
-        replaceContent(new GamificationView(this), wanted);
-        break;
-    case Shown::Spinner: {
-        auto* holder = new QWidget(this);
-        auto* box = new QVBoxLayout(holder);
-        box->addWidget(new ProgressSpinner(holder), 0, Qt::AlignCenter);
-        replaceContent(holder, wanted);
-        break;
-    }
-    case Shown::Summary:
+    if (wanted == Shown::Summary) {
         replaceContent(new CbtQuestionListView(
                            provider, [this] { _showSummary(false); }, this),
                        wanted);
-        break;
-    case Shown::Question:
-        replaceContent(
-            new CbtQuestionView(
-                provider, _formatTime(m_secondsLeft), [this] { _showSummary(true); }, this),
-            wanted);
-        break;
-    case Shown::Nothing:
-        break;
+        return;
     }
+    auto* view = new CbtQuestionView(
+        provider, _formatTime(m_secondsLeft), [this] { _showSummary(true); }, this);
+    view->appBar()->setLeadingClosesPage(false);
+    connect(view->appBar(), &PatternAppBar::leadingPressed, this,
+            [this] { fireAndForget(_leave()); });
+    replaceContent(view, wanted);
+}
+
+void CbtView::showStatus(const QString& key, const QString& text, bool busy,
+                         std::function<void()> onRetry) {
+    if (m_shown == Shown::Status && m_content && m_statusKey == key) {
+        return;
+    }
+    auto* holder = new QWidget(this);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // Whatever the try does, the title bar and its way out stay.
+    column->addWidget(
+        new PatternAppBar(CbtQuestionView::kTitle, PatternAppBar::Leading::Close, holder));
+    column->addWidget(new RetryMessageView(text, std::move(onRetry), busy, holder), 1);
+    replaceContent(holder, Shown::Status);
+    m_statusKey = key;
 }
 
 void CbtView::replaceContent(QWidget* content, Shown shown) {
@@ -187,6 +297,7 @@ void CbtView::replaceContent(QWidget* content, Shown shown) {
     }
     m_content = content;
     m_shown = shown;
+    m_statusKey.clear();
     layout()->addWidget(content);
     content->show();
 }
@@ -205,9 +316,18 @@ GamificationView* CbtView::completionView() const {
                                         : nullptr;
 }
 
+RetryMessageView* CbtView::statusView() const {
+    return m_shown == Shown::Status && m_content ? m_content->findChild<RetryMessageView*>()
+                                                 : nullptr;
+}
+
+PatternAppBar* CbtView::statusAppBar() const {
+    return m_shown == Shown::Status && m_content ? m_content->findChild<PatternAppBar*>() : nullptr;
+}
+
 ProgressSpinner* CbtView::spinner() const {
-    return m_shown == Shown::Spinner && m_content ? m_content->findChild<ProgressSpinner*>()
-                                                  : nullptr;
+    return m_shown == Shown::Status && m_content ? m_content->findChild<ProgressSpinner*>()
+                                                 : nullptr;
 }
 
 } // namespace velora

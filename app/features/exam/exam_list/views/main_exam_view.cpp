@@ -11,6 +11,7 @@
 #include "presentation/widgets/exam_card.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
+#include "presentation/widgets/retry_message_view.h"
 
 #include <QLabel>
 #include <QStackedLayout>
@@ -69,13 +70,17 @@ void MainExamView::rebuildBody() {
         return;
     }
     QWidget* next = nullptr;
-    if (const auto& error = m_exams->errorMessage()) {
-        auto* label = new QLabel(QStringLiteral("Error: ") + *error);
-        label->setObjectName(QStringLiteral("examListError"));
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        next = label;
+    QPointer<MainExamView> self(this);
+    const auto retry = [self] {
+        if (self) {
+            self->_fetchData();
+        }
+    };
+    const auto& error = m_exams->errorMessage();
+    if (error && m_exams->exams().isEmpty()) {
+        auto* view = new RetryMessageView(*error, retry);
+        view->setObjectName(QStringLiteral("examListError"));
+        next = view;
     } else if (m_exams->exams().isEmpty()) {
         next = new EmptyStateView(QStringLiteral("assets/images/no_data.png"), 150, kEmptyText);
     } else {
@@ -104,6 +109,16 @@ QWidget* MainExamView::buildSections(const ExamProvider& exams) {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 20, 0, 20);
     layout->setSpacing(0);
+    // A list that failed to load is said above the sections that did load, with a retry.
+    if (const auto& error = exams.errorMessage()) {
+        auto* failure = new RetryMessageView(*error, [self] {
+            if (self) {
+                self->_fetchData();
+            }
+        });
+        failure->setObjectName(QStringLiteral("examListError"));
+        layout->addWidget(failure);
+    }
 
     QList<CardRowSection*> sections;
     const QList<ExamModel> inProgress = exams.inProgressExams();

@@ -1,5 +1,7 @@
 #include "features/exam/history/views/cbt_history_view.h"
 
+#include "presentation/widgets/retry_message_view.h"
+
 #include "core/async/fire_and_forget.h"
 #include "core/ui/app_scope.h"
 #include "features/exam/history/views/history_question_view.h"
@@ -78,7 +80,11 @@ void CbtHistoryView::render() {
         return;
     }
     const ExamProvider& provider = *m_provider;
-    if (provider.isHistoryLoading() || !provider.historySubmission()) {
+    // Another submission's review may still be held until this one's load has begun.
+    const bool ownSubmission =
+        provider.historySubmission() &&
+        provider.historySubmission()->examSubmissionId == m_submission.examSubmissionId;
+    if (provider.isHistoryLoading() || !ownSubmission) {
         if (m_body != Body::Spinner) {
             auto* holder = new QWidget(this);
             auto* box = new QVBoxLayout(holder);
@@ -88,6 +94,22 @@ void CbtHistoryView::render() {
         return;
     }
     const QList<ExamQuestionModel>& questions = provider.historyQuestions();
+    if (questions.isEmpty() && provider.historyErrorMessage()) {
+        if (m_body != Body::Failed) {
+            QPointer<CbtHistoryView> self(this);
+            showBody(new RetryMessageView(
+                         *provider.historyErrorMessage(),
+                         [self] {
+                             if (self && self->m_provider) {
+                                 fireAndForget(
+                                     self->m_provider->loadHistoryData(self->m_submission));
+                             }
+                         },
+                         false, this),
+                     Body::Failed);
+        }
+        return;
+    }
     if (questions.isEmpty()) {
         if (m_body != Body::Empty) {
             auto* text = new ThemedLabel(
@@ -200,6 +222,10 @@ QLabel* CbtHistoryView::emptyText() const {
 HistoryQuestionView* CbtHistoryView::questionView() const {
     return m_body == Body::Question ? qobject_cast<HistoryQuestionView*>(m_content.data())
                                     : nullptr;
+}
+
+RetryMessageView* CbtHistoryView::failureView() const {
+    return m_body == Body::Failed ? qobject_cast<RetryMessageView*>(m_content.data()) : nullptr;
 }
 
 } // namespace velora

@@ -14,6 +14,8 @@ class QToolButton;
 
 namespace velora {
 
+class RetryMessageView;
+
 class ExamProvider;
 class HistoryQuestionNumber;
 class HistoryQuestionView;
@@ -47,13 +49,15 @@ public:
     // What the page shows now; null when it shows something else.
     ProgressSpinner* spinner() const;
     QLabel* emptyText() const;
+    // The failed load's text with its retry; null otherwise.
+    RetryMessageView* failureView() const;
     HistoryQuestionView* questionView() const;
     // Null unless a question is shown.
     SideDrawer* drawer() const { return m_drawer; }
     QList<HistoryQuestionNumber*> drawerBoxes() const { return m_drawerBoxes; }
 
 private:
-    enum class Body { Nothing, Spinner, Empty, Question };
+    enum class Body { Nothing, Spinner, Empty, Failed, Question };
 
     void _onFirstFrame();
     void render();

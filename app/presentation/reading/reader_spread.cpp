@@ -1,4 +1,4 @@
-#include "features/book/book_content/models/reader_spread.h"
+#include "presentation/reading/reader_spread.h"
 
 #include <algorithm>
 

@@ -1,0 +1,356 @@
+// Reader benchmark: drives the real reader page over the development service's generated
+// 300-page book and prints each figure beside its bare reference (a plain QTextDocument doing
+// setHtml, layout and paint of the same pages), measured in the same run. Each figure is the
+// median of the runs. Usage: bench_reader [runs]
+#include "books/generated_books.h"
+#include "features/book/book_content/views/book_content_view.h"
+#include "features/book/book_content/widgets/book_page_pane.h"
+#include "features/book/book_table/views/table_of_contents_view.h"
+#include "presentation/providers/book_provider.h"
+#include "presentation/widgets/pattern_app_bar.h"
+#include "support/sign_in_fixture.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
+
+using namespace velora;
+using namespace velora::test;
+
+namespace {
+
+// A wait that never ends means the figures would be meaningless: stop the run instead.
+template <typename Predicate> void waitOrStop(Predicate predicate, int timeoutMs) {
+    if (!QTest::qWaitFor(predicate, timeoutMs)) {
+        std::fprintf(stderr, "the benchmark gave up waiting for the reader\n");
+        std::exit(1);
+    }
+}
+
+constexpr int kTurns = 50;
+constexpr int kHeartbeatMs = 2;
+
+double residentMiB() {
+    malloc_trim(0);
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toDouble() * 4096.0 / (1024.0 * 1024.0);
+}
+
+// The longest gap between beats of a fast timer on the UI thread: how long the thread was busy.
+class StallWatch : public QObject {
+public:
+    StallWatch() {
+        m_timer.setInterval(kHeartbeatMs);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+    }
+    void start() {
+        m_clock.start();
+        m_last = 0;
+        m_longest = 0;
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    double longestMs() const { return m_longest / 1e6; }
+    int over(double ms) const { return m_longest / 1e6 > ms ? 1 : 0; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// Counts paint events that reach the widgets inside a pane.
+class PaintWatch : public QObject {
+public:
+    void watch(QWidget* left, QWidget* right) {
+        m_left = left;
+        m_right = right;
+        m_leftPainted = !left;
+        m_rightPainted = !right;
+    }
+    bool bothPainted() const { return m_leftPainted && m_rightPainted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && m_left && (widget == m_left || m_left->isAncestorOf(widget))) {
+                m_leftPainted = true;
+            }
+            if (widget && m_right && (widget == m_right || m_right->isAncestorOf(widget))) {
+                m_rightPainted = true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_left;
+    QPointer<QWidget> m_right;
+    bool m_leftPainted = true;
+    bool m_rightPainted = true;
+};
+
+double bareSpreadMs(const QString& left, const QString& right, int width) {
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& html : {left, right}) {
+        if (html.isEmpty()) {
+            continue;
+        }
+        QTextDocument document;
+        document.setHtml(html);
+        document.setTextWidth(width);
+        const QSizeF size = document.size();
+        QImage image(width, std::min(4000, static_cast<int>(size.height()) + 1),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, 0, width, image.height());
+        document.documentLayout()->draw(&painter, context);
+    }
+    return clock.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct RunFigures {
+    double turnMs = 0, bareTurnMs = 0, turnStallMs = 0;
+    int turnsOver50 = 0;
+    double coldTurnMs = 0;
+    double firstSearchMs = 0, laterSearchMs = 0, bareSearchMs = 0;
+    int hits = 0;
+    double openMs = 0, openStallMs = 0, bareOpenMs = 0;
+    double memoryAfterTurnsMiB = 0, memoryAfterLeaveMiB = 0;
+};
+
+bool waitPainted(PaintWatch& paints, int timeoutMs = 10000) {
+    return QTest::qWaitFor([&] { return paints.bothPainted(); }, timeoutMs);
+}
+
+QString pageHtml(BookProvider& books, int position) {
+    const auto& pages = books.bookContents();
+    return position >= 0 && position < pages.size() ? pages.at(position).contentValue : QString();
+}
+
+RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints) {
+    RunFigures figures;
+    BookProvider& books = app.harness->state().read<BookProvider>();
+    Navigator& navigator = app.harness->navigator();
+    StallWatch stalls;
+
+    navigator.pushNamed(QStringLiteral("/book/table"), std::any(book));
+    waitOrStop([&] { return !books.isLoading() && books.bookContents().size() > 0; }, 30000);
+    books.goToPage(0);
+    QTest::qWait(300);
+    const double before = residentMiB();
+
+    // Opening the reader over the loaded pages, until both panes are painted.
+    stalls.start();
+    QElapsedTimer clock;
+    clock.start();
+    navigator.pushNamed(QStringLiteral("/book/content"), std::any(book));
+    BookContentView* reader = nullptr;
+    waitOrStop(
+        [&] {
+            reader = qobject_cast<BookContentView*>(navigator.topPage());
+            if (reader && reader->leftPane()) {
+                paints.watch(reader->leftPane(), reader->rightPane());
+                return true;
+            }
+            return false;
+        },
+        10000);
+    waitPainted(paints);
+    figures.openMs = clock.nsecsElapsed() / 1e6;
+    QTest::qWait(200);
+    stalls.stop();
+    figures.openStallMs = stalls.longestMs();
+    const int paneWidth = reader->leftPane()->viewport()->width() - 2 * BookPagePane::kMargin;
+    figures.bareOpenMs = bareSpreadMs(pageHtml(books, 0), pageHtml(books, 1), paneWidth);
+
+    // Turns at a reading pace: the reader may use the time between turns.
+    std::vector<double> turns, bare, worst;
+    const double afterOpen = residentMiB();
+    for (int turn = 0; turn < kTurns; ++turn) {
+        QTest::qWait(150);
+        stalls.start();
+        const int next = books.currentPageIndex() + 2;
+        clock.restart();
+        QTest::mouseClick(reader->nextSpreadButton(), Qt::LeftButton);
+        paints.watch(reader->leftPane(), reader->rightPane());
+        waitPainted(paints);
+        turns.push_back(clock.nsecsElapsed() / 1e6);
+        QTest::qWait(20);
+        stalls.stop();
+        worst.push_back(stalls.longestMs());
+        figures.turnsOver50 += stalls.over(50);
+        bare.push_back(bareSpreadMs(pageHtml(books, next), pageHtml(books, next + 1), paneWidth));
+    }
+    figures.turnMs = median(turns);
+    figures.bareTurnMs = median(bare);
+    figures.turnStallMs = *std::max_element(worst.begin(), worst.end());
+    figures.memoryAfterTurnsMiB = residentMiB() - afterOpen;
+
+    // A jump far away, with nothing prepared for it.
+    QTest::qWait(150);
+    clock.restart();
+    books.goToPage(240);
+    paints.watch(reader->leftPane(), reader->rightPane());
+    waitPainted(paints);
+    figures.coldTurnMs = clock.nsecsElapsed() / 1e6;
+
+    // Search through the search strip, the first time and then again.
+    QTest::mouseClick(reader->searchToggle(), Qt::LeftButton);
+    reader->searchField()->setText(QStringLiteral("data"));
+    std::vector<double> searches;
+    for (int i = 0; i < 4; ++i) {
+        QTest::qWait(100);
+        clock.restart();
+        QTest::mouseClick(reader->searchButton(), Qt::LeftButton);
+        searches.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    figures.hits = static_cast<int>(books.searchResultContentIndices().size());
+    figures.firstSearchMs = searches.front();
+    figures.laterSearchMs = median({searches.begin() + 1, searches.end()});
+    clock.restart();
+    int bareHits = 0;
+    for (const BookContentModel& page : books.bookContents()) {
+        QTextDocument document;
+        document.setHtml(page.contentValue);
+        bareHits += document.toPlainText().count(QStringLiteral("data"), Qt::CaseInsensitive);
+    }
+    figures.bareSearchMs = clock.nsecsElapsed() / 1e6;
+    Q_UNUSED(bareHits);
+    QTest::mouseClick(reader->searchToggle(), Qt::LeftButton);
+
+    // Leaving the reader.
+    QTest::mouseClick(reader->appBar()->leadingButton(), Qt::LeftButton);
+    waitOrStop([&] { return !qobject_cast<BookContentView*>(navigator.topPage()); }, 5000);
+    QTest::qWait(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    figures.memoryAfterLeaveMiB = residentMiB() - before;
+    navigator.pop();
+    QTest::qWait(300);
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type >= QtWarningMsg && !text.contains(QLatin1String("propagateSizeHints"))) {
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+        }
+    });
+
+    SignInFixture app;
+    app.service = std::make_unique<dev::DevService>();
+    app.service->setGeneratedBooks(true);
+    if (!app.service->start() || !app.openSignInPage()) {
+        std::fprintf(stderr, "the service or the sign-in page did not start\n");
+        return 1;
+    }
+    BookProvider& books = app.harness->state().read<BookProvider>();
+    QCoro::Task<bool> signIn =
+        app.harness->auth().signInWithEmail(SignInFixture::kCompleteUser, SignInFixture::kPassword);
+    waitOrStop([&] { return signIn.isReady(); }, 15000);
+    waitOrStop(
+        [&] {
+            for (const BookModel& book : books.books()) {
+                if (book.bookId == dev::GeneratedBooks::kLargeBookId) {
+                    return !books.isLoading();
+                }
+            }
+            return false;
+        },
+        15000);
+    std::optional<BookModel> book;
+    for (const BookModel& candidate : books.books()) {
+        if (candidate.bookId == dev::GeneratedBooks::kLargeBookId) {
+            book = candidate;
+        }
+    }
+    if (!book) {
+        std::fprintf(stderr, "the generated book is not in the catalogue\n");
+        return 1;
+    }
+    QTest::qWait(500);
+
+    PaintWatch paints;
+    application.installEventFilter(&paints);
+    std::vector<RunFigures> all;
+    for (int run = 0; run < runs; ++run) {
+        all.push_back(runOnce(app, *book, paints));
+    }
+    auto pick = [&](auto member) {
+        std::vector<double> values;
+        for (const RunFigures& figures : all) {
+            values.push_back(static_cast<double>(figures.*member));
+        }
+        return median(values);
+    };
+    std::printf("reader benchmark, %d-page generated book, median of %d runs\n",
+                dev::GeneratedBooks::kLargeBookPages, runs);
+    std::printf("%-52s %10s %12s %s\n", "figure", "reader", "bare", "target");
+    std::printf("%-52s %8.1f ms %9.1f ms  <= 2 x bare (%.1f x)\n",
+                "spread turn, press to both panes painted", pick(&RunFigures::turnMs),
+                pick(&RunFigures::bareTurnMs),
+                pick(&RunFigures::turnMs) / std::max(0.001, pick(&RunFigures::bareTurnMs)));
+    std::printf("%-52s %8.1f ms %9.1f ms  (no target; nothing prepared)\n",
+                "far jump, press to both panes painted", pick(&RunFigures::coldTurnMs),
+                pick(&RunFigures::bareTurnMs));
+    std::printf("%-52s %8.1f ms %12s  none over 50 ms (%g of %d turns over)\n",
+                "longest UI-thread stall during a turn", pick(&RunFigures::turnStallMs), "-",
+                pick(&RunFigures::turnsOver50), kTurns);
+    std::printf("%-52s %8.1f ms %9.1f ms  <= 100 ms (%g hits)\n",
+                "search for \"data\" over 300 pages, first", pick(&RunFigures::firstSearchMs),
+                pick(&RunFigures::bareSearchMs), pick(&RunFigures::hits));
+    std::printf("%-52s %8.1f ms %9.1f ms  <= 10 ms\n", "search, later",
+                pick(&RunFigures::laterSearchMs), pick(&RunFigures::bareSearchMs));
+    std::printf("%-52s %8.1f ms %9.1f ms  <= 300 ms\n", "opening the reader, pages loaded",
+                pick(&RunFigures::openMs), pick(&RunFigures::bareOpenMs));
+    std::printf("%-52s %8.1f ms %12s  none over 50 ms\n", "longest UI-thread stall while opening",
+                pick(&RunFigures::openStallMs), "-");
+    std::printf("%-52s %+7.1f MiB %12s  <= +10 MB\n",
+                "memory after 50 turns (over the open reader)",
+                pick(&RunFigures::memoryAfterTurnsMiB), "-");
+    std::printf("%-52s %+7.1f MiB %12s  within 5 MB\n",
+                "memory after leaving (over before opening)",
+                pick(&RunFigures::memoryAfterLeaveMiB), "-");
+    return 0;
+}
