@@ -33,9 +33,10 @@ void MediaPlayer::dispose() {
     if (!m_player) {
         return;
     }
-    m_player->stop();
+    // No stop() and no empty source first: both wait for the engine to settle in a paused
+    // state, which an address that never answers holds up for a second on the UI thread.
+    // Deleting takes the engine straight to its null state, which waits for nobody.
     m_player->setVideoOutput(nullptr);
-    m_player->setSource(QUrl());
     delete m_player;
     m_player = nullptr;
     delete m_audio;

@@ -17,7 +17,8 @@ public:
 
     // Opens `url` and plays it without waiting for anything.
     void open(const QUrl& url);
-    // Stops playback and releases the engine's resources; the player is unusable afterwards.
+    // Stops playback and releases the engine's resources without waiting for the source to
+    // answer; the player is unusable afterwards.
     void dispose();
     bool isDisposed() const { return m_player == nullptr; }
 

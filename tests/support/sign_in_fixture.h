@@ -6,6 +6,7 @@
 #include "features/auth/sign_in/views/sign_in_view.h"
 #include "features/auth/views/auth_view.h"
 #include "support/app_harness.h"
+#include "support/fault_proxy.h"
 
 #include <QTest>
 #include <functional>
@@ -32,7 +33,11 @@ public:
         return true;
     }
 
+    // Through `proxy` when a test has set one.
     AppConfig config() const {
+        if (proxy) {
+            return proxy->config(*service);
+        }
         return {service->baseUrl(), service->apiKey(), service->storageUrl(), service->ipEchoUrl()};
     }
 
@@ -68,6 +73,7 @@ public:
     }
 
     std::unique_ptr<dev::DevService> service;
+    FaultProxy* proxy = nullptr;
     std::unique_ptr<AppHarness> harness;
     // The size of the window the next `openSignInPage` builds.
     QSize windowSize{1280, 800};

@@ -121,6 +121,10 @@ qsizetype parseRequest(const QByteArray& buffer, RecordedRequest& out) {
 
 } // namespace
 
+qsizetype RecordedRequest::parse(const QByteArray& buffer, RecordedRequest& out) {
+    return parseRequest(buffer, out);
+}
+
 QByteArray RecordedRequest::header(const QByteArray& name) const {
     for (const auto& [key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0) {

@@ -27,6 +27,10 @@ struct RecordedRequest {
     // The first header of that name (case-insensitive); empty when absent.
     QByteArray header(const QByteArray& name) const;
     bool hasHeader(const QByteArray& name) const;
+
+    // Reads one complete request from the front of `buffer` into `out`: the bytes it took,
+    // 0 while the request is still incomplete, -1 when the bytes are no HTTP request.
+    static qsizetype parse(const QByteArray& buffer, RecordedRequest& out);
 };
 
 // What the server answers to one request.

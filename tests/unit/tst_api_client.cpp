@@ -6,9 +6,11 @@
 #include "core/ui/navigator.h"
 #include "core/ui/snack_bar_host.h"
 #include "presentation/widgets/dialog_action_button.h"
+#include "support/fault_proxy.h"
 #include "support/task_probe.h"
 #include "support/test_http_server.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -124,11 +126,20 @@ private Q_SLOTS:
     void sharedClientIsBuiltFromConfiguration();
 
     void concurrentUnauthorizedSignsOutOnce();
+    void lateUnauthorizedOfEndedSessionOnlyFails();
+    void unauthorizedWithoutSessionOnlyFails();
     void unauthorizedWithoutNavigatorOnlyFails();
     void timeoutRetriedFromTheDialog_data();
     void timeoutRetriedFromTheDialog();
     void secondTimeoutWhileDialogIsUpFailsAtOnce();
     void timeoutWithoutNavigatorFailsAtOnce();
+    void escapeClosesTimeoutDialogWithoutRetry();
+    void droppedPostGoesOutOnce();
+    void unsafeRequestTimeoutIsNeverSentAgain_data();
+    void unsafeRequestTimeoutIsNeverSentAgain();
+    void identicalReadsInFlightShareOneRequest_data();
+    void identicalReadsInFlightShareOneRequest();
+    void readsThatDifferAreNotJoined();
 
 private:
     // A window with a navigator and one page, reachable through the global key.
@@ -462,9 +473,13 @@ QCoro::Task<void> slowSignOut(int* runs, QWidget* context) {
 
 void ApiClientTest::concurrentUnauthorizedSignsOutOnce() {
     openScreen();
+    m_client->setBearerToken("session-1");
     int runs = 0;
-    m_client->setUnauthorizedAction(
-        [&runs](QWidget* context) { return slowSignOut(&runs, context); });
+    // Like the application's forced sign-out, it drops the token.
+    m_client->setUnauthorizedAction([this, &runs](QWidget* context) {
+        m_client->clearBearerToken();
+        return slowSignOut(&runs, context);
+    });
     const QJsonObject rejected{{"message", "Unauthenticated."}};
     m_server->on("GET", "/api/a", TestHttpReply::json(401, rejected));
     m_server->on("GET", "/api/b", TestHttpReply::json(401, rejected));
@@ -488,15 +503,76 @@ void ApiClientTest::concurrentUnauthorizedSignsOutOnce() {
         QCOMPARE(failure.reply()->body.toObject(), rejected);
     }
 
-    // Once handled, the next rejected session is handled again.
-    TaskProbe later(m_client->get("/a"));
+    // Further 401s without that session only fail; the next session's rejection is handled
+    // again.
+    TaskProbe again(m_client->get("/a"));
+    QVERIFY(again.waitDone());
+    QCOMPARE(failureOf(again).statusCode(), 401);
+    QCOMPARE(runs, 1);
+    m_client->setBearerToken("session-2");
+    TaskProbe later(m_client->get("/b"));
     QVERIFY(later.waitDone());
     QVERIFY(later.failed());
     QCOMPARE(runs, 2);
     QCOMPARE(shown.size(), 2);
 }
 
+void ApiClientTest::lateUnauthorizedOfEndedSessionOnlyFails() {
+    // Seven reads of one session are rejected; four of the answers come after the forced
+    // sign-out has finished.
+    openScreen();
+    test::FaultProxy proxy;
+    QVERIFY(proxy.start(QUrl(m_server->baseUrl())));
+    m_client = clientFor(proxy.route(m_server->baseUrl() + "/api/"));
+    m_client->setBearerToken("session-1");
+    m_server->setFallback([](const RecordedRequest&) {
+        return TestHttpReply::json(401, QJsonObject{{"message", "Unauthenticated."}});
+    });
+    proxy.add(test::FaultRule::holdReply("GET", "/api/*").after(3));
+    int runs = 0;
+    m_client->setUnauthorizedAction([this, &runs](QWidget*) -> QCoro::Task<void> {
+        ++runs;
+        m_client->clearBearerToken();
+        co_return;
+    });
+    QSignalSpy shown(&m_scope->snackBars(), &SnackBarHost::shown);
+
+    std::vector<std::unique_ptr<TaskProbe<ApiReply>>> probes;
+    for (int i = 0; i < 7; ++i) {
+        probes.push_back(std::make_unique<TaskProbe<ApiReply>>(
+            m_client->get(QStringLiteral("/home/%1").arg(i))));
+    }
+    QTRY_COMPARE(proxy.heldReplyCount(), 4);
+    QTRY_VERIFY(std::count_if(probes.begin(), probes.end(),
+                              [](const auto& probe) { return probe->isDone(); }) == 3);
+    QCOMPARE(runs, 1);
+
+    proxy.releaseReplies();
+    for (const auto& probe : probes) {
+        QVERIFY(probe->waitDone());
+        QCOMPARE(failureOf(*probe).statusCode(), 401);
+    }
+    QCOMPARE(runs, 1);
+    QCOMPARE(shown.size(), 1);
+}
+
+void ApiClientTest::unauthorizedWithoutSessionOnlyFails() {
+    // A request that carried no token has no session to end.
+    openScreen();
+    int runs = 0;
+    m_client->setUnauthorizedAction(
+        [&runs](QWidget* context) { return slowSignOut(&runs, context); });
+    m_server->on("GET", "/api/a", TestHttpReply::json(401, QJsonObject{}));
+    QSignalSpy shown(&m_scope->snackBars(), &SnackBarHost::shown);
+    TaskProbe probe(m_client->get("/a"));
+    QVERIFY(probe.waitDone());
+    QCOMPARE(failureOf(probe).statusCode(), 401);
+    QCOMPARE(runs, 0);
+    QCOMPARE(shown.size(), 0);
+}
+
 void ApiClientTest::unauthorizedWithoutNavigatorOnlyFails() {
+    m_client->setBearerToken("session-1");
     int runs = 0;
     m_client->setUnauthorizedAction(
         [&runs](QWidget* context) { return slowSignOut(&runs, context); });
@@ -590,6 +666,142 @@ void ApiClientTest::timeoutWithoutNavigatorFailsAtOnce() {
     TaskProbe probe(m_client->get("/x"));
     QVERIFY(probe.waitDone(5000));
     QCOMPARE(failureOf(probe).kind(), TransportFailureKind::ConnectionTimeout);
+}
+
+void ApiClientTest::escapeClosesTimeoutDialogWithoutRetry() {
+    openScreen();
+    m_client = clientFor(m_server->baseUrl(), 5000ms, 300ms);
+    m_server->on("GET", "/list", TestHttpReply::never());
+
+    TaskProbe probe(m_client->get("/list"));
+    QTRY_VERIFY_WITH_TIMEOUT(topNetworkDialog(m_scope->navigator()) != nullptr, 5000);
+    NetworkErrorDialog* dialog = topNetworkDialog(m_scope->navigator());
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused && dialog->isAncestorOf(focused) ? focused : dialog, Qt::Key_Escape);
+
+    QVERIFY(probe.waitDone());
+    QCOMPARE(failureOf(probe).kind(), TransportFailureKind::ReceiveTimeout);
+    QVERIFY(failureOf(probe).message().contains("did not answer"));
+    QCOMPARE(m_scope->navigator().depth(), 1);
+    QCOMPARE(m_server->requests().size(), 1);
+}
+
+void ApiClientTest::droppedPostGoesOutOnce() {
+    // The connection closes after the service has carried the sign-in out: the network layer
+    // must not send it again by itself.
+    openScreen();
+    test::FaultProxy proxy;
+    QVERIFY(proxy.start(QUrl(m_server->baseUrl())));
+    m_client = clientFor(proxy.route(m_server->baseUrl() + "/api/"));
+    proxy.add(test::FaultRule::dropReply("", "/api/*").once());
+
+    TaskProbe post(m_client->post("/auth/login", QJsonObject{{"email", "a@b.c"}}));
+    QVERIFY(post.waitDone());
+    QCOMPARE(failureOf(post).kind(), TransportFailureKind::ConnectionError);
+    QCOMPARE(proxy.requestCount("POST", "/api/auth/login"), 1);
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().first().body, QByteArray(R"({"email":"a@b.c"})"));
+    QCOMPARE(networkDialogCount(m_scope->navigator()), 0);
+}
+
+void ApiClientTest::unsafeRequestTimeoutIsNeverSentAgain_data() {
+    QTest::addColumn<bool>("form");
+    QTest::newRow("POST with a JSON body") << false;
+    QTest::newRow("POST with a form body") << true;
+}
+
+void ApiClientTest::unsafeRequestTimeoutIsNeverSentAgain() {
+    // The service carried the request out, but its answer never arrives.
+    QFETCH(bool, form);
+    openScreen();
+    m_client = clientFor(m_server->baseUrl(), 5000ms, 300ms);
+    m_server->on("POST", "/auth/login", TestHttpReply::never());
+
+    TaskProbe probe(form ? m_client->postForm("/auth/login", {{"email", "a@b.c"}})
+                         : m_client->post("/auth/login", QJsonObject{{"email", "a@b.c"}}));
+    QVERIFY(probe.waitDone(5000));
+    QCOMPARE(failureOf(probe).kind(), TransportFailureKind::ReceiveTimeout);
+    // No dialog asked to send it again, and it went out once.
+    QCOMPARE(networkDialogCount(m_scope->navigator()), 0);
+    QCOMPARE(m_scope->navigator().depth(), 1);
+    QCOMPARE(m_server->requests().size(), 1);
+}
+
+void ApiClientTest::identicalReadsInFlightShareOneRequest_data() {
+    QTest::addColumn<int>("status"); // 0: no answer in time
+    QTest::newRow("answered") << 200;
+    QTest::newRow("service failure") << 503;
+    QTest::newRow("no answer in time") << 0;
+}
+
+void ApiClientTest::identicalReadsInFlightShareOneRequest() {
+    QFETCH(int, status);
+    test::FaultProxy proxy;
+    QVERIFY(proxy.start(QUrl(m_server->baseUrl())));
+    m_client = clientFor(proxy.route(m_server->baseUrl() + "/api/"), 5000ms,
+                         status == 0 ? 300ms : 15000ms);
+    m_client->setBearerToken("session-1");
+    const QJsonObject banners{{"data", QJsonArray{QJsonObject{{"media_id", "1"}}}}};
+    m_server->on("GET", "/api/media/findByMediaType/BANNER",
+                 TestHttpReply::json(status == 0 ? 200 : status, banners));
+    proxy.add(test::FaultRule::holdReply("GET", "/api/media/*"));
+
+    std::vector<std::unique_ptr<TaskProbe<ApiReply>>> probes;
+    for (int i = 0; i < 3; ++i) {
+        probes.push_back(
+            std::make_unique<TaskProbe<ApiReply>>(m_client->get("/media/findByMediaType/BANNER")));
+    }
+    if (status != 0) {
+        QTRY_COMPARE(proxy.heldReplyCount(), 1);
+        QVERIFY(std::none_of(probes.begin(), probes.end(),
+                             [](const auto& probe) { return probe->isDone(); }));
+        proxy.releaseReplies();
+    }
+    for (const auto& probe : probes) {
+        QVERIFY(probe->waitDone());
+        if (status == 200) {
+            QVERIFY(probe->succeeded());
+            QCOMPARE(probe->value().body.toObject(), banners);
+        } else {
+            const TransportFailure failure = failureOf(*probe);
+            QCOMPARE(failure.statusCode(), status);
+            QCOMPARE(failure.kind(), status == 0 ? TransportFailureKind::ReceiveTimeout
+                                                 : TransportFailureKind::BadResponse);
+        }
+    }
+    QCOMPARE(m_server->requests().size(), 1);
+
+    // A read after the shared one has ended goes out again.
+    proxy.clearRules();
+    TaskProbe later(m_client->get("/media/findByMediaType/BANNER"));
+    QVERIFY(later.waitDone());
+    QCOMPARE(m_server->requests().size(), 2);
+}
+
+void ApiClientTest::readsThatDifferAreNotJoined() {
+    test::FaultProxy proxy;
+    QVERIFY(proxy.start(QUrl(m_server->baseUrl())));
+    m_client = clientFor(proxy.route(m_server->baseUrl() + "/api/"));
+    proxy.add(test::FaultRule::holdReply("", "/api/*"));
+
+    m_client->setBearerToken("session-1");
+    TaskProbe first(m_client->get("/books"));
+    TaskProbe otherQuery(m_client->get("/books?page=2"));
+    TaskProbe otherHeader(m_client->get("/books", {{"Accept-Language", "id"}}));
+    TaskProbe write(m_client->post("/books"));
+    TaskProbe sameWrite(m_client->post("/books"));
+    m_client->setBearerToken("session-2");
+    TaskProbe otherSession(m_client->get("/books"));
+
+    QTRY_COMPARE(proxy.heldReplyCount(), 6);
+    proxy.releaseReplies();
+    for (const TaskProbe<ApiReply>* probe :
+         {&first, &otherQuery, &otherHeader, &write, &sameWrite, &otherSession}) {
+        QVERIFY(probe->waitDone());
+        QVERIFY(probe->succeeded());
+    }
+    QCOMPARE(proxy.requestCount("GET", "/api/books"), 4);
+    QCOMPARE(proxy.requestCount("POST", "/api/books"), 2);
 }
 
 QTEST_MAIN(ApiClientTest)

@@ -437,7 +437,8 @@ private slots:
         QCOMPARE(user.token, std::optional<QString>(QStringLiteral("tok-SECRET-4711")));
         const QString log = captured.join('\n');
         QVERIFY2(log.contains("Login response: "), qPrintable(log));
-        QVERIFY2(log.contains("a@b.id"), qPrintable(log)); // the rest of the reply is there
+        QVERIFY2(log.contains("\"user_id\":\"42\""), qPrintable(log)); // the rest is there
+        QVERIFY(!log.contains("a@b.id"));                              // no personal data
         QVERIFY(!log.contains("tok-SECRET-4711"));
         QVERIFY(!log.contains("pw-SECRET-0815"));
     }

@@ -12,6 +12,7 @@
 #include "support/await_task.h"
 #include "support/client_requests.h"
 #include "support/fake_contributor_repository.h"
+#include "support/fault_proxy.h"
 #include "support/session_states.h"
 #include "support/test_http_server.h"
 
@@ -169,6 +170,47 @@ private slots:
         QVERIFY(provider->contributorDetails().isEmpty());
         QCOMPARE(provider->errorMessage(), listError);
         QCOMPARE(repository.detailCalls, QStringList({"1", "2", "3"}));
+    }
+
+    void supersededDetailReplyIsDropped() {
+        // Contributor 1's reply is slow; the student has gone on to contributor 2 meanwhile.
+        TestHttpServer server;
+        QVERIFY(server.listen());
+        server.on("GET", "/api/book-contributor/getAll",
+                  TestHttpReply::json(200, QJsonObject{{"data", QJsonArray{}}}));
+        server.setFallback([](const RecordedRequest& request) {
+            const QString id = request.path.section('/', -1);
+            const QJsonObject record{{"book_contributor_detail_id", id + "-a"},
+                                     {"book_contributor_id", id}};
+            return TestHttpReply::json(200, QJsonObject{{"data", QJsonArray{record}}});
+        });
+        velora::test::FaultProxy proxy;
+        QVERIFY(proxy.start(QUrl(server.baseUrl())));
+        proxy.add(velora::test::FaultRule::holdReply(
+            "GET", "/api/book-contributor-detail/findByBookContributorId/1"));
+        ApiClient client(ApiClientOptions{proxy.route(server.baseUrl() + "/api/"), "key"});
+        ContributorRepositoryImpl repository(client);
+        ContributorProvider provider(repository);
+        QTRY_VERIFY(!provider.isLoading());
+
+        bool firstDone = false;
+        auto openFirst = [&]() -> QCoro::Task<> {
+            co_await provider.fetchContributorDetail("1");
+            firstDone = true;
+        };
+        QCoro::Task<> first = openFirst();
+        QTRY_COMPARE(proxy.heldReplyCount(), 1);
+        awaitTask(provider.fetchContributorDetail("2"));
+        QCOMPARE(provider.contributorDetailsId(), QString("2"));
+        QCOMPARE(idsOf(provider.contributorDetailsOf("2")), QStringList{"2-a"});
+        QVERIFY(provider.contributorDetailsOf("1").isEmpty());
+
+        QSignalSpy changes(&provider, &ChangeNotifier::changed);
+        proxy.releaseReplies();
+        QTRY_VERIFY(firstDone);
+        QCOMPARE(changes.size(), 0);
+        QCOMPARE(provider.contributorDetailsId(), QString("2"));
+        QCOMPARE(idsOf(provider.contributorDetails()), QStringList{"2-a"});
     }
 
     void nameFilter_data() {

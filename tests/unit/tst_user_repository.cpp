@@ -261,9 +261,10 @@ private slots:
 
     void userDetailLogsReplyAndReadsObject() {
         answer("U1", TestHttpReply::json(200, envelope(detailJson())));
+        // The body goes to the body log with the name masked.
         QTest::ignoreMessage(QtDebugMsg,
                              QRegularExpression(QStringLiteral(
-                                 "^🔍 \\[UserRepository\\] getUserDetail response: \\{.*\"Siti\"")));
+                                 "^\\[UserRepository\\] getUserDetail response: \\{.*\\*\\*\\*")));
         const UserDetailModel detail = awaitTask(m_repository->fetchUserDetail("42"));
         QCOMPARE(detail.userDetailId, QStringLiteral("5"));
         QCOMPARE(detail.profilePicture, QString());

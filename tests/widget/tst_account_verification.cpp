@@ -10,6 +10,7 @@
 #include "support/await_task.h"
 #include "support/client_requests.h"
 #include "support/one_time_code_driving.h"
+#include "support/send_failure_rows.h"
 #include "support/service_request_log.h"
 #include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
@@ -33,6 +34,7 @@ class AccountVerificationTest : public QObject {
     Q_OBJECT
 
     SignInFixture fixture;
+    FaultProxy proxy;
     std::unique_ptr<ServiceRequestLog> log;
     int accountsMade = 0;
     // A number of its own for each new account.
@@ -76,6 +78,8 @@ private Q_SLOTS:
     void initTestCase() {
         QString error;
         QVERIFY2(fixture.startService(&error), qPrintable(error));
+        QVERIFY(proxy.start(*fixture.service));
+        fixture.proxy = &proxy;
     }
 
     // A new account signed up from the Sign Up tab, on the verification page.
@@ -94,6 +98,23 @@ private Q_SLOTS:
     void cleanup() {
         fixture.close();
         log.reset();
+        proxy.clearRules();
+        proxy.setRefusing(false);
+    }
+
+    void sendFailuresBlameTheNumberOnlyWhenRefused_data() {
+        addSendFailureRows(OtpByGoogleView::kSendFailedText);
+    }
+
+    void sendFailuresBlameTheNumberOnlyWhenRefused() {
+        QFETCH(QString, fault);
+        QFETCH(QString, text);
+        injectSendFailure(proxy, fault, "POST", "/api/whatsapp-gateway/send-otp/*");
+        driver().typeNumber(typed);
+        driver().pressNumberButton();
+        QTRY_COMPARE(snackBars().currentText(), text);
+        QTRY_VERIFY(!page()->isBusy());
+        QVERIFY(!page()->steps()->otpSent());
     }
 
     void theNumberStep() {

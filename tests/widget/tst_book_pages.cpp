@@ -18,6 +18,7 @@
 #include "presentation/widgets/refresh_scroll_area.h"
 #include "presentation/widgets/shimmer_box.h"
 #include "support/book_pages_fixture.h"
+#include "support/client_requests.h"
 #include "support/ui_driving.h"
 
 #include <QLineEdit>
@@ -197,11 +198,12 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(navigator().routeNames().mid(navigator().depth() - 2),
                                   (QStringList{"/book/table", "/book/content"}), 20000);
         QCOMPARE(fixture->log->count("PUT", renewal), 1);
-        // The card loads the book itself and the table page beneath loads it once more.
-        QTRY_COMPARE_WITH_TIMEOUT(fixture->log->count("GET", "/api/main-content/findByBookId/2"), 2,
-                                  10000);
         QTRY_COMPARE_WITH_TIMEOUT(fixture->books().spreadLabel(), QStringLiteral("hal 3-4 / 5"),
                                   10000);
+        // The card loads the book and the table page beneath loads it once more while the
+        // card's reads are under way: those join them, so the pages are read once.
+        QVERIFY(waitClientQuiet());
+        QCOMPARE(fixture->log->count("GET", "/api/main-content/findByBookId/2"), 1);
     }
 
     void leavingThePageWhileACardWaitsOpensNothing() {

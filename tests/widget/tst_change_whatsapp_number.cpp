@@ -8,6 +8,7 @@
 #include "presentation/widgets/primary_button.h"
 #include "support/account_pages_fixture.h"
 #include "support/client_requests.h"
+#include "support/send_failure_rows.h"
 #include "support/service_request_log.h"
 #include "support/ui_driving.h"
 
@@ -32,6 +33,7 @@ class ChangeWhatsappNumberTest : public QObject {
     Q_OBJECT
 
     AccountPagesFixture fixture;
+    FaultProxy proxy;
     std::unique_ptr<ServiceRequestLog> log;
     QPointer<ChangeWhatsappNumberView> page;
     QList<dev::Account> originalAccounts;
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void initTestCase() {
         QString error;
         QVERIFY2(fixture.startService(&error), qPrintable(error));
+        QVERIFY(proxy.start(*fixture.service));
+        fixture.proxy = &proxy;
         originalAccounts = fixture.service->accounts();
     }
 
@@ -76,12 +80,28 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        proxy.clearRules();
+        proxy.setRefusing(false);
         fixture.close();
         log.reset();
         fixture.service->clock().useSystemTime();
         for (const dev::Account& original : originalAccounts) {
             fixture.service->context().accounts.update(original);
         }
+    }
+
+    void sendFailuresAskForAnotherNumberOnlyWhenRefused_data() {
+        addSendFailureRows(ChangeWhatsappNumberView::kFailureText);
+    }
+
+    void sendFailuresAskForAnotherNumberOnlyWhenRefused() {
+        QFETCH(QString, fault);
+        QFETCH(QString, text);
+        injectSendFailure(proxy, fault, "POST", sendPath());
+        typeInto(page->numberField()->lineEdit(), kNewNumber);
+        press(page->sendButton());
+        QTRY_COMPARE(fixture.snackBars().currentText(), text);
+        QCOMPARE(fixture.navigator().topPage(), page.data());
     }
 
     void showsTheNumberForm() {

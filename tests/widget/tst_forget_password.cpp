@@ -5,6 +5,7 @@
 #include "core/service_context.h"
 #include "core/ui/snack_bar_host.h"
 #include "features/auth/forget_password/views/forget_password_view.h"
+#include "features/auth/sign_in/views/device_list_view.h"
 #include "features/auth/widgets/auth_message_colors.h"
 #include "presentation/providers/user_provider.h"
 #include "presentation/widgets/themed_label.h"
@@ -357,16 +358,26 @@ private Q_SLOTS:
         QVERIFY(view()->steps()->numberField()->text().isEmpty());
     }
 
-    void theDeviceLimitIsNamedInRed() {
+    void theDeviceLimitOffersTheDeviceList() {
+        // As at the code sign-in: the list of the account's devices, to sign one out of.
         dev::SessionStore& sessions = fixture.service->context().sessions;
         sessions.open("1", {"Laptop Kantor", "Windows 11", "10.0.0.2"});
         sessions.open("1", {"Tablet Rumah", "Android 14", "10.0.0.3"});
         QVERIFY(reachCodeStep());
+        // The dialog covers the page: keep hold of it.
+        const QPointer<ForgetPasswordView> page = view();
         driver().typeCode(fixture.service->lastOtpCode(kPhone));
         driver().pressCodeButton();
-        QTRY_COMPARE(snackBars().currentText(), QString("Batas perangkat terlampaui."));
-        QCOMPARE(snackBars().currentBackground(), authErrorColor());
-        QVERIFY(!view()->isPasswordStep());
+        Navigator& navigator = fixture.harness->navigator();
+        QTRY_COMPARE(navigator.topKind(), RouteKind::Dialog);
+        auto* dialog = qobject_cast<DeviceListDialog*>(navigator.entryWidgets().last());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), DeviceListDialog::kSignOutOneTitle);
+        QCOMPARE(dialog->cards().size(), 2);
+        QVERIFY(page);
+        QVERIFY(!page->isPasswordStep());
+        QVERIFY(!fixture.harness->auth().user());
+        QCOMPARE(activeSessions(), 2);
     }
 };
 

@@ -67,9 +67,10 @@ class MainViewTest : public QObject {
         return qobject_cast<FlashBannerPopup*>(fixture.dialogBody());
     }
 
-    // Waits until the shell's banner load has been answered and handled.
-    void waitForBannerDecision(const ServiceRequestLog& log, int requests) {
-        QTRY_VERIFY_WITH_TIMEOUT(log.count("GET", kMediaRequest) >= requests, 10000);
+    // Waits until every banner load under way (the shell's and the home page's, which join
+    // when they overlap) has been answered and handled.
+    void waitForBannerDecision(const ServiceRequestLog& log) {
+        QTRY_VERIFY_WITH_TIMEOUT(log.count("GET", kMediaRequest) >= 1, 10000);
         QTRY_VERIFY(!media().isLoading());
         // The pop-up, when one comes, is shown once its picture has arrived.
         QVERIFY(waitClientQuiet([this] { return !media().isLoading(); }));
@@ -132,7 +133,7 @@ private Q_SLOTS:
         address.replace("{storage}", fixture.service->storageUrl());
 
         if (address.isEmpty()) {
-            waitForBannerDecision(log, 1);
+            waitForBannerDecision(log);
             QVERIFY(!fixture.showsDialog());
             QCOMPARE(navigator().routeNames(), QStringList{"/main"});
         } else {
@@ -158,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(bar->item(0)->isSelected());
         QVERIFY(qobject_cast<HomeView*>(shell->currentPage()));
         // The home page loads the banners too: count once its load has been answered.
-        waitForBannerDecision(log, 2);
+        waitForBannerDecision(log);
         const int bannerLoads = log.count("GET", kMediaRequest);
 
         QPointer<QWidget> firstHome = shell->currentPage();
@@ -244,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(awaitTask(fixture.harness->auth().signInWithEmail(SignInFixture::kCompleteUser,
                                                                   SignInFixture::kPassword)));
         QTRY_VERIFY_WITH_TIMEOUT(left, 10000);
-        waitForBannerDecision(log, 2);
+        waitForBannerDecision(log);
         QCOMPARE(navigator().routeNames(), QStringList{"/notification"});
         QVERIFY(!fixture.showsDialog());
     }

@@ -149,6 +149,24 @@ private Q_SLOTS:
                  qPrintable(QString::number(secondFrames->firstStartUs)));
     }
 
+    // Closing while the address has not answered yet: the engine is released at once and is
+    // never asked to stop or to drop its source first, the two requests that wait for the
+    // source (a second each) on the UI thread.
+    void closingBeforeTheAddressAnswersReleasesWithoutWaiting() {
+        server.on("GET", "/diam.avi", TestHttpReply::never());
+        VideoPlayerWidget* player = addPlayer(server.baseUrl() + "/diam.avi");
+        QTRY_VERIFY(player->view());
+        QTRY_VERIFY(!server.requests().isEmpty());
+        QPointer<QMediaPlayer> engine = player->player()->mediaPlayer();
+        QCOMPARE(engine->mediaStatus(), QMediaPlayer::LoadingMedia);
+        int waitingRequests = 0;
+        connect(engine, &QMediaPlayer::playbackStateChanged, this, [&] { ++waitingRequests; });
+        connect(engine, &QMediaPlayer::sourceChanged, this, [&] { ++waitingRequests; });
+        delete player;
+        QVERIFY(engine.isNull());
+        QCOMPARE(waitingRequests, 0);
+    }
+
     void anAddressThatCannotPlayLeavesTheViewBlack() {
         VideoPlayerWidget* player = addPlayer(server.baseUrl() + "/tidak-ada.avi");
         QTRY_VERIFY(player->view());

@@ -7,6 +7,7 @@
 #include "sessions/session_store.h"
 #include "support/client_requests.h"
 #include "support/one_time_code_driving.h"
+#include "support/send_failure_rows.h"
 #include "support/service_request_log.h"
 #include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
@@ -32,6 +33,7 @@ class WhatsAppSignInTest : public QObject {
     Q_OBJECT
 
     SignInFixture fixture;
+    FaultProxy proxy;
     std::unique_ptr<ServiceRequestLog> log;
 
     WhatsAppSignInView* view() const {
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void initTestCase() {
         QString error;
         QVERIFY2(fixture.startService(&error), qPrintable(error));
+        QVERIFY(proxy.start(*fixture.service));
+        fixture.proxy = &proxy;
     }
 
     void init() {
@@ -74,6 +78,8 @@ private Q_SLOTS:
     void cleanup() {
         fixture.close();
         log.reset();
+        proxy.clearRules();
+        proxy.setRefusing(false);
     }
 
     void theNumberStepShowsItsControls() {
@@ -147,6 +153,21 @@ private Q_SLOTS:
         driver().typeNumber("89999999999");
         driver().pressNumberButton();
         QTRY_COMPARE(snackBars().currentText(), QString("Nomor WhatsApp tidak terdaftar"));
+        QCOMPARE(snackBars().currentBackground(), authErrorColor());
+        QVERIFY(!view()->steps()->otpSent());
+    }
+
+    void sendFailuresBlameTheNumberOnlyWhenRefused_data() {
+        addSendFailureRows(WhatsAppSignInView::kNotRegisteredText);
+    }
+
+    void sendFailuresBlameTheNumberOnlyWhenRefused() {
+        QFETCH(QString, fault);
+        QFETCH(QString, text);
+        injectSendFailure(proxy, fault, "POST", kSendPath);
+        driver().typeNumber(kTyped);
+        driver().pressNumberButton();
+        QTRY_COMPARE(snackBars().currentText(), text);
         QCOMPARE(snackBars().currentBackground(), authErrorColor());
         QVERIFY(!view()->steps()->otpSent());
     }

@@ -60,10 +60,15 @@ ImageLoader::ImageLoader(const QString& diskCacheFolder, QObject* parent)
 
 ImageLoader::~ImageLoader() = default;
 
+QString ImageLoader::defaultCacheFolder() {
+    // The user's own cache folder: a fixed name in the shared temporary folder could be made
+    // first by another local user.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+        .filePath(QStringLiteral("velora_image_cache"));
+}
+
 ImageLoader& ImageLoader::shared() {
-    static ImageLoader* loader =
-        new ImageLoader(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                            .filePath(QStringLiteral("velora_image_cache")));
+    static ImageLoader* loader = new ImageLoader(defaultCacheFolder());
     return *loader;
 }
 

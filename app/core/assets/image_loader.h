@@ -33,8 +33,9 @@ public:
     explicit ImageLoader(const QString& diskCacheFolder, QObject* parent = nullptr);
     ~ImageLoader() override;
 
-    // The loader the screens share.
+    // The loader the screens share, caching on disk in defaultCacheFolder().
     static ImageLoader& shared();
+    static QString defaultCacheFolder();
 
     // The picture at `address`; none when the address is not http(s), the request fails or
     // the reply is not a picture. Never throws.

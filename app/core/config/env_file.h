@@ -6,8 +6,9 @@
 
 namespace velora {
 
-// A ".env" file: KEY=VALUE lines, "#" comments, optional single or double quotes,
-// an optional leading "export ".
+// A ".env" file read as a shell reads assignments: KEY=VALUE lines, an optional leading
+// "export", "#" comments (whole lines, or after a blank), single quotes literal, double quotes
+// with backslash escapes, and the value ending at the first blank outside quotes.
 class EnvFile {
 public:
     static EnvFile parse(const QString& text);

@@ -3,6 +3,7 @@
 #include "core/config/app_config.h"
 #include "core/error_handling/network_error_dialog.h"
 #include "core/errors/app_exception.h"
+#include "core/network/in_flight_read.h"
 #include "core/network/reply_decoder.h"
 #include "core/network/reply_timeout_guard.h"
 #include "core/ui/navigator.h"
@@ -15,6 +16,9 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <algorithm>
+#include <cstring>
+#include <qcorosignal.h>
 
 namespace velora {
 
@@ -89,8 +93,41 @@ QString removeDotSegments(const QString& path) {
     return absolute ? QLatin1Char('/') + joined : joined;
 }
 
+// A request body that can be read once. The network access manager sends a request again by
+// itself when its connection closes before an answer; with a body it cannot rewind it fails
+// instead, so a request that is not safe to repeat goes out once.
+class OneShotBody : public QIODevice {
+public:
+    explicit OneShotBody(QByteArray data)
+        : m_data(std::move(data)) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override {
+        return m_data.size() - m_position + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char* out, qint64 maxSize) override {
+        const qint64 count = std::min<qint64>(maxSize, m_data.size() - m_position);
+        if (count <= 0) {
+            return -1;
+        }
+        std::memcpy(out, m_data.constData() + m_position, static_cast<size_t>(count));
+        m_position += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_position = 0;
+};
+
 TransportFailureKind kindOf(QNetworkReply::NetworkError error, bool requestWentOut) {
     switch (error) {
+    case QNetworkReply::ContentReSendError:
+        return TransportFailureKind::ConnectionError;
     case QNetworkReply::TimeoutError:
         return requestWentOut ? TransportFailureKind::ReceiveTimeout
                               : TransportFailureKind::ConnectionTimeout;
@@ -116,6 +153,35 @@ QString timeoutMessage(TransportFailureKind kind, std::chrono::milliseconds limi
     return QStringLiteral("The service did not answer within %1 s.").arg(seconds);
 }
 
+// POST may have been carried out by the service although its answer was lost: it is never sent
+// again without the caller deciding.
+bool isSafeToRepeat(const ApiRequest& request) {
+    return request.method != "POST" && request.method != "PATCH";
+}
+
+// What makes two reads the same: the address and every header they would send.
+QString readKey(const QNetworkRequest& request) {
+    QString key = request.url().toString(QUrl::FullyEncoded);
+    QList<QByteArray> names = request.rawHeaderList();
+    std::sort(names.begin(), names.end());
+    for (const QByteArray& name : names) {
+        key += QLatin1Char('\n') + QString::fromLatin1(name) + QLatin1Char(':') +
+               QString::fromLatin1(request.rawHeader(name));
+    }
+    return key;
+}
+
+// The reads under way, per client.
+using ReadsUnderWay = QHash<QString, std::shared_ptr<InFlightRead>>;
+QHash<const ApiClient*, ReadsUnderWay>& readsUnderWay() {
+    // Never destroyed: the shared client outlives every other static at exit.
+    static auto* reads = new QHash<const ApiClient*, ReadsUnderWay>();
+    return *reads;
+}
+ReadsUnderWay& readsOf(const ApiClient* client) {
+    return readsUnderWay()[client];
+}
+
 } // namespace
 
 ApiClient::ApiClient(ApiClientOptions options, QObject* parent)
@@ -125,7 +191,9 @@ ApiClient::ApiClient(ApiClientOptions options, QObject* parent)
     m_tls.setProtocol(QSsl::TlsV1_2OrLater);
 }
 
-ApiClient::~ApiClient() = default;
+ApiClient::~ApiClient() {
+    readsUnderWay().remove(this);
+}
 
 ApiClient& ApiClient::client() {
     std::unique_ptr<ApiClient>& shared = sharedClient();
@@ -241,11 +309,23 @@ QNetworkReply* ApiClient::dispatch(const QNetworkRequest& networkRequest,
         multipart->setParent(reply);
         return reply;
     }
+    const auto* json = std::get_if<QJsonValue>(&request.body);
+    const bool hasBody = json && !json->isUndefined();
+    if (!isSafeToRepeat(request)) {
+        const QByteArray bytes = std::holds_alternative<JsonText>(request.body)
+                                     ? std::get<JsonText>(request.body).text()
+                                     : (hasBody ? encodeJsonBody(*json) : QByteArray(""));
+        QNetworkRequest once = networkRequest;
+        once.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        once.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+        auto* body = new OneShotBody(bytes);
+        QNetworkReply* reply = m_network.sendCustomRequest(once, request.method, body);
+        body->setParent(reply);
+        return reply;
+    }
     if (const auto* text = std::get_if<JsonText>(&request.body)) {
         return m_network.sendCustomRequest(networkRequest, request.method, text->text());
     }
-    const auto* json = std::get_if<QJsonValue>(&request.body);
-    const bool hasBody = json && !json->isUndefined();
     if (!hasBody && request.method == "GET") {
         return m_network.get(networkRequest);
     }
@@ -303,13 +383,68 @@ QCoro::Task<ApiReply> ApiClient::sendOnce(const ApiRequest& request) {
 }
 
 QCoro::Task<ApiReply> ApiClient::send(ApiRequest request) {
+    // A read that matches one under way joins it: one request, one answer for all.
+    std::shared_ptr<InFlightRead> read;
+    QString key;
+    if (request.method == "GET" && std::holds_alternative<std::monostate>(request.body)) {
+        key = readKey(buildRequest(requestAddress(m_options.baseUrl, request.path), request));
+        if (const std::shared_ptr<InFlightRead> running = readsOf(this).value(key)) {
+            if (!running->done) {
+                co_await qCoro(running.get(), &InFlightRead::finished);
+            }
+            if (running->failure) {
+                std::rethrow_exception(running->failure);
+            }
+            // A copy of its own for each caller: the task takes its value by moving it.
+            ApiReply shared = *running->reply;
+            co_return shared;
+        }
+        read = std::make_shared<InFlightRead>();
+        readsOf(this).insert(key, read);
+    }
+
+    QPointer<ApiClient> self(this);
+    // The session the request goes out under (sendOnce builds it before its first wait).
+    const QString sentToken = m_token;
+    std::optional<ApiReply> reply;
     std::optional<TransportFailure> failure;
+    std::exception_ptr error;
     try {
-        co_return co_await sendOnce(request);
+        reply = co_await sendOnce(request);
     } catch (const TransportFailure& caught) {
         failure = caught;
+    } catch (...) {
+        error = std::current_exception();
     }
-    co_return co_await handleFailure(request, *failure);
+    if (failure) {
+        // A 401 of a session that has already been ended, or of a request that carried no
+        // session, only fails: one forced sign-out per session, however many replies follow.
+        const bool endedSession = failure->statusCode() == 401 &&
+                                  (sentToken.isEmpty() || !self || sentToken != self->m_token);
+        if (endedSession || !self) {
+            error = std::make_exception_ptr(*failure);
+        } else {
+            try {
+                reply = co_await handleFailure(request, *failure);
+            } catch (...) {
+                error = std::current_exception();
+            }
+        }
+    }
+
+    if (read) {
+        read->reply = reply;
+        read->failure = error;
+        read->done = true;
+        if (self && readsOf(self).value(key) == read) {
+            readsOf(self).remove(key);
+        }
+        Q_EMIT read->finished();
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    co_return *reply;
 }
 
 QCoro::Task<ApiReply> ApiClient::handleFailure(const ApiRequest& request,
@@ -333,7 +468,8 @@ QCoro::Task<ApiReply> ApiClient::handleFailure(const ApiRequest& request,
         }
     }
 
-    if (failure.isTimeout() && !m_isShowingTimeoutDialog) {
+    // A request that is not safe to repeat goes back to its caller, who knows what to read.
+    if (failure.isTimeout() && !m_isShowingTimeoutDialog && isSafeToRepeat(request)) {
         m_isShowingTimeoutDialog = true;
         bool retry = false;
         try {
@@ -355,11 +491,18 @@ QCoro::Task<bool> ApiClient::showTimeoutDialog() {
         co_return false;
     }
     QPointer<Navigator> guard(navigator);
-    auto* dialog = new NetworkErrorDialog([guard] {
-        if (guard) {
-            guard->pop(true);
-        }
-    });
+    // Only the button asks for a retry; Escape closes without one.
+    auto* dialog = new NetworkErrorDialog(
+        [guard] {
+            if (guard) {
+                guard->pop(true);
+            }
+        },
+        [guard] {
+            if (guard) {
+                guard->pop(false);
+            }
+        });
     const std::any answer = co_await navigator->showDialog(dialog, /*barrierDismissible=*/false);
     const bool* retry = std::any_cast<bool>(&answer);
     co_return retry != nullptr&&* retry;

@@ -3,6 +3,8 @@
 #include "core/storage/data_folder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace velora {
 
@@ -25,8 +27,36 @@ void Preferences::reset() {
     shared().reset();
 }
 
+namespace {
+
+constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions kOwnerOnlyFolder =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// The saved e-mail is in there: the file and its folder are the user's alone.
+void makePrivate(const QString& filePath) {
+    const QString folder = QFileInfo(filePath).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, kOwnerOnlyFolder);
+    QFile file(filePath);
+    if (!file.exists() && file.open(QIODevice::WriteOnly)) {
+        file.close();
+    }
+    QFile::setPermissions(filePath, kOwnerOnlyFile);
+}
+
+// Writing replaces the file; keep the replacement private too.
+void syncPrivately(QSettings& settings) {
+    settings.sync();
+    QFile::setPermissions(settings.fileName(), kOwnerOnlyFile);
+}
+
+} // namespace
+
 Preferences::Preferences(const QString& filePath)
-    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {
+    makePrivate(filePath);
+}
 
 std::optional<bool> Preferences::getBool(const QString& key) const {
     if (!m_settings->contains(key)) {
@@ -59,22 +89,22 @@ std::optional<QStringList> Preferences::getStringList(const QString& key) const 
 
 void Preferences::setBool(const QString& key, bool value) {
     m_settings->setValue(key, value ? QStringLiteral("true") : QStringLiteral("false"));
-    m_settings->sync();
+    syncPrivately(*m_settings);
 }
 
 void Preferences::setString(const QString& key, const QString& value) {
     m_settings->setValue(key, value);
-    m_settings->sync();
+    syncPrivately(*m_settings);
 }
 
 void Preferences::setStringList(const QString& key, const QStringList& value) {
     m_settings->setValue(key, value);
-    m_settings->sync();
+    syncPrivately(*m_settings);
 }
 
 void Preferences::remove(const QString& key) {
     m_settings->remove(key);
-    m_settings->sync();
+    syncPrivately(*m_settings);
 }
 
 } // namespace velora

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/errors/app_exception.h"
+#include "core/errors/service_refusal_exception.h"
 #include "data/models/device_model.h"
 
 #include <QList>
@@ -9,18 +9,18 @@
 namespace velora {
 
 // The service rejected a one-time code.
-class InvalidOtpException : public AppException {
+class InvalidOtpException : public ServiceRefusalException {
 public:
     InvalidOtpException()
-        : AppException(QStringLiteral("Kode OTP yang Anda masukkan salah.")) {}
+        : ServiceRefusalException(QStringLiteral("Kode OTP yang Anda masukkan salah.")) {}
     QString textForm() const override { return message(); }
 };
 
 // The phone number belongs to another account.
-class PhoneNumberAlreadyExistsException : public AppException {
+class PhoneNumberAlreadyExistsException : public ServiceRefusalException {
 public:
     PhoneNumberAlreadyExistsException()
-        : AppException(
+        : ServiceRefusalException(
               QStringLiteral("Nomor WhatsApp sudah terdaftar. Silakan gunakan nomor lain.")) {}
     QString textForm() const override { return message(); }
 };

@@ -1,6 +1,9 @@
 #include "data/repositories/auth_repository_impl.h"
 
+#include "core/errors/api_key_refused_exception.h"
 #include "core/errors/app_exception.h"
+#include "core/errors/service_refusal_exception.h"
+#include "core/network/reply_log.h"
 #include "core/network/response_envelope.h"
 #include "core/network/transport_failure.h"
 #include "data/models/auth_exceptions.h"
@@ -37,6 +40,15 @@ std::optional<QString> serviceMessage(const TransportFailure& failure) {
     return ResponseEnvelope::message(failure.reply()->body);
 }
 
+// The failure as a message-carrying exception that keeps whether the service refused the
+// request (a 4xx answer) or could not be reached.
+[[noreturn]] void throwWithMessage(const TransportFailure& failure, const QString& message) {
+    if (failure.statusCode() >= 400 && failure.statusCode() < 500) {
+        throw ServiceRefusalException(message);
+    }
+    throw AppException(message);
+}
+
 bool hasReplyBody(const TransportFailure& failure) {
     return failure.reply() && isPresent(failure.reply()->body);
 }
@@ -62,20 +74,6 @@ QString bodyOr(const TransportFailure& failure, const QString& fallback) {
         devices.append(DeviceModel::fromJson(device));
     }
     throw DeviceLimitExceededException(std::move(devices));
-}
-
-// The sign-in reply as the developer log shows it: without the session token.
-QString loginReplyForLog(const QJsonValue& body) {
-    if (!body.isObject()) {
-        return JsonReader::textOf(body);
-    }
-    QJsonObject root = body.toObject();
-    if (root.value(QLatin1String("data")).isObject()) {
-        QJsonObject data = root.value(QLatin1String("data")).toObject();
-        data.remove(QLatin1String("token"));
-        root.insert(QLatin1String("data"), data);
-    }
-    return JsonReader::textOf(root);
 }
 
 // "data" read as a list of records: a single record is a list of one.
@@ -122,7 +120,7 @@ QCoro::Task<UserModel> AuthRepositoryImpl::loginWithEmail(QString email, QString
             QStringLiteral("Terjadi kesalahan saat mencoba masuk.")));
     }
 
-    qDebug().noquote() << "Login response: " + loginReplyForLog(reply.body);
+    ReplyLog::write(QStringLiteral("Login response"), reply.body);
 
     const QJsonValue data = reply.body.toObject().value(QLatin1String("data"));
     if (!isPresent(data)) {
@@ -151,7 +149,8 @@ QCoro::Task<> AuthRepositoryImpl::sendOtpLoginWithWhatsApp(QString phoneNumber, 
     try {
         co_await m_client.post(QStringLiteral("/auth/login/whatsapp"), jsonBody(body));
     } catch (const TransportFailure& failure) {
-        throw AppException(serviceMessage(failure).value_or(QStringLiteral("Gagal mengirim OTP.")));
+        throwWithMessage(failure,
+                         serviceMessage(failure).value_or(QStringLiteral("Gagal mengirim OTP.")));
     }
 }
 
@@ -269,7 +268,7 @@ QCoro::Task<> AuthRepositoryImpl::sendOtp(QString phoneNumber, QString userUuid)
                 QLatin1String("phone number already exists"))) {
             throw PhoneNumberAlreadyExistsException();
         }
-        throw AppException(bodyOrMessage(failure));
+        throwWithMessage(failure, bodyOrMessage(failure));
     }
 }
 
@@ -296,6 +295,11 @@ QCoro::Task<QList<MajorModel>> AuthRepositoryImpl::getMajors() {
     try {
         reply = co_await m_client.get(QStringLiteral("/major/list"));
     } catch (const TransportFailure& failure) {
+        // The list is public: a 403 refuses the application's key, not a person.
+        if (failure.statusCode() == 403) {
+            throw ApiKeyRefusedException(QStringLiteral("Gagal memuat daftar jurusan: ") +
+                                         bodyOr(failure, failure.message()));
+        }
         throw AppException(QStringLiteral("Gagal memuat daftar jurusan: ") +
                            bodyOr(failure, QStringLiteral("Periksa koneksi internet Anda.")));
     }
@@ -316,11 +320,7 @@ QCoro::Task<UserModel> AuthRepositoryImpl::updateUser(UserRequestModel request, 
                            bodyOr(failure, QStringLiteral("Terjadi kesalahan server.")));
     }
     const QList<QJsonObject> users = dataRecords(reply.body, QStringLiteral("pengguna"));
-    QJsonArray logged;
-    for (const QJsonObject& user : users) {
-        logged.append(user);
-    }
-    qDebug().noquote() << "Update user response data: " + JsonReader::textOf(logged);
+    ReplyLog::write(QStringLiteral("Update user response"), reply.body);
     if (users.isEmpty()) {
         throw RecordReadError(QStringLiteral("Data pengguna tidak valid: \"data\" kosong"));
     }

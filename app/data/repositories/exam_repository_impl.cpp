@@ -1,5 +1,6 @@
 #include "data/repositories/exam_repository_impl.h"
 
+#include "core/network/reply_log.h"
 #include "data/models/json_reader.h"
 #include "data/models/record_read_error.h"
 #include "data/repositories/path_segment.h"
@@ -49,7 +50,7 @@ QCoro::Task<QList<ExamSubmissionModel>> ExamRepositoryImpl::getExamSubmissions(Q
 QCoro::Task<QList<ExamModel>> ExamRepositoryImpl::getExams(QString majorId) {
     const QString path = QStringLiteral("/exam/findByMajorId/") + pathSegment(majorId);
     const ApiReply reply = co_await m_client.get(path);
-    qDebug().noquote() << reply.bodyText();
+    ReplyLog::write(QStringLiteral("[ExamRepository] getExams response"), reply.body);
     co_return recordsOf<ExamModel>(reply, QStringLiteral("ujian"));
 }
 

@@ -1,6 +1,7 @@
 #include "data/repositories/user_repository_impl.h"
 
 #include "core/errors/app_exception.h"
+#include "core/network/reply_log.h"
 #include "core/network/response_envelope.h"
 #include "core/network/transport_failure.h"
 #include "data/models/json_reader.h"
@@ -52,8 +53,7 @@ QCoro::Task<UserDetailModel> UserRepositoryImpl::fetchUserDetail(QString userId)
     } catch (const TransportFailure& failure) {
         throw AppException(QStringLiteral("Failed to load user detail: ") + failure.message());
     }
-    qDebug().noquote() << QStringLiteral("🔍 [UserRepository] getUserDetail response: ") +
-                              JsonReader::textOf(reply.body);
+    ReplyLog::write(QStringLiteral("[UserRepository] getUserDetail response"), reply.body);
     co_return UserDetailModel::fromJson(dataObject(reply.body, QStringLiteral("detail pengguna")));
 }
 

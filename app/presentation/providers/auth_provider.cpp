@@ -1,14 +1,22 @@
 #include "presentation/providers/auth_provider.h"
 
 #include "core/async/await_within.h"
+#include "core/errors/api_key_refused_exception.h"
 #include "core/network/api_client.h"
 #include "core/storage/preferences.h"
 #include "core/ui/app_scope.h"
+#include "core/ui/snack_bar_host.h"
 #include "data/models/auth_exceptions.h"
 
 #include <QJsonDocument>
 
 namespace velora {
+
+namespace {
+const QString kApiKeyRefusedText = QStringLiteral(
+    "Server menolak kunci API aplikasi (X_API_KEY). Periksa berkas .env, lalu buka ulang "
+    "aplikasi.");
+} // namespace
 
 namespace {
 
@@ -165,6 +173,13 @@ QCoro::Task<void> AuthProvider::getDeviceId() {
 QCoro::Task<void> AuthProvider::fetchMajors() {
     try {
         m_majors = co_await m_repository.getMajors();
+    } catch (const ApiKeyRefusedException& error) {
+        // Every later request would fail the same way: say why, in the log and on screen.
+        qWarning().noquote() << "The service refused the API key (X_API_KEY in .env); no request "
+                                "can succeed:"
+                             << textFormOf(error);
+        showSnackBar(navigatorKey().currentContext(), kApiKeyRefusedText,
+                     QColor::fromRgba(0xFFF44336));
     } catch (const std::exception& error) {
         qWarning().noquote() << "Majors could not be loaded:" << textFormOf(error);
     }
@@ -283,11 +298,9 @@ QCoro::Task<void> AuthProvider::verifyOtp(QString passcode, QString phoneNumber,
     std::exception_ptr failure;
     try {
         co_await m_repository.verifyOtp(passcode, phoneNumber, userUuid);
-        qInfo().noquote() << "OTP Verified successfully for user " + userUuid + " with phone " +
-                                 phoneNumber;
+        qInfo().noquote() << "OTP verified.";
         if (m_pendingEmail && m_pendingPassword) {
-            qInfo().noquote() << "Attempting auto-login after OTP verification using email: " +
-                                     *m_pendingEmail;
+            qInfo().noquote() << "Signing in with the new account after its code was verified.";
             const bool signedIn = co_await signInWithEmail(*m_pendingEmail, *m_pendingPassword);
             if (!signedIn) {
                 throw AppException(
@@ -360,6 +373,11 @@ QCoro::Task<UserModel> AuthProvider::verifyForgotPasswordOtp(QString phoneNumber
         // Only the client carries the token, so the new password can be set; nobody signs in.
         ApiClient::setToken(*user.token);
         result = std::move(user);
+    } catch (const DeviceLimitExceededException& refusal) {
+        // The device list dialog offers to end one of these sessions.
+        m_devices = refusal.deviceLists;
+        m_errorMessage = kDeviceLimitCodeText;
+        failure = std::current_exception();
     } catch (const std::exception& error) {
         m_errorMessage = textWithoutPrefix(error);
         failure = std::current_exception();

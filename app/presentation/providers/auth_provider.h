@@ -119,6 +119,7 @@ private:
     QCoro::Task<void> _storeSecurely(QString key, QString value, QString what);
     QCoro::Task<void> _saveAndSetToken(QString token);
     QCoro::Task<void> _saveUserData(UserModel user);
+    bool hasSession() const { return m_isAuthenticated || m_user.has_value(); }
     bool identityKnown() const { return m_ipAddress.has_value() && m_deviceInfo.has_value(); }
     void requireIdentity() const;
     void startStateResets(StateHost* host);
@@ -170,14 +171,18 @@ QCoro::Task<T> AuthProvider::handleApiRequest(std::function<QCoro::Task<T>()> re
     if (failure->statusCode() == 401) {
         qInfo().noquote() << QStringLiteral(
             "🔒 Sesi tidak valid (Unauthorized). Memulai proses logout paksa...");
-        if (QWidget* context = mountedNavigatorContext()) {
+        // A session already ended (by the client's own 401 handling, or an earlier rejected
+        // request of the same burst) is not signed out again.
+        QWidget* context = mountedNavigatorContext();
+        if (context && hasSession()) {
             fireAndForget(logoutGoogle(context, true));
         }
         throw AppException(kSessionEndedText);
     }
     if (_isUserDeactivatedError(*failure)) {
         qInfo().noquote() << QStringLiteral("🔒 Akun dinonaktifkan. Proses logout...");
-        if (QWidget* context = mountedNavigatorContext()) {
+        QWidget* context = mountedNavigatorContext();
+        if (context && hasSession()) {
             co_await logoutGoogle(context, true);
         }
         throw AppException(kAccountChangedText);

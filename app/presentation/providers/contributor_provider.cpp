@@ -37,6 +37,7 @@ QCoro::Task<void> ContributorProvider::fetchContributors() {
 
 QCoro::Task<void> ContributorProvider::fetchContributorDetail(QString bookContributorId) {
     QPointer<ContributorProvider> self(this);
+    const quint64 generation = ++m_detailGeneration;
     QList<ContributorDetailModel> loaded;
     try {
         loaded = co_await m_repository.getContributorDetails(bookContributorId);
@@ -45,11 +46,18 @@ QCoro::Task<void> ContributorProvider::fetchContributorDetail(QString bookContri
     } catch (...) {
         loaded.clear();
     }
-    if (!self) {
-        co_return;
+    if (!self || generation != m_detailGeneration) {
+        co_return; // a later call has asked for another contributor's records
     }
     m_contributorDetails = std::move(loaded);
+    m_contributorDetailsId = bookContributorId;
     notifyListeners();
+}
+
+QList<ContributorDetailModel>
+ContributorProvider::contributorDetailsOf(const QString& bookContributorId) const {
+    return bookContributorId == m_contributorDetailsId ? m_contributorDetails
+                                                       : QList<ContributorDetailModel>{};
 }
 
 void ContributorProvider::searchContributors(const QString& query) {

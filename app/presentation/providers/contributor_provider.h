@@ -26,13 +26,18 @@ public:
     bool isLoading() const { return m_isLoading; }
     const QList<ContributorModel>& contributors() const { return m_contributors; }
     const QList<ContributorDetailModel>& contributorDetails() const { return m_contributorDetails; }
+    // The contributor whose records contributorDetails() holds ("" before the first reply).
+    const QString& contributorDetailsId() const { return m_contributorDetailsId; }
+    // The records of `bookContributorId`; empty while another contributor's are held.
+    QList<ContributorDetailModel> contributorDetailsOf(const QString& bookContributorId) const;
     const QString& searchQuery() const { return m_searchQuery; }
     // The failure text of the last list load; none after a successful one.
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
 
     // Never fails: a failure leaves an empty list and its text in errorMessage().
     QCoro::Task<void> fetchContributors();
-    // Never fails: a failure leaves an empty detail list, errorMessage() untouched.
+    // Never fails: a failure leaves an empty detail list, errorMessage() untouched. Only the
+    // reply of the latest call is kept; an earlier one arriving late is dropped.
     QCoro::Task<void> fetchContributorDetail(QString bookContributorId);
     void searchContributors(const QString& query);
 
@@ -47,6 +52,8 @@ private:
     bool m_isLoading = false;
     QList<ContributorModel> m_contributors;
     QList<ContributorDetailModel> m_contributorDetails;
+    QString m_contributorDetailsId;
+    quint64 m_detailGeneration = 0;
     QString m_searchQuery;
     std::optional<QString> m_errorMessage;
 };

@@ -96,7 +96,10 @@ void ContributorDetailsView::rebuild() {
         content->addWidget(m_spinner, 0, Qt::AlignHCenter);
     }
 
-    for (const ContributorDetailModel& detail : m_provider->contributorDetails()) {
+    // Only this contributor's records, never those of the one opened before.
+    const QList<ContributorDetailModel> details =
+        m_provider->contributorDetailsOf(m_contributor.bookContributorId);
+    for (const ContributorDetailModel& detail : details) {
         if (!detail.detailDescription.isEmpty()) {
             content->addWidget(new DetailBlock(QStringLiteral("Rangkuman"),
                                                new SummaryHtmlView(detail.detailDescription),

@@ -5,6 +5,7 @@
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
 #include "data/models/auth_exceptions.h"
+#include "features/auth/sign_in/views/device_list_view.h"
 #include "features/auth/widgets/auth_message_colors.h"
 #include "features/auth/widgets/otp_steps_form.h"
 #include "features/auth/widgets/platform_back_action.h"
@@ -195,11 +196,12 @@ QCoro::Task<void> ForgetPasswordView::_verifyOtpAndProceed() {
     const QString code = m_steps->codeText();
     std::optional<UserModel> user;
     std::optional<QString> failure;
+    bool deviceLimit = false;
     try {
         user = co_await auth->verifyForgotPasswordOtp(phoneNumber, code);
     } catch (const DeviceLimitExceededException&) {
-        // Its own text names no reason a person could act on.
-        failure = AuthProvider::kDeviceLimitCodeText;
+        // As at the code sign-in: the student signs one device out and tries again.
+        deviceLimit = true;
     } catch (const std::exception& error) {
         failure = textWithoutPrefix(error);
     }
@@ -216,6 +218,10 @@ QCoro::Task<void> ForgetPasswordView::_verifyOtpAndProceed() {
         co_return;
     }
     self->m_resetSessionOpen = sessionOpened;
+    if (deviceLimit) {
+        showDeviceListDialog(self, true);
+        co_return;
+    }
     if (failure) {
         showSnackBar(self, *failure, authErrorColor());
         co_return;

@@ -1,6 +1,7 @@
 #include "features/auth/otp/views/otp_by_google_view.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/error_handling/request_failure_text.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
 #include "data/models/auth_exceptions.h"
@@ -118,10 +119,14 @@ QCoro::Task<void> OtpByGoogleView::_sendOtp(bool checkNumber) {
     const QString phoneNumber = m_steps->phoneNumber();
     const QString shownNumber = m_steps->displayNumber();
     enum class Outcome { Sent, NumberTaken, Failed } outcome = Outcome::Sent;
+    QString failureText = kServerUnreachableText;
     try {
         co_await auth->sendOtp(phoneNumber, userUuid);
     } catch (const PhoneNumberAlreadyExistsException&) {
         outcome = Outcome::NumberTaken;
+    } catch (const std::exception& error) {
+        outcome = Outcome::Failed;
+        failureText = refusalOrOutageText(error, kSendFailedText);
     } catch (...) {
         outcome = Outcome::Failed;
     }
@@ -138,7 +143,7 @@ QCoro::Task<void> OtpByGoogleView::_sendOtp(bool checkNumber) {
         showSnackBar(scope, kNumberTakenText, authErrorColor());
         break;
     case Outcome::Failed:
-        showSnackBar(scope, kSendFailedText);
+        showSnackBar(scope, failureText);
         break;
     }
     if (self && self->isMounted()) {

@@ -1,6 +1,7 @@
 #include "features/auth/sign_in/views/whatsapp_sign_in_view.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/error_handling/request_failure_text.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
 #include "features/auth/sign_in/views/device_list_view.h"
@@ -86,18 +87,20 @@ QCoro::Task<void> WhatsAppSignInView::_sendOtp(bool checkNumber) {
         co_return;
     }
     const QString phoneNumber = m_steps->phoneNumber();
-    bool sent = true;
+    std::optional<QString> failure;
     try {
         co_await auth->sendWhatsAppLoginOtp(phoneNumber);
+    } catch (const std::exception& error) {
+        // Only the service's refusal blames the number; an outage says so.
+        failure = refusalOrOutageText(error, kNotRegisteredText);
     } catch (...) {
-        // Whatever the reason, the person is told the number is unknown.
-        sent = false;
+        failure = kServerUnreachableText;
     }
     if (!self || !self->isMounted()) {
         co_return;
     }
-    if (!sent) {
-        showSnackBar(self, kNotRegisteredText, authErrorColor());
+    if (failure) {
+        showSnackBar(self, *failure, authErrorColor());
         co_return;
     }
     showSnackBar(self, kSentPrefix + QStringLiteral("+") + phoneNumber);

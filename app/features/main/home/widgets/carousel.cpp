@@ -45,6 +45,10 @@ Carousel::Carousel(const QList<MediaModel>& media, QWidget* parent)
 }
 
 void Carousel::_startAutoPlay() {
+    if (_timer) {
+        _timer->start();
+        return;
+    }
     _timer = new QTimer(this);
     _timer->setInterval(kAutoPlayMs);
     // The timer goes with the carousel, so it never ticks for a page that has been removed.
@@ -71,8 +75,19 @@ void Carousel::advance() {
 
 void Carousel::setMedia(const QList<MediaModel>& media) {
     const QList<MediaModel> active = MediaProvider::activeBanners(media);
-    if (active != m_shownMedia) {
-        showPages(active);
+    if (active == m_shownMedia) {
+        return;
+    }
+    // The automatic turns follow the current list, not the one the carousel was made with.
+    m_activeMedia = active;
+    showPages(active);
+    _currentIndex = m_pages->currentIndex();
+    if (m_activeMedia.isEmpty()) {
+        if (_timer) {
+            _timer->stop();
+        }
+    } else if (!isAutoPlaying()) {
+        _startAutoPlay();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "features/profile/change_whatsapp_number/views/change_whatsapp_number_view.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/error_handling/request_failure_text.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
 #include "features/auth/widgets/phone_number_field.h"
@@ -51,19 +52,24 @@ QCoro::Task<void> ChangeWhatsappNumberView::_sendOtp() {
     QPointer<ChangeWhatsappNumberView> self(this);
     QPointer<AuthProvider> auth = stateObject<AuthProvider>();
     bool sent = false;
+    // Without a signed-in user there is nothing to send for; the number is not at fault.
+    QString failureText = kFailureText;
     if (auth && auth->user()) {
         try {
             co_await auth->sendOtp(PhoneNumberField::phoneNumberOf(number), auth->user()->userUuid);
             sent = true;
+        } catch (const std::exception& error) {
+            // Only the service's refusal asks for another number; an outage says so.
+            failureText = refusalOrOutageText(error, kFailureText);
         } catch (...) {
-            // Whatever the reason, the person is asked for another number.
+            failureText = kServerUnreachableText;
         }
     }
     if (!self || !self->isShown()) {
         co_return;
     }
     if (!sent) {
-        showSnackBar(self, kFailureText);
+        showSnackBar(self, failureText);
         co_return;
     }
     if (Navigator* navigator = Navigator::of(self)) {

@@ -1,0 +1,137 @@
+// The session under faults, end to end through a fault proxy: a burst of rejected requests, a
+// sign-in whose answer is lost, and a refused API key at start.
+#include "core/async/fire_and_forget.h"
+#include "core/ui/snack_bar_host.h"
+#include "features/main/views/main_view.h"
+#include "presentation/providers/book_provider.h"
+#include "presentation/providers/exam_provider.h"
+#include "presentation/providers/media_provider.h"
+#include "presentation/providers/user_provider.h"
+#include "support/fault_proxy.h"
+#include "support/main_shell_fixture.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace velora;
+using namespace velora::test;
+
+class SessionFaultsTest : public QObject {
+    Q_OBJECT
+
+    MainShellFixture fixture;
+    FaultProxy proxy;
+
+    SnackBarHost& snackBars() const { return fixture.harness->app().scope().snackBars(); }
+    bool stateObjectsIdle() const {
+        StateHost& state = fixture.harness->state();
+        return !state.read<BookProvider>().isLoading() && !state.read<ExamProvider>().isLoading() &&
+               !state.read<MediaProvider>().isLoading() && !state.read<UserProvider>().isLoading();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QString error;
+        QVERIFY2(fixture.startService(&error), qPrintable(error));
+        QVERIFY(proxy.start(*fixture.service));
+        fixture.proxy = &proxy;
+    }
+
+    void cleanup() {
+        fixture.close();
+        proxy.clearRules();
+        proxy.setRefusing(false);
+        fixture.service->revokeAllSessions();
+    }
+
+    void burstOfRejectedRequestsSignsOutOnce() {
+        QVERIFY(fixture.openMain());
+        QTRY_VERIFY(stateObjectsIdle());
+        Navigator& navigator = fixture.harness->navigator();
+        AuthProvider& auth = fixture.harness->auth();
+
+        int navigationsToAuth = 0;
+        QPointer<QWidget> authPage;
+        connect(&navigator, &Navigator::stackChanged, this, [&] {
+            QWidget* top = navigator.topPage();
+            const RouteSettings* settings = top ? Navigator::settingsOf(top) : nullptr;
+            if (settings && settings->name == QLatin1String("/auth") && top != authPage) {
+                ++navigationsToAuth;
+                authPage = top;
+            }
+        });
+        int signOuts = 0;
+        connect(&auth, &ChangeNotifier::changed, this,
+                [&] { signOuts += !auth.isAuthenticated() && !auth.user() ? 1 : 0; });
+        QSignalSpy messages(&snackBars(), &SnackBarHost::shown);
+
+        // The service ends the session; the home tab's loads run again. Two answers come at
+        // once, the rest only after the forced sign-out has finished.
+        fixture.service->revokeAllSessions();
+        proxy.add(FaultRule::holdReply("GET", "/api/*").after(2));
+        StateHost& state = fixture.harness->state();
+        const QString userId = auth.user()->userId;
+        fireAndForget(state.read<BookProvider>().fetchBooks());
+        fireAndForget(state.read<BookProvider>().fetchBookReadSessions(userId));
+        fireAndForget(state.read<ExamProvider>().fetchAllExams());
+        fireAndForget(state.read<MediaProvider>().fetchMedia());
+        fireAndForget(state.read<UserProvider>().fetchNotifications());
+        fireAndForget(state.read<UserProvider>().fetchUserDetail(userId));
+        QTRY_COMPARE(navigator.routeNames(), QStringList{"/auth"});
+        QTRY_VERIFY(proxy.heldReplyCount() >= 3);
+        proxy.clearRules();
+        // Answers still on their way in were caught by the rule too: release until all are out.
+        QTRY_VERIFY([&] {
+            proxy.releaseReplies();
+            return stateObjectsIdle() && proxy.heldReplyCount() == 0;
+        }());
+
+        QCOMPARE(navigationsToAuth, 1);
+        QCOMPARE(signOuts, 1);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().at(0).toString(),
+                 QString("Sesi Anda telah berakhir. Silakan login kembali."));
+        QCOMPARE(navigator.routeNames(), QStringList{"/auth"});
+        QCOMPARE(navigator.topPage(), authPage.data());
+    }
+
+    void lostSignInAnswerOpensOneSession() {
+        // The service signs the student in, but the answer never arrives.
+        QVERIFY(fixture.openSignInPage());
+        const QString path = QStringLiteral("/api/auth/login/email");
+        const int before = proxy.requestCount("POST", path);
+        proxy.add(FaultRule::dropReply("POST", path).once());
+        AuthProvider& auth = fixture.harness->auth();
+        QVERIFY(!awaitTask(
+            auth.signInWithEmail(SignInFixture::kCompleteUser, SignInFixture::kPassword)));
+        QCOMPARE(proxy.requestCount("POST", path), before + 1);
+        QCOMPARE(fixture.service->activeSessionCount(SignInFixture::kCompleteUser), 1);
+        QVERIFY(!auth.user());
+
+        // Trying again signs in, within the two-device limit.
+        QVERIFY(awaitTask(
+            auth.signInWithEmail(SignInFixture::kCompleteUser, SignInFixture::kPassword)));
+        QCOMPARE(proxy.requestCount("POST", path), before + 2);
+        QCOMPARE(fixture.service->activeSessionCount(SignInFixture::kCompleteUser), 2);
+        QVERIFY(auth.user());
+    }
+
+    void refusedApiKeyIsSaidAtStart() {
+        fixture.harness = std::make_unique<AppHarness>(AppConfig{
+            proxy.route(fixture.service->baseUrl()), QStringLiteral("wrong-key"),
+            proxy.route(fixture.service->storageUrl()), proxy.route(fixture.service->ipEchoUrl())});
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("The service refused the API key \\(X_API_KEY"));
+        QSignalSpy messages(&snackBars(), &SnackBarHost::shown);
+        fixture.harness->start();
+        QTRY_VERIFY(!messages.isEmpty());
+        QCOMPARE(messages.first().at(0).toString(),
+                 QString("Server menolak kunci API aplikasi (X_API_KEY). Periksa berkas .env, lalu "
+                         "buka ulang aplikasi."));
+    }
+};
+
+QTEST_MAIN(SessionFaultsTest)
+#include "tst_session_faults.moc"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/error_handling/request_failure_text.h"
+#include "support/fault_proxy.h"
+
+#include <QTest>
+
+namespace velora::test {
+
+// The faults of a code request, with the code screens' own refusal text or the outage text.
+inline void addSendFailureRows(const QString& refusalText) {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("refused by the service (4xx)") << "422" << refusalText;
+    QTest::newRow("service failure 500") << "500" << kServerUnreachableText;
+    QTest::newRow("service unavailable 503") << "503" << kServerUnreachableText;
+    QTest::newRow("connection dropped") << "drop" << kServerUnreachableText;
+    QTest::newRow("connection refused") << "refuse" << kServerUnreachableText;
+}
+
+// Makes the proxy fail `method path` the way `fault` names.
+inline void injectSendFailure(FaultProxy& proxy, const QString& fault, const QByteArray& method,
+                              const QString& path) {
+    if (fault == QLatin1String("drop")) {
+        proxy.add(FaultRule::dropReply(method, path));
+    } else if (fault == QLatin1String("refuse")) {
+        proxy.setRefusing(true);
+    } else {
+        proxy.add(FaultRule::answer(method, path, fault.toInt(),
+                                    R"({"message":"Ditolak oleh layanan"})"));
+    }
+}
+
+} // namespace velora::test
