@@ -10,13 +10,13 @@ packages=(
   qt6-image-formats-plugins qtkeychain-qt6-dev qcoro-qt6-dev libgumbo-dev libgl-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-1-0 libsecret-tools
-  fonts-dejavu-core fonts-noto-color-emoji
+  fonts-dejavu-core fonts-noto-color-emoji dpkg-dev
   "$@"
 )
 # The test command checks the formatting of the sources with this version.
 packages+=(clang-format-14)
 if [[ "${VELORA_WITH_WIN32:-1}" == "1" ]]; then
-  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 googletest)
+  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 googletest nsis xdotool)
 fi
 
 missing=()

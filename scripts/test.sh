@@ -7,7 +7,19 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 # An unformatted file fails the run before the long build starts.
 scripts/check-format.sh
-cmake --preset ci >/dev/null
+
+# The Windows lane (the real program cross-built, its installer, both under Wine) runs where the
+# cross-built libraries are cached; building them takes hours, so it is never done here.
+windows_build=()
+if scripts/build-windows.sh --cache-ready; then
+  VELORA_WIN_JOBS="$(nproc)" scripts/build-windows.sh
+  windows_build=(-DVELORA_WINDOWS_BUILD_DIR="$PWD/build/windows")
+else
+  echo "Windows lane skipped: no cross-built Qt cached in ${VELORA_WIN_CACHE:-$HOME/.cache/velora-windows}; run scripts/build-windows.sh once (about 3 CPU-hours) to enable it."
+  windows_build=(-DVELORA_WINDOWS_BUILD_DIR=)
+fi
+
+cmake --preset ci "${windows_build[@]}" >/dev/null
 cmake --build --preset ci -j "$(nproc)"
 
 scripts/with-test-session.sh ctest --preset ci -j "$(nproc)" "$@"

@@ -72,6 +72,11 @@ VeloraNativeWindow VeloraViewGetNativeWindow(VeloraViewRef view) {
         return nullptr;
     }
 #if defined(_WIN32)
+    // The host makes the handle a child of its window: no frame of its own. Set before the
+    // handle exists; changing flags later would recreate it.
+    if (!viewOf(view)->testAttribute(Qt::WA_WState_Created)) {
+        viewOf(view)->setWindowFlag(Qt::FramelessWindowHint);
+    }
     return reinterpret_cast<VeloraNativeWindow>(viewOf(view)->winId());
 #else
     return static_cast<QWidget*>(viewOf(view));

@@ -9,7 +9,8 @@ namespace velora::engine {
 
 Engine::Engine(AppModule module, EngineView* view)
     : m_module(module)
-    , m_view(view) {
+    , m_view(view)
+    , m_embedding(view) {
     connect(view, &EngineView::frameDrawn, this, &Engine::onFrameDrawn);
 }
 
@@ -34,8 +35,9 @@ void Engine::setNextFrameCallback(FrameCallback callback, void* userData) {
     m_nextFrameUserData = callback != nullptr ? userData : nullptr;
 }
 
-bool Engine::handleTopLevelMessage(void* /*window*/, quint32 /*message*/, quintptr /*wparam*/,
+bool Engine::handleTopLevelMessage(void* window, quint32 /*message*/, quintptr /*wparam*/,
                                    qintptr /*lparam*/, qintptr* /*result*/) {
+    m_embedding.observeHostMessage(window);
     return false;
 }
 

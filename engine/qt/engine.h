@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_module.h"
+#include "native_host_embedding.h"
 #include "plugin_registrar.h"
 
 #include <QObject>
@@ -29,8 +30,8 @@ public:
     // One shot: runs after the next frame, then is forgotten.
     void setNextFrameCallback(FrameCallback callback, void* userData);
 
-    // The view is a child of the host's window in the same Qt, so Qt already hands it every
-    // change of that window it needs (size, activation, screen, palette); nothing is claimed.
+    // Nothing is claimed: a Qt host's window is in the same Qt, which already hands the view
+    // every change it needs, and a Windows host's messages only tell the view where it lives.
     bool handleTopLevelMessage(void* window, quint32 message, quintptr wparam, qintptr lparam,
                                qintptr* result);
 
@@ -43,6 +44,7 @@ private:
 
     AppModule m_module;
     QPointer<EngineView> m_view;
+    NativeHostEmbedding m_embedding;
     std::map<QString, std::unique_ptr<PluginRegistrar>> m_registrars;
     FrameCallback m_nextFrameCallback = nullptr;
     void* m_nextFrameUserData = nullptr;

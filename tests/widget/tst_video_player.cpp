@@ -6,6 +6,7 @@
 #include "support/test_http_server.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -167,19 +168,38 @@ private Q_SLOTS:
         QCOMPARE(waitingRequests, 0);
     }
 
-    void anAddressThatCannotPlayLeavesTheViewBlack() {
-        VideoPlayerWidget* player = addPlayer(server.baseUrl() + "/tidak-ada.avi");
+    void anAddressThatCannotPlaySaysSoInPlaceOfThePicture_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing") << "/tidak-ada.avi" << QByteArray();
+        QTest::newRow("not a video") << "/rusak.avi" << QByteArray("bukan video sama sekali", 23);
+    }
+
+    void anAddressThatCannotPlaySaysSoInPlaceOfThePicture() {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, content);
+        if (!content.isEmpty()) {
+            server.on("GET", path,
+                      TestHttpReply::raw(200, content.repeated(64), "video/x-msvideo"));
+        }
+        VideoPlayerWidget* player = addPlayer(server.baseUrl() + path);
         QTRY_VERIFY(player->view());
         auto frames = std::make_shared<FrameLog>();
         record(player->view()->videoSink(), frames);
-        QTRY_VERIFY_WITH_TIMEOUT(player->player()->mediaPlayer()->error() != QMediaPlayer::NoError,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->cannotPlayNotice() != nullptr, 10000);
+        QTRY_VERIFY(player->cannotPlayNotice()->isVisible());
+        QCOMPARE(player->cannotPlayNotice()->text(), QString("Video tidak dapat diputar."));
+        QCOMPARE(player->cannotPlayNotice()->textFormat(), Qt::PlainText);
+        QVERIFY(!player->view()->isVisible());
         QCOMPARE(frames->count, 0);
+        // The page around it goes on: the control keeps its place.
         QVERIFY(player->isVisible());
+        QCOMPARE(player->height(), 180);
     }
 
     // A page decides the address; only web addresses reach the engine. Everything else, even a
-    // playable local file, leaves the player as an address it cannot play does: black, stopped.
+    // playable local file, leaves the player as an address it cannot play does: stopped, with
+    // the notice in place of the picture.
     void onlyWebAddressesArePlayed_data() {
         QTest::addColumn<QString>("url");
         QTest::newRow("local file") << localVideoUrl;
@@ -202,6 +222,8 @@ private Q_SLOTS:
         QCOMPARE(engine->playbackState(), QMediaPlayer::StoppedState);
         QCOMPARE(player->view()->controls()->playPauseButton()->accessibleName(), QString("Putar"));
         QCOMPARE(player->view()->controls()->timeText(), QString("0:00 / 0:00"));
+        QVERIFY(player->cannotPlayNotice());
+        QTRY_VERIFY(player->cannotPlayNotice()->isVisible());
         QVERIFY(player->isVisible());
     }
 

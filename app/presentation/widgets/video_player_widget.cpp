@@ -6,6 +6,8 @@
 #include "platform/video_view.h"
 
 #include <QEvent>
+#include <QLabel>
+#include <QMediaPlayer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -39,11 +41,24 @@ bool VideoPlayerWidget::isPlayable(const QString& url) {
 
 void VideoPlayerWidget::_initializePlayer() {
     _player = VideoEngine::createPlayer();
-    // An address the engine cannot play leaves the view black; nothing is reported. A page's
-    // address that is not on the web (a local file, say) is never handed to the engine: the
-    // player stays in that same state.
+    if (QMediaPlayer* engine = _player->mediaPlayer()) {
+        connect(engine, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+            if (error != QMediaPlayer::NoError) {
+                showCannotPlay();
+            }
+        });
+        connect(engine, &QMediaPlayer::mediaStatusChanged, this,
+                [this](QMediaPlayer::MediaStatus status) {
+                    if (status == QMediaPlayer::InvalidMedia) {
+                        showCannotPlay();
+                    }
+                });
+    }
+    // A page's address that is not on the web (a local file, say) is never handed to the engine.
     if (isPlayable(m_url)) {
         _player->open(QUrl(m_url));
+    } else {
+        showCannotPlay();
     }
 }
 
@@ -53,6 +68,7 @@ void VideoPlayerWidget::showEvent(QShowEvent* event) {
         _controller = new VideoController(*_player, this);
         m_view = new VideoView(*_controller, this);
         layout()->addWidget(m_view);
+        m_view->setVisible(m_notice == nullptr);
     }
     followWindowHeight();
 }
@@ -70,6 +86,21 @@ void VideoPlayerWidget::followWindowHeight() {
         const int height = qRound(top->height() * kHeightShare);
         m_view->setViewHeight(height);
         setFixedHeight(height);
+    }
+}
+
+void VideoPlayerWidget::showCannotPlay() {
+    if (m_notice) {
+        return;
+    }
+    m_notice = new QLabel(kCannotPlayText, this);
+    m_notice->setObjectName(QStringLiteral("videoCannotPlay"));
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setWordWrap(true);
+    layout()->addWidget(m_notice);
+    if (m_view) {
+        m_view->hide();
     }
 }
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Draws the program's icon (app_icon.ico): an open book on a teal rounded square, 48 x 48.
 
-Run it again after changing the drawing; the .ico beside it is what the build uses.
+Run it again after changing the drawing; the .ico beside it is what the build uses. With a
+target ending in .png it writes the same picture as PNG (the Linux package's icon).
 """
 import struct
 import sys
+import zlib
 from pathlib import Path
 
 SIZE = 48
@@ -84,6 +86,17 @@ def ico_bytes():
     return directory + entry + image
 
 
+def png_bytes():
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    raw = b"".join(b"\x00" + b"".join(struct.pack("BBBB", *pixel(px, py)) for px in range(SIZE))
+                   for py in range(SIZE))
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+            chunk(b"IEND", b""))
+
+
 if __name__ == "__main__":
     target = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).with_name("app_icon.ico")
-    target.write_bytes(ico_bytes())
+    target.write_bytes(png_bytes() if target.suffix == ".png" else ico_bytes())

@@ -1,0 +1,40 @@
+# The ready Windows folder, laid out by `cmake --install`: the program and the engine at the top,
+# the module (data\app.so) with its assets under data\, and everything they load at run time:
+# the Qt, QCoro and gumbo DLLs, Qt's plug-ins and MinGW's runtime. windeployqt cannot run here,
+# so the list is ours.
+install(TARGETS velora_apps RUNTIME DESTINATION .)
+install(TARGETS engine RUNTIME DESTINATION . LIBRARY DESTINATION . ARCHIVE EXCLUDE_FROM_ALL)
+install(TARGETS app RUNTIME DESTINATION data LIBRARY DESTINATION data ARCHIVE EXCLUDE_FROM_ALL)
+install(DIRECTORY ${VELORA_ASSET_DIR}/ DESTINATION data/app_assets)
+
+if(NOT VELORA_WIN_QT_PREFIX)
+  message(FATAL_ERROR "VELORA_WIN_QT_PREFIX names no cross-built Qt (see scripts/build-windows.sh)")
+endif()
+
+set(velora_qt_dlls Qt6Core Qt6Gui Qt6Widgets Qt6Network Qt6Svg Qt6Multimedia Qt6MultimediaWidgets
+                   Qt6Concurrent)
+foreach(dll IN LISTS velora_qt_dlls)
+  install(FILES ${VELORA_WIN_QT_PREFIX}/bin/${dll}.dll DESTINATION .)
+endforeach()
+file(GLOB velora_prefix_dlls ${VELORA_WIN_QT_PREFIX}/bin/libQCoro6*.dll
+     ${VELORA_WIN_QT_PREFIX}/bin/libgumbo.dll)
+install(FILES ${velora_prefix_dlls} DESTINATION .)
+
+# Plug-ins Qt looks for beside the program: the window system, the native style, TLS through
+# Schannel, picture formats, SVG icons, Media Foundation playback and the connectivity monitor.
+foreach(kind platforms styles tls imageformats iconengines multimedia networkinformation)
+  install(DIRECTORY ${VELORA_WIN_QT_PREFIX}/plugins/${kind} DESTINATION . FILES_MATCHING PATTERN "*.dll")
+endforeach()
+
+# MinGW's C++ runtime, shared by the program, the engine, the module and Qt.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+                OUTPUT_VARIABLE velora_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libgcc_s_seh-1.dll
+                OUTPUT_VARIABLE velora_libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
+find_file(velora_winpthread libwinpthread-1.dll PATH_SUFFIXES bin lib REQUIRED)
+foreach(runtime ${velora_libstdcxx} ${velora_libgcc} ${velora_winpthread})
+  if(NOT EXISTS ${runtime})
+    message(FATAL_ERROR "MinGW runtime ${runtime} not found")
+  endif()
+  install(FILES ${runtime} DESTINATION .)
+endforeach()

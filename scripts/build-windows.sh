@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds the program for 64-bit Windows. On first use it cross-builds Qt 6.4.2 (from Debian's
+# source packages), QtSvg, QtHttpServer, QCoro and gumbo into a cache folder (about 3 CPU-hours;
+# reused by every later run), then the engine, the module and the host program over them, lays
+# out a ready folder and packs it into the installer.
+# Usage: scripts/build-windows.sh [--deps-only | --cache-ready]
+#   --cache-ready         only tell (exit status) whether the cross-built libraries are cached
+#   VELORA_WIN_CACHE      cache of the cross-built libraries (default ~/.cache/velora-windows)
+#   VELORA_THIRD_PARTY    folder of the upstream archives Debian's mirror lacks
+#                         (default ../shared/third_party beside the checkout)
+#   VELORA_WIN_JOBS       parallel compile jobs (default 4)
+#   VELORA_WIN_BUILD_DIR  the project's Windows build (default build/windows)
+# Results: <build>/velora-apps/ (the ready folder) and <build>/velora-setup-<version>.exe.
+set -euo pipefail
+VELORA_SOURCE_DIR="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=windows/deps.sh
+. "$VELORA_SOURCE_DIR/scripts/windows/deps.sh"
+
+if [[ "${1:-}" == "--cache-ready" ]]; then
+  [[ -f "$VELORA_DEPS_DIR/.complete" ]]
+  exit
+fi
+velora_build_deps
+[[ "${1:-}" == "--deps-only" ]] && exit 0
+
+build="${VELORA_WIN_BUILD_DIR:-$VELORA_SOURCE_DIR/build/windows}"
+version=$(sed -n 's/^project(velora .*VERSION \([0-9.]*\).*/\1/p' "$VELORA_SOURCE_DIR/CMakeLists.txt")
+ready="$build/velora-apps"
+installer="$build/velora-setup-$version.exe"
+
+start=$SECONDS
+log "building the program for Windows in $build"
+export VELORA_WIN_QT_PREFIX
+cmake -S "$VELORA_SOURCE_DIR" -B "$build" --preset windows >"$build.configure.log" 2>&1 ||
+  {
+    tail -n 40 "$build.configure.log" >&2
+    die "configuring the Windows build failed (log: $build.configure.log)"
+  }
+nice -n 5 cmake --build "$build" --parallel "$VELORA_WIN_JOBS"
+
+rm -rf "$ready"
+cmake --install "$build" --prefix "$ready" >/dev/null
+find "$ready" -type f \( -name '*.exe' -o -name '*.dll' -o -name '*.so' \) \
+  -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+log "ready folder: $ready ($(du -sm "$ready" | cut -f1) MB, $(find "$ready" -type f | wc -l) files)"
+
+# The installer's file lists, so that the uninstaller removes exactly what was installed.
+lists="$build/nsis"
+rm -rf "$lists" && mkdir -p "$lists"
+nsis_path() { sed 's/\$/$$/g; s|/|\\|g' <<<"$1"; }
+{
+  (cd "$ready" && find . -type d | sort) | while read -r dir; do
+    rel="${dir#.}"
+    echo "SetOutPath \"\$INSTDIR$(nsis_path "$rel")\""
+    find "$ready/$dir" -maxdepth 1 -type f | sort | while read -r file; do
+      echo "File \"$(sed 's/\$/$$/g' <<<"$file")\""
+    done
+  done
+  echo 'SetOutPath "$INSTDIR"'
+} >"$lists/install_files.nsh"
+{
+  (cd "$ready" && find . -type f | sort) | while read -r file; do
+    echo "Delete \"\$INSTDIR$(nsis_path "${file#.}")\""
+  done
+  (cd "$ready" && find . -mindepth 1 -type d | sort -r) | while read -r dir; do
+    echo "RMDir \"\$INSTDIR$(nsis_path "${dir#.}")\""
+  done
+} >"$lists/uninstall_files.nsh"
+
+makensis -V2 -DVERSION="$version" -DICON="$VELORA_SOURCE_DIR/runner/win32/resources/app_icon.ico" \
+  -DFILE_LISTS="$lists" -DOUTFILE="$installer" "$VELORA_SOURCE_DIR/packaging/windows/velora.nsi" ||
+  die "makensis failed"
+log "installer: $installer ($(du -m "$installer" | cut -f1) MB); project build and packing took $((SECONDS - start)) s"

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The Windows installer under Wine, in a Wine session of its own: a silent install puts the
+# program into Program Files with a Start menu entry and an uninstaller; the installed program
+# starts with its module to its first frame and closes; a silent uninstall leaves nothing behind.
+#   installer_test.sh velora-setup-<version>.exe STATE_DIR wine_session.sh
+set -euo pipefail
+
+installer=$(realpath "$1")
+state=$(realpath -m "$2")
+session=$3
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+[[ -f "$installer" ]] || fail "no installer at $installer"
+
+"$session" start "$state" >/dev/null
+trap '"$session" stop "$state"' EXIT
+prefix="$state/prefix"
+install_dir="$prefix/drive_c/Program Files/Velora Apps"
+shortcut="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Velora Apps.lnk"
+wine_run() { "$session" run "$state" "$@"; }
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 5))); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+wine_run "$installer" /S </dev/null >"$state/install.log" 2>&1 || fail "the installer failed: $(cat "$state/install.log")"
+wait_for 120 test -f "$install_dir/uninstall.exe" || fail "nothing was installed into $install_dir"
+[[ -f "$install_dir/velora_apps.exe" ]] || fail "the program is not installed"
+[[ -f "$install_dir/velora_engine.dll" ]] || fail "the engine is not installed"
+[[ -f "$install_dir/data/app.so" ]] || fail "the module is not installed"
+[[ -f "$install_dir/platforms/qwindows.dll" ]] || fail "the window system plug-in is not installed"
+[[ -d "$install_dir/data/app_assets/assets/fonts" ]] || fail "the module's assets are not installed"
+[[ -f "$shortcut" ]] || fail "no Start menu entry"
+wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\VeloraApps' \
+  </dev/null >"$state/reg.log" 2>&1 || fail "no uninstall entry in the registry"
+grep -q "UninstallString" "$state/reg.log" || fail "the uninstall entry has no command"
+installed_files=$(find "$install_dir" -type f | wc -l)
+echo "installed $installed_files files into Program Files"
+
+# The installed program, started as from its Start menu entry, draws its first frame and closes.
+data="$state/data"
+rm -rf "$data" && mkdir -p "$data"
+VELORA_STARTUP_PROBE=exit VELORA_DATA_DIR="Z:$data" \
+  timeout 300 "$session" run "$state" "C:\\Program Files\\Velora Apps\\velora_apps.exe" \
+  </dev/null >"$state/program.log" 2>&1 || fail "the installed program did not end well: $(cat "$state/program.log")"
+grep -q "velora-startup-ms" "$state/program.log" || fail "the installed program drew no frame: $(cat "$state/program.log")"
+echo "the installed program started: $(grep velora-startup-ms "$state/program.log")"
+
+# The uninstaller copies itself away and runs from there: wait until it is done.
+wine_run "$install_dir/uninstall.exe" /S </dev/null >"$state/uninstall.log" 2>&1 || fail "the uninstaller failed"
+wait_for 120 test ! -e "$install_dir" || fail "left behind: $(find "$install_dir" | head -n 20)"
+[[ ! -e "$shortcut" ]] || fail "the Start menu entry is left"
+if wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\VeloraApps' \
+  </dev/null >/dev/null 2>&1; then
+  fail "the uninstall entry is left in the registry"
+fi
+echo "installer test passed: install, start, uninstall; nothing left in Program Files"
