@@ -463,14 +463,12 @@ void ApiClientTest::sharedClientIsBuiltFromConfiguration() {
 }
 
 namespace {
-// A stand-in for the forced sign-out that takes a while, so other 401s arrive meanwhile.
-QCoro::Task<void> slowSignOut(int* runs, QWidget* context) {
+// A stand-in for the forced sign-out that lasts until `release` fires (at once when it is not
+// running), so the test decides when other 401s arrive.
+QCoro::Task<void> heldSignOut(int* runs, QWidget* context, QTimer* release) {
     // Counts only runs that were given the navigator's context.
     *runs += context == navigatorKey().currentContext() && context != nullptr ? 1 : 1000;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(300);
-    co_await timer;
+    co_await *release;
 }
 } // namespace
 
@@ -478,10 +476,13 @@ void ApiClientTest::concurrentUnauthorizedSignsOutOnce() {
     openScreen();
     m_client->setBearerToken("session-1");
     int runs = 0;
+    QTimer release;
+    release.setSingleShot(true);
+    release.start(std::chrono::hours(1));
     // Like the application's forced sign-out, it drops the token.
-    m_client->setUnauthorizedAction([this, &runs](QWidget* context) {
+    m_client->setUnauthorizedAction([this, &runs, &release](QWidget* context) {
         m_client->clearBearerToken();
-        return slowSignOut(&runs, context);
+        return heldSignOut(&runs, context, &release);
     });
     const QJsonObject rejected{{"message", "Unauthenticated."}};
     m_server->on("GET", "/api/a", TestHttpReply::json(401, rejected));
@@ -493,6 +494,7 @@ void ApiClientTest::concurrentUnauthorizedSignsOutOnce() {
     QVERIFY(second.waitDone());
     // The second 401 came while the first was handled: it failed without waiting for it.
     QVERIFY(!first.isDone());
+    release.start(0);
     QVERIFY(first.waitDone());
 
     QCOMPARE(runs, 1);
@@ -607,8 +609,9 @@ void ApiClientTest::unauthorizedWithoutSessionOnlyFails() {
     // A request that carried no token has no session to end.
     openScreen();
     int runs = 0;
+    QTimer release;
     m_client->setUnauthorizedAction(
-        [&runs](QWidget* context) { return slowSignOut(&runs, context); });
+        [&runs, &release](QWidget* context) { return heldSignOut(&runs, context, &release); });
     m_server->on("GET", "/api/a", TestHttpReply::json(401, QJsonObject{}));
     QSignalSpy shown(&m_scope->snackBars(), &SnackBarHost::shown);
     TaskProbe probe(m_client->get("/a"));
@@ -621,8 +624,9 @@ void ApiClientTest::unauthorizedWithoutSessionOnlyFails() {
 void ApiClientTest::unauthorizedWithoutNavigatorOnlyFails() {
     m_client->setBearerToken("session-1");
     int runs = 0;
+    QTimer release;
     m_client->setUnauthorizedAction(
-        [&runs](QWidget* context) { return slowSignOut(&runs, context); });
+        [&runs, &release](QWidget* context) { return heldSignOut(&runs, context, &release); });
     m_server->on("GET", "/api/a", TestHttpReply::json(401, QJsonObject{}));
     TaskProbe probe(m_client->get("/a"));
     QVERIFY(probe.waitDone());
