@@ -31,7 +31,8 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
                 OUTPUT_VARIABLE velora_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libgcc_s_seh-1.dll
                 OUTPUT_VARIABLE velora_libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
-find_file(velora_winpthread libwinpthread-1.dll PATH_SUFFIXES bin lib REQUIRED)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
+                OUTPUT_VARIABLE velora_winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
 foreach(runtime ${velora_libstdcxx} ${velora_libgcc} ${velora_winpthread})
   if(NOT EXISTS ${runtime})
     message(FATAL_ERROR "MinGW runtime ${runtime} not found")
