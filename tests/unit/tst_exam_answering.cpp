@@ -576,8 +576,13 @@ private slots:
         provider.finishExam();
         QCOMPARE(provider.tryPhase(), ExamProvider::TryPhase::Finishing);
         QVERIFY(!provider.isFinished());
-        QTRY_VERIFY(provider.isFinished());
+        // The finish may rightly wait for the answers up to its delivery limit, and then closes
+        // the try over four more requests: waited for to its end, however long a loaded
+        // machine takes, before its outcome is read.
+        QTRY_VERIFY_WITH_TIMEOUT(provider.tryPhase() != ExamProvider::TryPhase::Finishing,
+                                 ExamProvider::kDeliveryTimeLimitMs + 20000);
         QCOMPARE(provider.tryPhase(), ExamProvider::TryPhase::Finished);
+        QVERIFY(provider.isFinished());
 
         const QList<const RecordedRequest*> creates =
             scripted.requestsTo("POST exam-attempt/create");

@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <qcorosignal.h>
 
 using namespace velora;
 using velora::test::FakeUserRepository;
@@ -70,6 +72,16 @@ TermAndConditionModel terms(const QString& text) {
     t.isActive = true;
     return t;
 }
+
+// Holds the notification load until `release` times out.
+class HeldNotificationsRepository : public FakeUserRepository {
+public:
+    QTimer release;
+    QCoro::Task<QList<NotificationModel>> getNotifications() override {
+        co_await qCoro(&release, &QTimer::timeout);
+        co_return notifications({"A"});
+    }
+};
 
 std::optional<QStringList> storedMarks() {
     return Preferences::instance().getStringList(kMarksKey);
@@ -242,6 +254,21 @@ private slots:
         QCOMPARE(m_provider->readNotificationIds(), QStringList{"B"});
         QCOMPARE(m_provider->errorMessage(),
                  std::optional<QString>("Exception: Failed to load user detail: x"));
+    }
+
+    void aLoadEndingDoesNotHideAnotherUnderWay() {
+        HeldNotificationsRepository repository;
+        repository.release.setSingleShot(true);
+        repository.onFetchUserDetail = [](const QString&) { return detail("Siti"); };
+        UserProvider provider(repository);
+        QCoro::Task<> held = provider.fetchNotifications();
+        QVERIFY(provider.isLoading());
+        awaitTask(provider.fetchUserDetail("42"));
+        QVERIFY(provider.isLoading());
+        repository.release.start(0);
+        awaitTask(std::move(held));
+        QVERIFY(!provider.isLoading());
+        QCOMPARE(idsOf(provider.notifications()), QStringList{"A"});
     }
 
     void passwordCheck() {

@@ -7,6 +7,7 @@
 #include "features/notification/widgets/notification_card.h"
 #include "presentation/providers/user_provider.h"
 #include "presentation/widgets/pattern_app_bar.h"
+#include "support/client_requests.h"
 #include "support/demo_data_folder.h"
 #include "support/main_shell_fixture.h"
 #include "support/ui_driving.h"
@@ -41,9 +42,11 @@ class NotificationViewTest : public QObject {
         QSignalSpy changes(&user, &UserProvider::changed);
         navigator().pushNamed("/notification");
         auto* view = qobject_cast<NotificationView*>(navigator().topPage());
-        // The load starts after the first frame and notifies at its start and its end.
+        // The load starts after the first frame and notifies at its start and its end; the
+        // home page's loads may still be under way too.
         const auto loaded = [&] { return changes.count() >= 2 && !user.isLoading(); };
-        if (view && QTest::qWaitFor(loaded, 10000) && !view->isShowingSpinner()) {
+        if (view && QTest::qWaitFor(loaded, 10000) && waitClientQuiet(loaded) &&
+            !view->isShowingSpinner()) {
             return view;
         }
         return nullptr;

@@ -51,19 +51,19 @@ QList<NotificationModel> UserProvider::readNotifications() const {
 }
 
 void UserProvider::setLoading(bool loading) {
-    m_isLoading = loading;
+    m_loadsUnderWay += loading ? 1 : -1;
     notifyListeners();
 }
 
 void UserProvider::beginFailingOperation() {
-    m_isLoading = true;
+    ++m_loadsUnderWay;
     m_errorMessage.reset();
     notifyListeners();
 }
 
 void UserProvider::endFailedOperation(const std::exception& error) {
     m_errorMessage = textFormOf(error);
-    m_isLoading = false;
+    --m_loadsUnderWay;
     notifyListeners();
 }
 

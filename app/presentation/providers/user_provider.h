@@ -36,7 +36,8 @@ public:
     const std::optional<UserCheckPassModel>& userCheckPass() const { return m_userCheckPass; }
     const QList<PrivacyPolicyModel>& privacyPolicies() const { return m_privacyPolicies; }
     const QList<TermAndConditionModel>& termAndConditions() const { return m_termAndConditions; }
-    bool isLoading() const { return m_isLoading; }
+    // True while any of its loads is under way, so that one ending does not hide another.
+    bool isLoading() const { return m_loadsUnderWay > 0; }
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
     const QList<NotificationModel>& notifications() const { return m_notifications; }
     // The ids marked read, in the order they were marked.
@@ -63,10 +64,11 @@ public:
 
 private:
     bool isRead(const NotificationModel& notification) const;
+    // Counts a load in (true) or out (false) and notifies.
     void setLoading(bool loading);
-    // Sets the loading flag, clears the error and notifies (the start of the failing twins).
+    // Counts a load in, clears the error and notifies (the start of the failing twins).
     void beginFailingOperation();
-    // Keeps the failure's text as the error, clears the loading flag and notifies.
+    // Keeps the failure's text as the error, counts the load out and notifies.
     void endFailedOperation(const std::exception& error);
 
     UserRepository* m_repository;
@@ -74,7 +76,7 @@ private:
     std::optional<UserCheckPassModel> m_userCheckPass;
     QList<PrivacyPolicyModel> m_privacyPolicies;
     QList<TermAndConditionModel> m_termAndConditions;
-    bool m_isLoading = false;
+    int m_loadsUnderWay = 0;
     std::optional<QString> m_errorMessage;
     QList<NotificationModel> m_notifications;
     QStringList m_readNotificationIds;
