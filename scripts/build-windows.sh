@@ -30,6 +30,7 @@ installer="$build/velora-setup-$version.exe"
 
 start=$SECONDS
 log "building the program for Windows in $build"
+mkdir -p "$build"
 export VELORA_WIN_QT_PREFIX
 cmake -S "$VELORA_SOURCE_DIR" -B "$build" --preset windows >"$build.configure.log" 2>&1 ||
   {

@@ -1,10 +1,12 @@
 #include "dev_service.h"
 
 #include "accounts/account_store.h"
+#include "accounts/password_hashing.h"
 #include "core/clock.h"
 #include "core/service_config.h"
 #include "core/service_context.h"
 #include "core/state_file.h"
+#include "http/request_size_gate.h"
 #include "http/router.h"
 #include "http/service_http_server.h"
 #include "majors/major_catalogue.h"
@@ -26,7 +28,8 @@ struct DevService::Parts {
     AccountStore accounts{clock};
     SessionStore sessions{clock};
     OtpStore otps{clock, config};
-    ServiceContext context{config, clock, state, majors, accounts, sessions, otps};
+    PasswordHashing passwords;
+    ServiceContext context{config, clock, state, majors, accounts, sessions, otps, passwords};
     Router router{config, sessions};
     std::vector<std::unique_ptr<RouteModule>> modules;
     std::unique_ptr<ServiceHttpServer> server;
@@ -74,6 +77,9 @@ Clock& DevService::clock() {
 ServiceContext& DevService::context() {
     return d->context;
 }
+void DevService::setPasswordFunctions(PasswordFunctions functions) {
+    d->passwords.setFunctions(std::move(functions));
+}
 
 bool DevService::fail(const QString& error) {
     d->error = error;
@@ -118,10 +124,12 @@ bool DevService::start(quint16 port) {
         return std::any_of(parts->heldPaths.cbegin(), parts->heldPaths.cend(),
                            [&path](const QString& start) { return path.startsWith(start); });
     });
-    d->port = d->server->listen(QHostAddress::LocalHost, port);
-    if (d->port == 0) {
+    auto* gate = new RequestSizeGate(d->config, d->server.get());
+    if (!gate->listen(QHostAddress::LocalHost, port)) {
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
     }
+    d->server->bind(gate);
+    d->port = gate->serverPort();
     return true;
 }
 

@@ -12,6 +12,7 @@
 namespace velora::dev {
 
 class Clock;
+struct PasswordFunctions;
 struct ServiceContext;
 
 // The development learning service on 127.0.0.1. Tests start it in-process on a free port;
@@ -39,6 +40,9 @@ public:
     void setOtpLifetime(std::chrono::seconds lifetime);
     std::chrono::seconds otpLifetime() const;
     Clock& clock();
+    // The functions that hash and check passwords, on worker threads; tests put in ones they
+    // can hold. Apply to requests that arrive from now on.
+    void setPasswordFunctions(PasswordFunctions functions);
 
     // Loads the data and listens. May be called once; errorString() says why it failed.
     bool start(quint16 port = kAnyFreePort);

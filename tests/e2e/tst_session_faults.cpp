@@ -43,6 +43,7 @@ private Q_SLOTS:
         fixture.close();
         proxy.clearRules();
         proxy.setRefusing(false);
+        proxy.setKeepAlive(false);
         fixture.service->revokeAllSessions();
     }
 
@@ -97,9 +98,18 @@ private Q_SLOTS:
         QCOMPARE(navigator.topPage(), authPage.data());
     }
 
+    void lostSignInAnswerOpensOneSession_data() {
+        QTest::addColumn<bool>("keepAlive");
+        QTest::newRow("one request per connection") << false;
+        // The start's reads leave a connection open that the sign-in goes over.
+        QTest::newRow("kept-alive connection") << true;
+    }
     void lostSignInAnswerOpensOneSession() {
         // The service signs the student in, but the answer never arrives.
+        QFETCH(bool, keepAlive);
+        proxy.setKeepAlive(keepAlive);
         QVERIFY(fixture.openSignInPage());
+        const int connections = proxy.connectionCount();
         const QString path = QStringLiteral("/api/auth/login/email");
         const int before = proxy.requestCount("POST", path);
         proxy.add(FaultRule::dropReply("POST", path).once());
@@ -107,6 +117,9 @@ private Q_SLOTS:
         QVERIFY(!awaitTask(
             auth.signInWithEmail(SignInFixture::kCompleteUser, SignInFixture::kPassword)));
         QCOMPARE(proxy.requestCount("POST", path), before + 1);
+        if (keepAlive) {
+            QCOMPARE(proxy.connectionCount(), connections);
+        }
         QCOMPARE(fixture.service->activeSessionCount(SignInFixture::kCompleteUser), 1);
         QVERIFY(!auth.user());
 

@@ -88,7 +88,7 @@ bool FaultRule::matches(const QByteArray& requestMethod, const QString& requestP
     return (method.isEmpty() || method == requestMethod) && pathMatches(path, requestPath);
 }
 
-// One client connection and the one request it carries.
+// One client connection and the request it carries now.
 struct FaultProxy::Exchange : QObject {
     enum Stage { Reading, HeldRequest, Waiting, Forwarding, HeldReply, Answered };
 
@@ -223,6 +223,7 @@ void FaultProxy::dropHeld() {
 
 void FaultProxy::accept() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        ++m_connections;
         auto* exchange = new Exchange(this);
         socket->setParent(exchange);
         exchange->socket = socket;
@@ -246,7 +247,7 @@ void FaultProxy::read(Exchange* exchange) {
         close(exchange);
         return;
     }
-    exchange->buffer.clear();
+    exchange->buffer.remove(0, used);
     exchange->stage = Exchange::Waiting;
     const RecordedRequest& request = exchange->request;
     m_seen.append(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);
@@ -363,10 +364,19 @@ void FaultProxy::answer(Exchange* exchange, const Reply& reply) {
         bytes += name + ": " + value + "\r\n";
     }
     bytes += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-    bytes += "Connection: close\r\n\r\n";
+    bytes += m_keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     bytes += reply.body;
     exchange->socket->write(bytes);
-    exchange->socket->disconnectFromHost();
+    if (!m_keepAlive) {
+        exchange->socket->disconnectFromHost();
+        return;
+    }
+    // Ready for the connection's next request, which may be there already.
+    exchange->stage = Exchange::Reading;
+    exchange->request = RecordedRequest();
+    exchange->reply = Reply();
+    exchange->kind = FaultAction::Kind::Forward;
+    read(exchange);
 }
 
 void FaultProxy::close(Exchange* exchange) {

@@ -90,12 +90,15 @@ struct FaultRule {
 // Each client connection carries one request: the proxy reads its head and its body
 // (Content-Length or chunked), applies the first rule that acts on it (rules in the order they
 // were added; a request no rule acts on is forwarded), and answers with "Connection: close".
-// Replies are passed on as the service sent them (status, headers, body). Paths are the
-// service's own, e.g. "/api/auth/login" for the development service.
+// With setKeepAlive(true) it answers "Connection: keep-alive" and reads the connection's next
+// request, as a service behind a persistent connection does. Replies are passed on as the
+// service sent them (status, headers, body). Paths are the service's own, e.g.
+// "/api/auth/login" for the development service.
 //
-// Mind the client: QNetworkAccessManager sends a request again by itself (POST too) when its
-// connection closes before any answer, so a dropReply/closeAtOnce rule without once() sees the
-// repeat as well, and requestCount() counts it.
+// Mind the client: QNetworkAccessManager sends a request again by itself when its connection
+// closes before any answer and the body can be read again (a GET always), so a
+// dropReply/closeAtOnce rule without once() sees the repeat as well, and requestCount() counts
+// it.
 class FaultProxy : public QObject {
     Q_OBJECT
 public:
@@ -122,6 +125,11 @@ public:
     // Refusing: the port stops listening (connects fail with "connection refused") and
     // every open connection is closed; false again listens on the same port.
     bool setRefusing(bool refusing);
+    // Whether answered connections stay open for the client's next request (off: one request
+    // per connection).
+    void setKeepAlive(bool keepAlive) { m_keepAlive = keepAlive; }
+    // Client connections accepted so far.
+    int connectionCount() const { return m_connections; }
 
     // Every request that arrived, as "METHOD /path" (query left off), in arrival order.
     const QStringList& seen() const { return m_seen; }
@@ -171,6 +179,8 @@ private:
     QList<int> m_ruleMatches;
     QStringList m_seen;
     QList<Exchange*> m_exchanges;
+    bool m_keepAlive = false;
+    int m_connections = 0;
 };
 
 } // namespace velora::test

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/error_handling/request_failure_text.h"
+#include "data/repositories/reply_texts.h"
 #include "support/fault_proxy.h"
 
 #include <QTest>
@@ -12,10 +12,10 @@ inline void addSendFailureRows(const QString& refusalText) {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("text");
     QTest::newRow("refused by the service (4xx)") << "422" << refusalText;
-    QTest::newRow("service failure 500") << "500" << kServerUnreachableText;
-    QTest::newRow("service unavailable 503") << "503" << kServerUnreachableText;
-    QTest::newRow("connection dropped") << "drop" << kServerUnreachableText;
-    QTest::newRow("connection refused") << "refuse" << kServerUnreachableText;
+    QTest::newRow("service failure 500") << "500" << ReplyTexts::kServerUnreachableText;
+    QTest::newRow("service unavailable 503") << "503" << ReplyTexts::kServerUnreachableText;
+    QTest::newRow("connection dropped") << "drop" << ReplyTexts::kServerUnreachableText;
+    QTest::newRow("connection refused") << "refuse" << ReplyTexts::kServerUnreachableText;
 }
 
 // Makes the proxy fail `method path` the way `fault` names.

@@ -134,6 +134,7 @@ private Q_SLOTS:
     void secondTimeoutWhileDialogIsUpFailsAtOnce();
     void timeoutWithoutNavigatorFailsAtOnce();
     void escapeClosesTimeoutDialogWithoutRetry();
+    void droppedPostGoesOutOnce_data();
     void droppedPostGoesOutOnce();
     void unsafeRequestTimeoutIsNeverSentAgain_data();
     void unsafeRequestTimeoutIsNeverSentAgain();
@@ -686,21 +687,53 @@ void ApiClientTest::escapeClosesTimeoutDialogWithoutRetry() {
     QCOMPARE(m_server->requests().size(), 1);
 }
 
+void ApiClientTest::droppedPostGoesOutOnce_data() {
+    QTest::addColumn<QString>("body"); // "json", "text" or "form"
+    QTest::addColumn<bool>("reused");  // over a kept-alive connection a read has opened
+    for (const bool reused : {false, true}) {
+        const char* connection = reused ? "kept-alive connection" : "new connection";
+        QTest::addRow("JSON body, %s", connection) << "json" << reused;
+        QTest::addRow("JSON text body, %s", connection) << "text" << reused;
+        QTest::addRow("form body, %s", connection) << "form" << reused;
+    }
+}
+
 void ApiClientTest::droppedPostGoesOutOnce() {
     // The connection closes after the service has carried the sign-in out: the network layer
-    // must not send it again by itself.
+    // must not send it again by itself (it does for a body it can read again).
+    QFETCH(QString, body);
+    QFETCH(bool, reused);
     openScreen();
     test::FaultProxy proxy;
+    proxy.setKeepAlive(reused);
     QVERIFY(proxy.start(QUrl(m_server->baseUrl())));
     m_client = clientFor(proxy.route(m_server->baseUrl() + "/api/"));
-    proxy.add(test::FaultRule::dropReply("", "/api/*").once());
+    m_server->on("GET", "/api/major/list",
+                 TestHttpReply::json(200, QJsonObject{{"data", QJsonArray()}}));
+    if (reused) {
+        TaskProbe read(m_client->get("/major/list"));
+        QVERIFY(read.waitDone());
+        QVERIFY(read.succeeded());
+    }
+    proxy.add(test::FaultRule::dropReply("POST", "/api/*").once());
 
-    TaskProbe post(m_client->post("/auth/login", QJsonObject{{"email", "a@b.c"}}));
+    TaskProbe post(body == "form" ? m_client->postForm("/auth/login", {{"email", "a@b.c"}})
+                   : body == "text"
+                       ? m_client->post("/auth/login", JsonText(R"({"email":"a@b.c"})"))
+                       : m_client->post("/auth/login", QJsonObject{{"email", "a@b.c"}}));
     QVERIFY(post.waitDone());
     QCOMPARE(failureOf(post).kind(), TransportFailureKind::ConnectionError);
     QCOMPARE(proxy.requestCount("POST", "/api/auth/login"), 1);
-    QCOMPARE(m_server->requests().size(), 1);
-    QCOMPARE(m_server->requests().first().body, QByteArray(R"({"email":"a@b.c"})"));
+    // One connection in all: no other was opened to send it again (with a read before, the
+    // read's connection carried the sign-in).
+    QCOMPARE(proxy.connectionCount(), 1);
+    const QList<RecordedRequest> served = m_server->requests();
+    QCOMPARE(served.size(), reused ? 2 : 1);
+    if (body == "form") {
+        QCOMPARE(formFields(served.last()), (FormFields{{"email", "a@b.c"}}));
+    } else {
+        QCOMPARE(served.last().body, QByteArray(R"({"email":"a@b.c"})"));
+    }
     QCOMPARE(networkDialogCount(m_scope->navigator()), 0);
 }
 

@@ -3,7 +3,7 @@
 #include "core/errors/app_exception.h"
 #include "core/network/transport_failure.h"
 #include "data/models/record_read_error.h"
-#include "data/repositories/failure_sentence.h"
+#include "data/repositories/reply_texts.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -62,7 +62,7 @@ private slots:
     void sentences() {
         QFETCH(std::shared_ptr<std::exception>, error);
         QFETCH(QString, sentence);
-        const QString text = failureSentence(*error);
+        const QString text = ReplyTexts::failureSentence(*error);
         QCOMPARE(text, sentence);
         QVERIFY(!text.contains("Exception"));
         QVERIFY(!text.contains("Failure"));

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void ruleWindowCountsItsOwnMatches();
     void refusingStopsConnectsUntilListeningAgain();
     void passesMethodQueryHeadersAndBodyUnchanged();
+    void keepAliveCarriesTheNextRequests_data();
+    void keepAliveCarriesTheNextRequests();
 
 private:
     // Over a bare socket: one request, read until the proxy closes. Unlike the network access
@@ -256,6 +258,27 @@ void FaultProxyTest::passesMethodQueryHeadersAndBodyUnchanged() {
     QCOMPARE(forwarded.header("x-api-key"), QByteArray("key"));
     QCOMPARE(forwarded.header("Authorization"), QByteArray("Bearer abc"));
     QCOMPARE(forwarded.body, QByteArray(R"({"name":"Budi"})"));
+}
+
+void FaultProxyTest::keepAliveCarriesTheNextRequests_data() {
+    QTest::addColumn<bool>("keepAlive");
+    QTest::addColumn<int>("connections");
+    QTest::newRow("one request per connection") << false << 3;
+    QTest::newRow("kept alive") << true << 1;
+}
+
+void FaultProxyTest::keepAliveCarriesTheNextRequests() {
+    QFETCH(bool, keepAlive);
+    QFETCH(int, connections);
+    m_proxy->setKeepAlive(keepAlive);
+    for (const QString& path : {QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")}) {
+        const auto outcome = send("POST", path, "{}");
+        QTRY_VERIFY(outcome->finished);
+        QCOMPARE(outcome->status, 200);
+        QCOMPARE(outcome->body, "service:" + path.toLatin1());
+    }
+    QCOMPARE(m_proxy->seen(), (QStringList{"POST /a", "POST /b", "POST /c"}));
+    QCOMPARE(m_proxy->connectionCount(), connections);
 }
 
 QTEST_MAIN(FaultProxyTest)

@@ -9,13 +9,13 @@
 #include "features/book/widgets/last_read_card.h"
 #include "features/book/widgets/paged_card_grid.h"
 #include "features/book/widgets/recommended_book_card.h"
+#include "presentation/widgets/card_row_section.h"
 #include "presentation/widgets/empty_state_view.h"
-#include "presentation/widgets/horizontal_scroll_row.h"
 #include "presentation/widgets/page_bar.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/progress_bar.h"
-#include "presentation/widgets/refresh_scroll_area.h"
+#include "presentation/widgets/pull_to_refresh_area.h"
 #include "presentation/widgets/shimmer_box.h"
 #include "support/book_pages_fixture.h"
 #include "support/client_requests.h"
@@ -49,7 +49,7 @@ QStringList sectionTitles(MainBookView* page, const QString& section) {
     if (!holder) {
         return {};
     }
-    if (auto* row = holder->findChild<HorizontalScrollRow*>()) {
+    if (auto* row = qobject_cast<CardRowSection*>(holder)) {
         return namesOf(row->cards());
     }
     QStringList names;
@@ -60,8 +60,8 @@ QStringList sectionTitles(MainBookView* page, const QString& section) {
 }
 
 // Pulls a scrolled-to-top area down with the wheel, as far as a refresh needs.
-void pullDown(RefreshScrollArea* area) {
-    for (int turned = 0; turned < RefreshScrollArea::kPullWheelAngle; turned += 120) {
+void pullDown(PullToRefreshArea* area) {
+    for (int turned = 0; turned < PullToRefreshArea::kPullWheelAngle; turned += 120) {
         turnWheel(area->viewport(), QPoint(0, 120));
     }
 }

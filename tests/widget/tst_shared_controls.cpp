@@ -12,12 +12,15 @@
 #include "presentation/widgets/inverted_clipper.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/progress_bar.h"
+#include "presentation/widgets/pull_to_refresh_area.h"
 #include "presentation/widgets/secondary_button.h"
+#include "support/ui_driving.h"
 
 #include <QAccessible>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -64,6 +67,68 @@ private Q_SLOTS:
     }
 
     // ProgressBar
+
+    // Where a drag starts and which way it goes decide whether it pulls the area down.
+    void pullToRefreshDrags_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QPoint>("delta");
+        QTest::addColumn<bool>("scrolledDown");
+        QTest::addColumn<int>("refreshes");
+        const QPoint down(0, PullToRefreshArea::kPullDistance + 20);
+        QTest::newRow("on the column") << "column" << down << false << 1;
+        // The cards fill a grid page: a pull must also start on one of them.
+        QTest::newRow("on a card") << "card" << down << false << 1;
+        QTest::newRow("on a card added later") << "lateCard" << down << false << 1;
+        QTest::newRow("too short")
+            << "card" << QPoint(0, PullToRefreshArea::kPullDistance - 10) << false << 0;
+        QTest::newRow("sideways swipe") << "card" << QPoint(200, 100) << false << 0;
+        QTest::newRow("upwards") << "card" << QPoint(0, -100) << false << 0;
+        QTest::newRow("not at the top") << "card" << down << true << 0;
+    }
+
+    void pullToRefreshDrags() {
+        QFETCH(QString, from);
+        QFETCH(QPoint, delta);
+        QFETCH(bool, scrolledDown);
+        QFETCH(int, refreshes);
+        int ran = 0;
+        QWidget window;
+        window.resize(400, 400);
+        auto* area = new PullToRefreshArea(
+            [&ran]() -> QCoro::Task<void> {
+                ++ran;
+                co_return;
+            },
+            &window);
+        area->setGeometry(window.rect());
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 200);
+        // Room of the column's own above the cards.
+        column->addSpacing(60);
+        auto* card = new PrimaryButton(
+            QStringLiteral("Kartu"), [] {}, 300);
+        card->setMinimumHeight(300);
+        column->addWidget(card);
+        area->setWidget(content);
+        auto* lateCard = new PrimaryButton(
+            QStringLiteral("Kartu baru"), [] {}, 300);
+        column->insertWidget(1, lateCard);
+        lateCard->setMinimumHeight(150);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        if (scrolledDown) {
+            area->verticalScrollBar()->setValue(30);
+        }
+        QWidget* target = from == "card"       ? static_cast<QWidget*>(card)
+                          : from == "lateCard" ? static_cast<QWidget*>(lateCard)
+                                               : content;
+        const QPoint start = from == "column" ? QPoint(10, 20) : QPoint(target->width() / 2, 10);
+        test::dragBy(target, start, delta);
+        QCOMPARE(ran, refreshes);
+        QTRY_VERIFY(!area->isRefreshing());
+    }
 
     void progressBar_data() {
         QTest::addColumn<double>("percent");

@@ -10,7 +10,6 @@
 #include "core/ui/snack_bar_host.h"
 
 #include <QCoroNetworkReply>
-#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,20 +46,6 @@ QByteArray encodeJsonBody(const QJsonValue& value) {
     }
     const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     return wrapped.mid(1, wrapped.size() - 2);
-}
-
-QHttpMultiPart* buildMultipart(const FormFields& fields) {
-    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto& [name, value] : fields) {
-        QHttpPart part;
-        QString quoted = name;
-        quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-        quoted.replace(QLatin1Char('"'), QLatin1String("\\\""));
-        part.setRawHeader("Content-Disposition", "form-data; name=\"" + quoted.toUtf8() + '"');
-        part.setBody(value.toUtf8());
-        multipart->append(part);
-    }
-    return multipart;
 }
 
 // RFC 3986 dot-segment removal on a path as written: only literal "." and ".." count, so a
@@ -118,6 +103,8 @@ protected:
         return count;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
+    // What the network access manager asks before it sends the body again: it cannot be.
+    bool reset() override { return false; }
 
 private:
     QByteArray m_data;
@@ -302,38 +289,35 @@ QNetworkRequest ApiClient::buildRequest(const QUrl& url, const ApiRequest& reque
 
 QNetworkReply* ApiClient::dispatch(const QNetworkRequest& networkRequest,
                                    const ApiRequest& request) {
+    QNetworkRequest outgoing = networkRequest;
+    std::optional<QByteArray> bytes;
     if (const auto* fields = std::get_if<FormFields>(&request.body)) {
-        QHttpMultiPart* multipart = buildMultipart(*fields);
-        QNetworkReply* reply =
-            m_network.sendCustomRequest(networkRequest, request.method, multipart);
-        multipart->setParent(reply);
-        return reply;
+        MultipartForm form = MultipartForm::of(*fields);
+        outgoing.setRawHeader("Content-Type", form.contentType);
+        outgoing.setRawHeader("MIME-Version", "1.0");
+        bytes = std::move(form.body);
+    } else if (const auto* text = std::get_if<JsonText>(&request.body)) {
+        bytes = text->text();
+    } else if (const auto* json = std::get_if<QJsonValue>(&request.body);
+               json && !json->isUndefined()) {
+        bytes = encodeJsonBody(*json);
     }
-    const auto* json = std::get_if<QJsonValue>(&request.body);
-    const bool hasBody = json && !json->isUndefined();
     if (!isSafeToRepeat(request)) {
-        const QByteArray bytes = std::holds_alternative<JsonText>(request.body)
-                                     ? std::get<JsonText>(request.body).text()
-                                     : (hasBody ? encodeJsonBody(*json) : QByteArray(""));
-        QNetworkRequest once = networkRequest;
-        once.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-        once.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
-        auto* body = new OneShotBody(bytes);
-        QNetworkReply* reply = m_network.sendCustomRequest(once, request.method, body);
+        const QByteArray once = bytes.value_or(QByteArray(""));
+        outgoing.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        outgoing.setHeader(QNetworkRequest::ContentLengthHeader, once.size());
+        auto* body = new OneShotBody(once);
+        QNetworkReply* reply = m_network.sendCustomRequest(outgoing, request.method, body);
         body->setParent(reply);
         return reply;
     }
-    if (const auto* text = std::get_if<JsonText>(&request.body)) {
-        return m_network.sendCustomRequest(networkRequest, request.method, text->text());
+    if (!bytes && request.method == "GET") {
+        return m_network.get(outgoing);
     }
-    if (!hasBody && request.method == "GET") {
-        return m_network.get(networkRequest);
+    if (!bytes && request.method == "DELETE") {
+        return m_network.deleteResource(outgoing);
     }
-    if (!hasBody && request.method == "DELETE") {
-        return m_network.deleteResource(networkRequest);
-    }
-    return m_network.sendCustomRequest(networkRequest, request.method,
-                                       hasBody ? encodeJsonBody(*json) : QByteArray(""));
+    return m_network.sendCustomRequest(outgoing, request.method, bytes.value_or(QByteArray("")));
 }
 
 QCoro::Task<ApiReply> ApiClient::sendOnce(const ApiRequest& request) {

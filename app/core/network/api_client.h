@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/multipart_form.h"
 #include "core/network/transport_failure.h"
 
 #include <QByteArray>
@@ -24,8 +25,6 @@
 namespace velora {
 
 using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
-// Multipart form fields in the order they are sent.
-using FormFields = QList<std::pair<QString, QString>>;
 
 // A JSON body already written as text, for bodies whose key order matters (QJsonObject sorts
 // its keys). A class rather than an aggregate: GCC 12 destroys aggregate temporaries in a

@@ -11,6 +11,7 @@
 #include "data/models/ordered_json_object.h"
 #include "data/models/record_read_error.h"
 #include "data/repositories/path_segment.h"
+#include "data/repositories/reply_texts.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -32,14 +33,6 @@ JsonText jsonBody(const OrderedJsonObject& body) {
     return JsonText(body.toJson());
 }
 
-// "message" of the failure's reply body, as text; none without a reply, body or message.
-std::optional<QString> serviceMessage(const TransportFailure& failure) {
-    if (!failure.reply()) {
-        return std::nullopt;
-    }
-    return ResponseEnvelope::message(failure.reply()->body);
-}
-
 // The failure as a message-carrying exception that keeps whether the service refused the
 // request (a 4xx answer) or could not be reached.
 [[noreturn]] void throwWithMessage(const TransportFailure& failure, const QString& message) {
@@ -47,19 +40,6 @@ std::optional<QString> serviceMessage(const TransportFailure& failure) {
         throw ServiceRefusalException(message);
     }
     throw AppException(message);
-}
-
-bool hasReplyBody(const TransportFailure& failure) {
-    return failure.reply() && isPresent(failure.reply()->body);
-}
-
-// The reply body's text form, or the failure's own message when no body came.
-QString bodyOrMessage(const TransportFailure& failure) {
-    return hasReplyBody(failure) ? failure.reply()->bodyText() : failure.message();
-}
-
-QString bodyOr(const TransportFailure& failure, const QString& fallback) {
-    return hasReplyBody(failure) ? failure.reply()->bodyText() : fallback;
 }
 
 // "data"."deviceLists" of a device-limit refusal.
@@ -108,7 +88,7 @@ QCoro::Task<UserModel> AuthRepositoryImpl::loginWithEmail(QString email, QString
     try {
         reply = co_await m_client.post(QStringLiteral("/auth/login/email"), jsonBody(body));
     } catch (const TransportFailure& failure) {
-        const QString message = serviceMessage(failure).value_or(QString());
+        const QString message = ReplyTexts::serviceMessage(failure).value_or(QString());
         if (message.contains(deviceLimitMessage)) {
             throwDeviceLimit(failure);
         }
@@ -116,7 +96,7 @@ QCoro::Task<UserModel> AuthRepositoryImpl::loginWithEmail(QString email, QString
             message.contains(QLatin1String("Validation failure"))) {
             throw AppException(QStringLiteral("Email atau kata sandi salah. Silakan coba lagi."));
         }
-        throw AppException(serviceMessage(failure).value_or(
+        throw AppException(ReplyTexts::serviceMessage(failure).value_or(
             QStringLiteral("Terjadi kesalahan saat mencoba masuk.")));
     }
 
@@ -149,8 +129,8 @@ QCoro::Task<> AuthRepositoryImpl::sendOtpLoginWithWhatsApp(QString phoneNumber, 
     try {
         co_await m_client.post(QStringLiteral("/auth/login/whatsapp"), jsonBody(body));
     } catch (const TransportFailure& failure) {
-        throwWithMessage(failure,
-                         serviceMessage(failure).value_or(QStringLiteral("Gagal mengirim OTP.")));
+        throwWithMessage(failure, ReplyTexts::serviceMessage(failure).value_or(
+                                      QStringLiteral("Gagal mengirim OTP.")));
     }
 }
 
@@ -174,7 +154,7 @@ QCoro::Task<UserModel> AuthRepositoryImpl::verifyLoginWhatsapp(QString phoneNumb
                                        appCheck);
     } catch (const TransportFailure& failure) {
         const QString message =
-            serviceMessage(failure).value_or(QStringLiteral("Terjadi kesalahan."));
+            ReplyTexts::serviceMessage(failure).value_or(QStringLiteral("Terjadi kesalahan."));
         if (message.contains(deviceLimitMessage)) {
             throwDeviceLimit(failure);
         }
@@ -223,7 +203,7 @@ AuthRepositoryImpl::registerUser(QString email, QString password, QString passwo
     try {
         reply = co_await m_client.post(QStringLiteral("/auth/register"), jsonBody(body));
     } catch (const TransportFailure& failure) {
-        const std::optional<QString> message = serviceMessage(failure);
+        const std::optional<QString> message = ReplyTexts::serviceMessage(failure);
         if (message.value_or(QStringLiteral("Terjadi kesalahan."))
                 .contains(QLatin1String("Validation failure"))) {
             throw AppException(
@@ -245,7 +225,8 @@ QCoro::Task<> AuthRepositoryImpl::logout() {
     try {
         co_await m_client.post(QStringLiteral("/auth/logout"));
     } catch (const TransportFailure& failure) {
-        throw AppException(QStringLiteral("Failed to logout: ") + bodyOrMessage(failure));
+        throw AppException(QStringLiteral("Failed to logout: ") +
+                           ReplyTexts::bodyOrMessage(failure));
     }
 }
 
@@ -254,7 +235,8 @@ QCoro::Task<> AuthRepositoryImpl::deleteToken(QString userSessionId) {
     try {
         co_await m_client.post(path);
     } catch (const TransportFailure& failure) {
-        throw AppException(QStringLiteral("Failed to delete token: ") + bodyOrMessage(failure));
+        throw AppException(QStringLiteral("Failed to delete token: ") +
+                           ReplyTexts::bodyOrMessage(failure));
     }
 }
 
@@ -264,11 +246,11 @@ QCoro::Task<> AuthRepositoryImpl::sendOtp(QString phoneNumber, QString userUuid)
     try {
         co_await m_client.post(path, jsonBody(body));
     } catch (const TransportFailure& failure) {
-        if (serviceMessage(failure).value_or(QString()).contains(
+        if (ReplyTexts::serviceMessage(failure).value_or(QString()).contains(
                 QLatin1String("phone number already exists"))) {
             throw PhoneNumberAlreadyExistsException();
         }
-        throwWithMessage(failure, bodyOrMessage(failure));
+        throwWithMessage(failure, ReplyTexts::bodyOrMessage(failure));
     }
 }
 
@@ -282,11 +264,13 @@ QCoro::Task<> AuthRepositoryImpl::verifyOtp(QString passcode, QString phoneNumbe
     try {
         co_await m_client.post(path, jsonBody(body));
     } catch (const TransportFailure& failure) {
-        if (failure.statusCode() == 401 || serviceMessage(failure).value_or(QString()).contains(
-                                               QLatin1String("otp did not match"))) {
+        if (failure.statusCode() == 401 ||
+            ReplyTexts::serviceMessage(failure).value_or(QString()).contains(
+                QLatin1String("otp did not match"))) {
             throw InvalidOtpException();
         }
-        throw AppException(QStringLiteral("Gagal verifikasi OTP: ") + bodyOrMessage(failure));
+        throw AppException(QStringLiteral("Gagal verifikasi OTP: ") +
+                           ReplyTexts::bodyOrMessage(failure));
     }
 }
 
@@ -298,10 +282,11 @@ QCoro::Task<QList<MajorModel>> AuthRepositoryImpl::getMajors() {
         // The list is public: a 403 refuses the application's key, not a person.
         if (failure.statusCode() == 403) {
             throw ApiKeyRefusedException(QStringLiteral("Gagal memuat daftar jurusan: ") +
-                                         bodyOr(failure, failure.message()));
+                                         ReplyTexts::bodyOr(failure, failure.message()));
         }
-        throw AppException(QStringLiteral("Gagal memuat daftar jurusan: ") +
-                           bodyOr(failure, QStringLiteral("Periksa koneksi internet Anda.")));
+        throw AppException(
+            QStringLiteral("Gagal memuat daftar jurusan: ") +
+            ReplyTexts::bodyOr(failure, QStringLiteral("Periksa koneksi internet Anda.")));
     }
     QList<MajorModel> majors;
     for (const QJsonObject& major : dataRecords(reply.body, QStringLiteral("jurusan"))) {
@@ -316,8 +301,9 @@ QCoro::Task<UserModel> AuthRepositoryImpl::updateUser(UserRequestModel request, 
     try {
         reply = co_await m_client.putForm(path, request.toFormData());
     } catch (const TransportFailure& failure) {
-        throw AppException(QStringLiteral("Gagal memperbarui pengguna: ") +
-                           bodyOr(failure, QStringLiteral("Terjadi kesalahan server.")));
+        throw AppException(
+            QStringLiteral("Gagal memperbarui pengguna: ") +
+            ReplyTexts::bodyOr(failure, QStringLiteral("Terjadi kesalahan server.")));
     }
     const QList<QJsonObject> users = dataRecords(reply.body, QStringLiteral("pengguna"));
     ReplyLog::write(QStringLiteral("Update user response"), reply.body);

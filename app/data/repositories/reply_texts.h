@@ -6,9 +6,26 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <exception>
 #include <optional>
 
+// What the repositories and screens say about a failed request, in one place.
 namespace velora::ReplyTexts {
+
+// Said whenever a request failed on the way or in the service (no answer, a dropped
+// connection, a 5xx) where a screen would otherwise blame what the student typed.
+inline const QString kServerUnreachableText =
+    QStringLiteral("Server tidak dapat dihubungi. Periksa koneksi internet Anda, lalu coba lagi.");
+
+// A failure as one plain Indonesian sentence a student understands: never a class name, a
+// status explanation in English or a raw reply body. Our own exceptions keep their message.
+QString failureSentence(const std::exception& error);
+
+// Whether the service itself refused the request (a 4xx answer), as opposed to an outage.
+bool isServiceRefusal(const std::exception& error);
+
+// `refusalText` when the service refused the request; the unreachable-server text otherwise.
+QString refusalOrOutageText(const std::exception& error, const QString& refusalText);
 
 // "message" of the failure's reply body, as text; none without a reply, body or message.
 std::optional<QString> serviceMessage(const TransportFailure& failure);

@@ -6,7 +6,7 @@
 #include "data/models/exam_session_request_model.h"
 #include "data/models/exam_submission_request_model.h"
 #include "data/models/iso_date_time.h"
-#include "data/repositories/failure_sentence.h"
+#include "data/repositories/reply_texts.h"
 #include "domain/entities/attempt_status.h"
 #include "domain/repositories/exam_repository.h"
 #include "presentation/providers/auth_provider.h"
@@ -57,7 +57,7 @@ QCoro::Task<void> ExamProvider::fetchAllExams() {
         co_await std::move(submissions);
         co_await std::move(sessions);
     } catch (const std::exception& error) {
-        m_errorMessage = kExamsFailedText + failureSentence(error);
+        m_errorMessage = kExamsFailedText + ReplyTexts::failureSentence(error);
         qInfo().noquote() << *m_errorMessage;
     }
     // The failure text of a single load stays, so the list page can show it.
@@ -73,7 +73,7 @@ QCoro::Task<void> ExamProvider::fetchExams(QString majorId) {
         m_errorMessage.reset();
     } catch (const std::exception& error) {
         m_exams.clear();
-        m_errorMessage = kExamsFailedText + failureSentence(error);
+        m_errorMessage = kExamsFailedText + ReplyTexts::failureSentence(error);
         qInfo().noquote() << QStringLiteral("❌ ") + textFormOf(error);
     }
     m_isLoading = false;
@@ -87,7 +87,7 @@ QCoro::Task<std::optional<QString>> ExamProvider::_loadSubmissions(QString userI
     } catch (const std::exception& error) {
         m_submissions.clear();
         qInfo().noquote() << QStringLiteral("❌ ") + textFormOf(error);
-        co_return kSubmissionsFailedText + failureSentence(error);
+        co_return kSubmissionsFailedText + ReplyTexts::failureSentence(error);
     }
 }
 
@@ -97,7 +97,7 @@ QCoro::Task<std::optional<QString>> ExamProvider::_loadSessions() {
         co_return std::nullopt;
     } catch (const std::exception& error) {
         qInfo().noquote() << QStringLiteral("❌ ") + textFormOf(error);
-        co_return kSessionsFailedText + failureSentence(error);
+        co_return kSessionsFailedText + ReplyTexts::failureSentence(error);
     }
 }
 
@@ -249,7 +249,7 @@ QCoro::Task<void> ExamProvider::startOrResumeExam(ExamModel exam) {
         }
         m_tryPhase = m_isFinished ? TryPhase::Finished : TryPhase::Answering;
     } catch (const std::exception& error) {
-        setTryError(kStartFailedText + failureSentence(error));
+        setTryError(kStartFailedText + ReplyTexts::failureSentence(error));
         qInfo().noquote() << textFormOf(error);
         m_activeSubmission.reset();
         m_activeSession.reset();
@@ -414,7 +414,8 @@ QCoro::Task<void> ExamProvider::deleteSubmission(QString examSubmissionUuid) {
         co_await m_repository.deleteSubmission(examSubmissionUuid);
         m_errorMessage.reset();
     } catch (const std::exception& error) {
-        m_errorMessage = QStringLiteral("Gagal menghapus riwayat: ") + failureSentence(error);
+        m_errorMessage =
+            QStringLiteral("Gagal menghapus riwayat: ") + ReplyTexts::failureSentence(error);
     }
     fireAndForget(fetchAllExams());
     m_isLoading = false;
@@ -772,7 +773,7 @@ QCoro::Task<void> ExamProvider::finalizeAndSubmitExam() {
         m_tryErrorMessage.reset();
         notifyListeners();
     } catch (const std::exception& error) {
-        setTryError(kFinishFailedText + failureSentence(error));
+        setTryError(kFinishFailedText + ReplyTexts::failureSentence(error));
         qInfo().noquote() << textFormOf(error);
         m_tryPhase = before;
         m_isFinalizing = false;
@@ -835,7 +836,7 @@ QCoro::Task<void> ExamProvider::loadHistoryData(ExamSubmissionModel submission) 
         m_historyAttempts = own;
         m_historyErrorMessage.reset();
     } catch (const std::exception& error) {
-        m_historyErrorMessage = kHistoryFailedText + failureSentence(error);
+        m_historyErrorMessage = kHistoryFailedText + ReplyTexts::failureSentence(error);
         qInfo().noquote() << QStringLiteral("❌ Error: ") + *m_historyErrorMessage + " (" +
                                  textFormOf(error) + ")";
     }

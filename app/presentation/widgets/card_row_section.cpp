@@ -8,16 +8,32 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace velora {
+
+namespace {
+
+// Scrolls only sideways: a vertical wheel turn is left to the page around it.
+class SidewaysScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (event->angleDelta().x() != 0) {
+            QScrollArea::wheelEvent(event);
+            return;
+        }
+        event->ignore();
+    }
+};
+
+} // namespace
 
 CardRowSection::CardRowSection(const QString& title, const QString& subtitle, QWidget* parent)
     : QWidget(parent)
     , m_title(title) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-
     auto* header = new QWidget(this);
     auto* headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(20, 0, 20, 0);
@@ -32,9 +48,23 @@ CardRowSection::CardRowSection(const QString& title, const QString& subtitle, QW
     subtitleLabel->setWordWrap(true);
     headerLayout->addWidget(titleLabel);
     headerLayout->addWidget(subtitleLabel);
+    buildRow(header, QMargins(20, 8, 5, 8));
+}
+
+CardRowSection::CardRowSection(QWidget* header, QWidget* parent)
+    : QWidget(parent)
+    , m_title(header->accessibleName()) {
+    buildRow(header, QMargins(0, 8, 0, 8));
+}
+
+void CardRowSection::buildRow(QWidget* header, const QMargins& rowMargins) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    header->setParent(this);
     layout->addWidget(header);
 
-    m_scroll = new QScrollArea(this);
+    m_scroll = new SidewaysScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -44,14 +74,14 @@ CardRowSection::CardRowSection(const QString& title, const QString& subtitle, QW
     m_row = new QWidget;
     m_row->setAutoFillBackground(false);
     m_rowLayout = new QHBoxLayout(m_row);
-    m_rowLayout->setContentsMargins(20, 8, 5, 8);
+    m_rowLayout->setContentsMargins(rowMargins);
     m_rowLayout->setSpacing(0);
     m_rowLayout->addStretch();
     m_scroll->setWidget(m_row);
     // The row grows when its cards are laid out with their final fonts: follow it.
     m_row->installEventFilter(this);
     layout->addWidget(m_scroll);
-    setAccessibleName(title);
+    setAccessibleName(m_title);
 }
 
 QString CardRowSection::title() const {

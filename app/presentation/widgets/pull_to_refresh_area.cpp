@@ -3,12 +3,16 @@
 #include "core/async/fire_and_forget.h"
 #include "presentation/widgets/progress_spinner.h"
 
+#include <QChildEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 namespace velora {
+
+PullToRefreshArea::PullToRefreshArea(QWidget* parent)
+    : PullToRefreshArea(Refresh{}, parent) {}
 
 PullToRefreshArea::PullToRefreshArea(Refresh refresh, QWidget* parent)
     : QScrollArea(parent)
@@ -18,6 +22,11 @@ PullToRefreshArea::PullToRefreshArea(Refresh refresh, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_indicator = new ProgressSpinner(this);
     m_indicator->hide();
+    watch(viewport());
+}
+
+void PullToRefreshArea::setRefresh(Refresh refresh) {
+    m_refresh = std::move(refresh);
 }
 
 void PullToRefreshArea::setIndicatorColor(const QColor& color) {
@@ -46,52 +55,72 @@ void PullToRefreshArea::refresh() {
     }(QPointer<PullToRefreshArea>(this), m_refresh));
 }
 
-void PullToRefreshArea::pulledBy(int distance) {
-    m_pull = std::max(0, m_pull + distance);
-    if (m_pull >= kPullDistance) {
-        m_pull = 0;
-        refresh();
+bool PullToRefreshArea::atTop() const {
+    return verticalScrollBar()->value() == verticalScrollBar()->minimum();
+}
+
+void PullToRefreshArea::watch(QObject* object) {
+    if (!object->isWidgetType()) {
+        return;
+    }
+    object->installEventFilter(this);
+    for (QObject* child : object->children()) {
+        watch(child);
     }
 }
 
-bool PullToRefreshArea::viewportEvent(QEvent* event) {
+bool PullToRefreshArea::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildAdded) {
+        watch(static_cast<QChildEvent*>(event)->child());
+    } else {
+        followDrag(event);
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void PullToRefreshArea::followDrag(QEvent* event) {
+    // An ignored press travels up to each parent: every copy starts the same drag.
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        m_dragStartY = verticalScrollBar()->value() == verticalScrollBar()->minimum()
-                           ? qRound(mouse->position().y())
-                           : -1;
-        m_pull = 0;
+        if (mouse->button() == Qt::LeftButton) {
+            m_dragStart = atTop() ? std::optional(mouse->globalPosition().toPoint()) : std::nullopt;
+        }
         break;
     }
     case QEvent::MouseMove: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (m_dragStartY >= 0 && (mouse->buttons() & Qt::LeftButton) &&
-            qRound(mouse->position().y()) - m_dragStartY >= kPullDistance) {
-            m_dragStartY = -1;
+        if (!m_dragStart || !(mouse->buttons() & Qt::LeftButton)) {
+            break;
+        }
+        const QPoint moved = mouse->globalPosition().toPoint() - *m_dragStart;
+        // A sideways swipe (a carousel, a row of cards) is not a pull.
+        if (moved.y() >= kPullDistance && moved.y() > std::abs(moved.x())) {
+            m_dragStart.reset();
             refresh();
         }
         break;
     }
     case QEvent::MouseButtonRelease:
-        m_dragStartY = -1;
+        m_dragStart.reset();
         break;
     default:
         break;
     }
-    return QScrollArea::viewportEvent(event);
 }
 
 void PullToRefreshArea::wheelEvent(QWheelEvent* event) {
-    const bool atTop = verticalScrollBar()->value() == verticalScrollBar()->minimum();
     const int upwards = event->angleDelta().y();
-    if (atTop && upwards > 0) {
-        // One notch of a wheel is 120; two notches past the top make a pull.
-        pulledBy(upwards * kPullDistance / 240);
+    if (atTop() && upwards > 0) {
+        m_wheelPull += upwards;
+        if (m_wheelPull >= kPullWheelAngle) {
+            m_wheelPull = 0;
+            refresh();
+        }
         event->accept();
         return;
     }
-    m_pull = 0;
+    m_wheelPull = 0;
     QScrollArea::wheelEvent(event);
 }
 

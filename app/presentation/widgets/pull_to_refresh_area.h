@@ -2,27 +2,33 @@
 
 #include <QColor>
 #include <QCoroTask>
+#include <QPoint>
 #include <QScrollArea>
 #include <functional>
-
-class QVariantAnimation;
+#include <optional>
 
 namespace velora {
 
 class ProgressSpinner;
 
-// A vertical scroll area that can always be pulled down at its top to refresh: a mouse drag
-// or a wheel turn upwards past the top shows the indicator and runs the refresh; the indicator
-// goes when the refresh has finished. The content may be shorter than the area.
+// A vertical scroll area that can always be pulled down at its top to refresh: a downward mouse
+// drag, also one that starts on a card or another control inside, or a wheel turn upwards past
+// the top shows the indicator and runs the refresh; the indicator goes when the refresh has
+// finished. The content may be shorter than the area.
 class PullToRefreshArea : public QScrollArea {
     Q_OBJECT
 public:
     using Refresh = std::function<QCoro::Task<void>()>;
-    // How far past the top a pull must go before it counts.
+    // How far past the top a drag must go before it counts.
     static constexpr int kPullDistance = 80;
+    // How many wheel units past the top count as a pull: two notches of 120.
+    static constexpr int kPullWheelAngle = 240;
 
+    explicit PullToRefreshArea(QWidget* parent = nullptr);
     explicit PullToRefreshArea(Refresh refresh, QWidget* parent = nullptr);
 
+    // For an area built before its owner knows what a pull reloads.
+    void setRefresh(Refresh refresh);
     void setIndicatorColor(const QColor& color);
     bool isRefreshing() const { return m_refreshing; }
 
@@ -33,19 +39,22 @@ Q_SIGNALS:
     void refreshFinished();
 
 protected:
-    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void pulledBy(int distance);
+    bool atTop() const;
+    // Presses land on the content's own controls: every widget inside the view is watched.
+    void watch(QObject* object);
+    void followDrag(QEvent* event);
     void placeIndicator();
 
     Refresh m_refresh;
     ProgressSpinner* m_indicator = nullptr;
     bool m_refreshing = false;
-    int m_pull = 0;
-    int m_dragStartY = -1;
+    int m_wheelPull = 0;
+    std::optional<QPoint> m_dragStart;
 };
 
 } // namespace velora

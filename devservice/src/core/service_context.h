@@ -6,6 +6,7 @@ class AccountStore;
 class Clock;
 class MajorCatalogue;
 class OtpStore;
+class PasswordHashing;
 class SessionStore;
 class StateFile;
 struct ServiceConfig;
@@ -20,6 +21,7 @@ struct ServiceContext {
     AccountStore& accounts;
     SessionStore& sessions;
     OtpStore& otps;
+    PasswordHashing& passwords;
 };
 
 } // namespace velora::dev

@@ -35,6 +35,22 @@ QString methodName(QHttpServerRequest::Method method) {
     }
 }
 
+// Runs a handler's step, turning its refusals into envelopes.
+Answer guardedAnswer(const std::function<Answer()>& step) {
+    try {
+        return step();
+    } catch (const ApiError& error) {
+        return Reply::failure(error.status(), error.message(), error.data());
+    } catch (const std::exception& error) {
+        qCWarning(lcService) << "Handler failed:" << error.what();
+        return Reply::failure(500, QStringLiteral("Internal server error."));
+    }
+}
+
+Reply guarded(const std::function<Reply()>& step) {
+    return guardedAnswer([&step]() -> Answer { return step(); }).reply();
+}
+
 bool isPlaceholder(const QString& segment) {
     return segment.size() > 2 && segment.startsWith(u'{') && segment.endsWith(u'}');
 }
@@ -110,15 +126,22 @@ std::optional<DeviceSession> Router::bearerSession(const QHttpServerRequest& htt
     return session;
 }
 
-Reply Router::dispatch(const QHttpServerRequest& http) const {
+void Router::dispatch(const QHttpServerRequest& http, Send send) const {
     const QString path = http.url().path(QUrl::FullyEncoded);
-    const QStringList segments = segmentsOf(path);
-    Reply reply = route(http, segments);
-    qCInfo(lcService).noquote() << methodName(http.method()) << path << "->" << reply.status();
-    return reply;
+    const QString method = methodName(http.method());
+    const auto sendLogged = [path, method, send = std::move(send)](const Reply& reply) {
+        qCInfo(lcService).noquote() << method << path << "->" << reply.status();
+        send(reply);
+    };
+    const Answer answer = guardedAnswer([&] { return route(http, segmentsOf(path)); });
+    if (!answer.isLater()) {
+        sendLogged(answer.reply());
+        return;
+    }
+    answer.start([sendLogged](const Answer::Finish& finish) { sendLogged(guarded(finish)); });
 }
 
-Reply Router::route(const QHttpServerRequest& http, const QStringList& segments) const {
+Answer Router::route(const QHttpServerRequest& http, const QStringList& segments) const {
     const bool underApi = !segments.isEmpty() && segments.first() == kApiSegment;
     // A wrong key is 403, not 401: the client signs out on every 401.
     if (underApi && !apiKeyAccepted(http)) {
@@ -156,14 +179,7 @@ Reply Router::route(const QHttpServerRequest& http, const QStringList& segments)
         return Reply::failure(401, QStringLiteral("Unauthenticated."));
     }
 
-    try {
-        return found->handler(ApiRequest(http, parameters, session));
-    } catch (const ApiError& error) {
-        return Reply::failure(error.status(), error.message(), error.data());
-    } catch (const std::exception& error) {
-        qCWarning(lcService) << "Handler failed:" << error.what();
-        return Reply::failure(500, QStringLiteral("Internal server error."));
-    }
+    return found->handler(ApiRequest(http, parameters, session));
 }
 
 } // namespace velora::dev

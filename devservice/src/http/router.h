@@ -1,5 +1,6 @@
 #pragma once
 
+#include "http/answer.h"
 #include "http/api_request.h"
 #include "http/reply.h"
 
@@ -14,7 +15,9 @@ namespace velora::dev {
 struct ServiceConfig;
 class SessionStore;
 
-using RouteHandler = std::function<Reply(const ApiRequest& request)>;
+// A handler reads what it needs from the request before it returns: the request is gone by
+// the time a later answer finishes.
+using RouteHandler = std::function<Answer(const ApiRequest& request)>;
 
 // Maps method and path to a handler and applies the gates every route shares: the API key
 // under "/api/", the body size limit, bearer tokens, and the envelope for every refusal.
@@ -34,7 +37,9 @@ public:
     // Outside "/api": no API key and no session.
     void addOutsideApi(Method method, const QString& path, RouteHandler handler);
 
-    Reply dispatch(const QHttpServerRequest& http) const;
+    using Send = std::function<void(const Reply& reply)>;
+    // Hands the request's reply to `send`, at once or later (always on the service's thread).
+    void dispatch(const QHttpServerRequest& http, Send send) const;
 
 private:
     enum class Access { OutsideApi, Public, Authorised };
@@ -46,7 +51,7 @@ private:
     };
 
     void add(Method method, const QString& fullPath, Access access, RouteHandler handler);
-    Reply route(const QHttpServerRequest& http, const QStringList& segments) const;
+    Answer route(const QHttpServerRequest& http, const QStringList& segments) const;
     std::optional<DeviceSession> bearerSession(const QHttpServerRequest& http) const;
     bool apiKeyAccepted(const QHttpServerRequest& http) const;
     static QStringList segmentsOf(const QString& path);

@@ -2,7 +2,7 @@
 
 #include "accounts/account_json.h"
 #include "accounts/account_store.h"
-#include "accounts/password_hasher.h"
+#include "accounts/password_hashing.h"
 #include "core/service_context.h"
 #include "http/api_error.h"
 #include "http/json_fields.h"
@@ -21,6 +21,10 @@ constexpr int kMinPasswordLength = 6;
 // only that case may use the phrase.
 ApiError invalid(const QString& message) {
     return ApiError(422, message);
+}
+
+ApiError emailTaken() {
+    return invalid(QStringLiteral("Validation failure: the email has already been taken."));
 }
 
 std::optional<QDate> dateOfBirthFrom(const QString& text) {
@@ -44,7 +48,7 @@ void RegistrationRoutes::registerRoutes(Router& router) {
                      [this](const ApiRequest& request) { return registerUser(request); });
 }
 
-Reply RegistrationRoutes::registerUser(const ApiRequest& request) const {
+Answer RegistrationRoutes::registerUser(const ApiRequest& request) const {
     const JsonFields body(request.jsonObject());
     const QString email = body.requireString(QStringLiteral("email"));
     const QString password = body.requireString(QStringLiteral("password"));
@@ -58,7 +62,7 @@ Reply RegistrationRoutes::registerUser(const ApiRequest& request) const {
         throw invalid(QStringLiteral("The email must be a valid e-mail address."));
     }
     if (m_context.accounts.findByEmail(email)) {
-        throw invalid(QStringLiteral("Validation failure: the email has already been taken."));
+        throw emailTaken();
     }
     if (password.size() < kMinPasswordLength) {
         throw invalid(QStringLiteral("The password must be at least 6 characters."));
@@ -75,14 +79,24 @@ Reply RegistrationRoutes::registerUser(const ApiRequest& request) const {
 
     AccountStore::Registration registration;
     registration.email = email;
-    registration.passwordHash = PasswordHasher::hash(password);
     registration.fullName = fullName;
     registration.majorId = majorId;
     registration.dateOfBirth = dateOfBirthFrom(dateOfBirth);
     registration.institutionName = institution;
-    const Account account = m_context.accounts.create(registration);
-    return Reply::ok(QJsonObject{{QStringLiteral("user"), AccountJson::userRecord(account)}},
-                     QStringLiteral("Registration successful."));
+    return m_context.passwords.later<QString>(
+        [password](const PasswordFunctions& functions) { return functions.hash(password); },
+        [this, registration](const QString& passwordHash) {
+            // Another sign-up may have taken the address while the hash ran.
+            if (m_context.accounts.findByEmail(registration.email)) {
+                throw emailTaken();
+            }
+            AccountStore::Registration hashed = registration;
+            hashed.passwordHash = passwordHash;
+            const Account account = m_context.accounts.create(hashed);
+            return Reply::ok(
+                QJsonObject{{QStringLiteral("user"), AccountJson::userRecord(account)}},
+                QStringLiteral("Registration successful."));
+        });
 }
 
 } // namespace velora::dev

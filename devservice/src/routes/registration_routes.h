@@ -4,8 +4,8 @@
 
 namespace velora::dev {
 
+class Answer;
 class ApiRequest;
-class Reply;
 struct ServiceContext;
 
 // Sign-up: a new unverified account with its user detail.
@@ -16,7 +16,7 @@ public:
     void registerRoutes(Router& router) override;
 
 private:
-    Reply registerUser(const ApiRequest& request) const;
+    Answer registerUser(const ApiRequest& request) const;
 
     ServiceContext& m_context;
 };

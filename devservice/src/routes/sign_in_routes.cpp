@@ -2,7 +2,7 @@
 
 #include "accounts/account_json.h"
 #include "accounts/account_store.h"
-#include "accounts/password_hasher.h"
+#include "accounts/password_hashing.h"
 #include "core/iso_time.h"
 #include "core/service_context.h"
 #include "http/api_error.h"
@@ -18,6 +18,10 @@ namespace {
 
 // Never 401 here: the client treats every 401 as a rejected session.
 constexpr int kRefused = 422;
+
+ApiError wrongCredentials() {
+    return ApiError(kRefused, QStringLiteral("Invalid user credentials"));
+}
 
 ApiError unknownPhone() {
     return ApiError(404, QStringLiteral("Phone number is not registered."));
@@ -39,20 +43,34 @@ void SignInRoutes::registerRoutes(Router& router) {
                      [this](const ApiRequest& request) { return verifyWhatsappCode(request); });
 }
 
-Reply SignInRoutes::loginWithEmail(const ApiRequest& request) const {
+Answer SignInRoutes::loginWithEmail(const ApiRequest& request) const {
     const JsonFields body(request.jsonObject());
     const QString email = body.requireString(QStringLiteral("email"));
     const QString password = body.requireString(QStringLiteral("password"));
     const DeviceIdentity device = DeviceSignIn::identityFrom(body);
 
     const std::optional<Account> account = m_context.accounts.findByEmail(email);
-    if (!account || !PasswordHasher::verify(password, account->passwordHash)) {
-        throw ApiError(kRefused, QStringLiteral("Invalid user credentials"));
+    if (!account) {
+        throw wrongCredentials();
     }
-    const OpenedSession opened = m_signIn.signIn(*account, device);
-    return Reply::ok(QJsonObject{{QStringLiteral("token"), opened.token},
-                                 {QStringLiteral("user"), AccountJson::userRecord(*account)}},
-                     QStringLiteral("Login successful."));
+    const QString userId = account->userId;
+    const QString checkedHash = account->passwordHash;
+    return m_context.passwords.later<bool>(
+        [password, checkedHash](const PasswordFunctions& functions) {
+            return functions.verify(password, checkedHash);
+        },
+        [this, userId, checkedHash, device](const bool& matches) {
+            // The account may have gone, or its password changed, while the hash ran.
+            const std::optional<Account> current = m_context.accounts.findById(userId);
+            if (!matches || !current || current->passwordHash != checkedHash) {
+                throw wrongCredentials();
+            }
+            const OpenedSession opened = m_signIn.signIn(*current, device);
+            return Reply::ok(
+                QJsonObject{{QStringLiteral("token"), opened.token},
+                            {QStringLiteral("user"), AccountJson::userRecord(*current)}},
+                QStringLiteral("Login successful."));
+        });
 }
 
 Reply SignInRoutes::sendWhatsappCode(const ApiRequest& request) const {

@@ -5,6 +5,7 @@
 
 namespace velora::dev {
 
+class Answer;
 class ApiRequest;
 class Reply;
 struct ServiceContext;
@@ -17,7 +18,7 @@ public:
     void registerRoutes(Router& router) override;
 
 private:
-    Reply loginWithEmail(const ApiRequest& request) const;
+    Answer loginWithEmail(const ApiRequest& request) const;
     Reply sendWhatsappCode(const ApiRequest& request) const;
     Reply verifyWhatsappCode(const ApiRequest& request) const;
 

@@ -2,7 +2,7 @@
 
 #include "accounts/account_json.h"
 #include "accounts/account_store.h"
-#include "accounts/password_hasher.h"
+#include "accounts/password_hashing.h"
 #include "accounts/user_detail_json.h"
 #include "core/service_config.h"
 #include "core/service_context.h"
@@ -11,8 +11,11 @@
 #include "http/json_fields.h"
 #include "http/multipart_form.h"
 #include "http/router.h"
+#include "sessions/session_store.h"
 
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace velora::dev {
 
@@ -26,6 +29,20 @@ const QString kPendingStatus = QStringLiteral("PENDING");
 ApiError invalid(const QString& message) {
     return ApiError(422, message);
 }
+
+ApiError notOwnPassword() {
+    return ApiError(403, QStringLiteral("You can only change your own password."));
+}
+
+ApiError wrongCurrentPassword() {
+    return invalid(QStringLiteral("The current password is incorrect."));
+}
+
+// What the worker thread found: whether the current password was right, and the new hash.
+struct PasswordChange {
+    bool currentAccepted = false;
+    QString newHash;
+};
 
 } // namespace
 
@@ -102,12 +119,12 @@ Reply UserRoutes::termsAndConditions() const {
 // With "reset_password" true the bearer's own password is set without the current one (the
 // forgotten-password road signs in with a WhatsApp code first); otherwise an account that has a
 // password must send it as "current_password".
-Reply UserRoutes::updatePassword(const ApiRequest& request) const {
+Answer UserRoutes::updatePassword(const ApiRequest& request) const {
     const DeviceSession& session = request.requireSession();
     const std::optional<Account> target =
         m_context.accounts.findByUuid(request.parameter(QStringLiteral("userUuid")));
     if (!target || target->userId != session.userId) {
-        throw ApiError(403, QStringLiteral("You can only change your own password."));
+        throw notOwnPassword();
     }
 
     const QJsonObject object = request.jsonObject();
@@ -125,18 +142,41 @@ Reply UserRoutes::updatePassword(const ApiRequest& request) const {
     if (confirmation != password) {
         throw invalid(QStringLiteral("The password confirmation does not match."));
     }
-    Account account = *target;
-    if (!reset.toBool() && !account.passwordHash.isEmpty()) {
-        if (current.isEmpty()) {
-            throw invalid(QStringLiteral("The current password is required."));
-        }
-        if (!PasswordHasher::verify(current, account.passwordHash)) {
-            throw invalid(QStringLiteral("The current password is incorrect."));
-        }
+    const bool checksCurrent = !reset.toBool() && !target->passwordHash.isEmpty();
+    if (checksCurrent && current.isEmpty()) {
+        throw invalid(QStringLiteral("The current password is required."));
     }
-    account.passwordHash = PasswordHasher::hash(password);
-    m_context.accounts.update(account);
-    return Reply::ok(QJsonValue::Null, QStringLiteral("Password updated."));
+    const QString checkedHash = target->passwordHash;
+    return m_context.passwords.later<PasswordChange>(
+        [checksCurrent, current, checkedHash, password](const PasswordFunctions& functions) {
+            if (checksCurrent && !functions.verify(current, checkedHash)) {
+                return PasswordChange{};
+            }
+            return PasswordChange{true, functions.hash(password)};
+        },
+        [this, userId = target->userId, sessionId = session.sessionId, checksCurrent,
+         checkedHash](const PasswordChange& change) {
+            // The session may have ended, the account gone or its password changed while the
+            // hash ran.
+            const QList<DeviceSession> sessions = m_context.sessions.activeOf(userId);
+            const bool stillSignedIn =
+                std::any_of(sessions.cbegin(), sessions.cend(),
+                            [&sessionId](const auto& open) { return open.sessionId == sessionId; });
+            if (!stillSignedIn) {
+                throw ApiError(401, QStringLiteral("Unauthenticated."));
+            }
+            std::optional<Account> account = m_context.accounts.findById(userId);
+            if (!account) {
+                throw notOwnPassword();
+            }
+            if (!change.currentAccepted ||
+                (checksCurrent && account->passwordHash != checkedHash)) {
+                throw wrongCurrentPassword();
+            }
+            account->passwordHash = change.newHash;
+            m_context.accounts.update(*account);
+            return Reply::ok(QJsonValue::Null, QStringLiteral("Password updated."));
+        });
 }
 
 Reply UserRoutes::createBugReport(const ApiRequest& request) {

@@ -6,6 +6,7 @@
 
 namespace velora::dev {
 
+class Answer;
 class ApiRequest;
 class Reply;
 struct Account;
@@ -27,7 +28,7 @@ private:
     Reply passwordCheck(const ApiRequest& request) const;
     Reply privacyPolicies() const;
     Reply termsAndConditions() const;
-    Reply updatePassword(const ApiRequest& request) const;
+    Answer updatePassword(const ApiRequest& request) const;
     Reply createBugReport(const ApiRequest& request);
     // The bearer's own account, when `userId` names it; 403 otherwise.
     Account ownAccount(const ApiRequest& request, const QString& userId) const;

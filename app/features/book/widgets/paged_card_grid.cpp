@@ -3,7 +3,7 @@
 #include "presentation/widgets/empty_state_view.h"
 #include "presentation/widgets/max_extent_grid_layout.h"
 #include "presentation/widgets/page_bar.h"
-#include "presentation/widgets/refresh_scroll_area.h"
+#include "presentation/widgets/pull_to_refresh_area.h"
 
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -16,16 +16,18 @@ PagedCardGrid::PagedCardGrid(int pageSize, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_scroll = new RefreshScrollArea(this);
+    m_scroll = new PullToRefreshArea(this);
     column->addWidget(m_scroll, 1);
-    auto* content = new QVBoxLayout(m_scroll->content());
+    m_content = new QWidget;
+    auto* content = new QVBoxLayout(m_content);
     content->setContentsMargins(0, 0, 0, 0);
-    m_gridHolder = new QWidget(m_scroll->content());
+    m_gridHolder = new QWidget(m_content);
     m_grid = new MaxExtentGridLayout(kMaxCellWidth, kGap, m_gridHolder);
     m_grid->setContentsMargins(kGap, kGap, kGap, kGap);
     m_grid->setWidthToHeight(kWidthToHeight);
     content->addWidget(m_gridHolder);
     content->addStretch(1);
+    m_scroll->setWidget(m_content);
     m_bar = new PageBar(this);
     column->addWidget(m_bar);
     connect(m_bar, &PageBar::pageRequested, this, &PagedCardGrid::setCurrentPage);
@@ -78,8 +80,8 @@ void PagedCardGrid::showPage() {
     if (emptyPage && !m_emptyView) {
         m_emptyView =
             new EmptyStateView(EmptyStateView::kNoDataPicture, EmptyStateView::kNoDataPictureHeight,
-                               m_emptyPageText, m_scroll->content());
-        static_cast<QVBoxLayout*>(m_scroll->content()->layout())->insertWidget(1, m_emptyView);
+                               m_emptyPageText, m_content);
+        static_cast<QVBoxLayout*>(m_content->layout())->insertWidget(1, m_emptyView);
     }
     if (m_emptyView) {
         m_emptyView->setVisible(emptyPage);

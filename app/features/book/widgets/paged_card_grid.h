@@ -7,11 +7,11 @@ namespace velora {
 
 class MaxExtentGridLayout;
 class PageBar;
-class RefreshScrollArea;
+class PullToRefreshArea;
 
 // The paged grid of the book pages: one page of cards at a time in cells at most 175 wide,
 // 16 apart and 16 from the edges, each cell's width 0.8 of its height, with the page bar at the
-// bottom. The grid can be pulled down (the owner connects the area's refresh request).
+// bottom. The grid can be pulled down (the owner sets what the area's refresh reloads).
 class PagedCardGrid : public QWidget {
     Q_OBJECT
 public:
@@ -38,7 +38,7 @@ public:
 
     QList<QWidget*> shownCards() const { return m_cards; }
     PageBar* pageBar() const { return m_bar; }
-    RefreshScrollArea* scrollArea() const { return m_scroll; }
+    PullToRefreshArea* scrollArea() const { return m_scroll; }
 
 private:
     void showPage();
@@ -49,7 +49,8 @@ private:
     CardFactory m_factory;
     QString m_emptyPageText;
 
-    RefreshScrollArea* m_scroll = nullptr;
+    PullToRefreshArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
     QWidget* m_gridHolder = nullptr;
     QWidget* m_emptyView = nullptr;
     MaxExtentGridLayout* m_grid = nullptr;

@@ -3,6 +3,8 @@
 #include "presentation/widgets/html/css_values.h"
 #include "presentation/widgets/html/html_element.h"
 #include "presentation/widgets/html/html_element_kinds.h"
+#include "presentation/widgets/html/html_gumbo_nodes.h"
+#include "presentation/widgets/html/html_table_grid.h"
 #include "presentation/widgets/html/html_tag_defaults.h"
 #include "presentation/widgets/html/html_text_document.h"
 
@@ -37,24 +39,6 @@ QTextListFormat::Style listStyleOf(const QString& type) {
         {QStringLiteral("upper-roman"), QTextListFormat::ListUpperRoman},
         {QStringLiteral("none"), QTextListFormat::ListStyleUndefined}};
     return styles.value(type, QTextListFormat::ListDisc);
-}
-
-const GumboVector& childrenOf(const GumboNode* node) {
-    return node->v.element.children;
-}
-
-const GumboNode* childAt(const GumboNode* node, unsigned i) {
-    return static_cast<const GumboNode*>(childrenOf(node).data[i]);
-}
-
-bool isElement(const GumboNode* node) {
-    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
-}
-
-int spanOf(const HtmlElement& cell, const char* name, int limit) {
-    bool ok = false;
-    const int span = cell.attribute(QLatin1String(name)).value_or(QString()).trimmed().toInt(&ok);
-    return ok ? std::clamp(span, 1, limit) : 1;
 }
 
 qreal declaredSide(const HtmlElement& element, const char* attribute,
@@ -439,74 +423,15 @@ void HtmlDocumentBuilder::flattenedText(const GumboInternalNode* node,
 
 void HtmlDocumentBuilder::table(const GumboInternalNode* node, const HtmlComputedStyle& style,
                                 int depth) {
-    struct Cell {
-        const GumboNode* node;
-        int row, column, rows, columns;
-    };
-    // Rows of the table and of its row groups, in order; captions go above the table.
-    std::vector<const GumboNode*> rows;
-    std::vector<const GumboNode*> captions;
-    for (unsigned i = 0; i < childrenOf(node).length; ++i) {
-        const GumboNode* child = childAt(node, i);
-        if (!isElement(child)) {
-            continue;
-        }
-        const GumboTag tag = child->v.element.tag;
-        if (tag == GUMBO_TAG_TR) {
-            rows.push_back(child);
-        } else if (tag == GUMBO_TAG_THEAD || tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_TFOOT) {
-            for (unsigned j = 0; j < childrenOf(child).length; ++j) {
-                const GumboNode* row = childAt(child, j);
-                if (isElement(row) && row->v.element.tag == GUMBO_TAG_TR) {
-                    rows.push_back(row);
-                }
-            }
-        } else if (tag == GUMBO_TAG_CAPTION) {
-            captions.push_back(child);
-        }
-    }
-    if (rows.size() > static_cast<std::size_t>(kMaxTableRows)) {
-        rows.resize(kMaxTableRows);
-    }
-    const int rowCount = static_cast<int>(rows.size());
-    std::vector<Cell> cells;
-    std::vector<std::vector<bool>> taken(rows.size(), std::vector<bool>(kMaxTableColumns, false));
-    int columnCount = 0;
-    for (int r = 0; r < rowCount; ++r) {
-        int column = 0;
-        for (unsigned j = 0; j < childrenOf(rows[r]).length; ++j) {
-            const GumboNode* cell = childAt(rows[r], j);
-            if (!isElement(cell) ||
-                (cell->v.element.tag != GUMBO_TAG_TD && cell->v.element.tag != GUMBO_TAG_TH)) {
-                continue;
-            }
-            while (column < kMaxTableColumns && taken[r][column]) {
-                ++column;
-            }
-            if (column >= kMaxTableColumns) {
-                break;
-            }
-            const HtmlElement element(cell);
-            const int spanRows = std::min(spanOf(element, "rowspan", kMaxTableRows), rowCount - r);
-            const int spanColumns =
-                std::min(spanOf(element, "colspan", kMaxTableColumns), kMaxTableColumns - column);
-            for (int rr = r; rr < r + spanRows; ++rr) {
-                for (int cc = column; cc < column + spanColumns; ++cc) {
-                    taken[rr][cc] = true;
-                }
-            }
-            cells.push_back(Cell{cell, r, column, spanRows, spanColumns});
-            column += spanColumns;
-            columnCount = std::max(columnCount, column);
-        }
-    }
-
-    for (const GumboNode* caption : captions) {
+    const HtmlTableGrid grid(node);
+    for (const GumboNode* caption : grid.captions) {
         walk(caption, style, depth + 1);
     }
-    if (rowCount == 0 || columnCount == 0) {
+    if (grid.rowCount == 0 || grid.columnCount == 0) {
         return;
     }
+    using Cell = HtmlTableGrid::Cell;
+    const std::vector<Cell>& cells = grid.cells;
 
     // The cells first, so that a border given only to cells shows in either border model.
     std::vector<HtmlComputedStyle> cellStyles;
@@ -560,7 +485,7 @@ void HtmlDocumentBuilder::table(const GumboInternalNode* node, const HtmlCompute
     format.setAlignment(Qt::AlignLeft);
     format.setLeftMargin(m_flow.indentLeft);
     format.setRightMargin(m_flow.indentRight);
-    QTextTable* table = m_cursor.insertTable(rowCount, columnCount, format);
+    QTextTable* table = m_cursor.insertTable(grid.rowCount, grid.columnCount, format);
     // The table sits after the block just made for it, which stays empty: give it no height.
     for (const Cell& cell : cells) {
         if (cell.rows > 1 || cell.columns > 1) {

@@ -30,8 +30,6 @@ public:
     static constexpr int kMaxElementDepth = 64;
     // Tables inside this many tables are laid out as plain blocks.
     static constexpr int kMaxTableNesting = 6;
-    static constexpr int kMaxTableRows = 1000;
-    static constexpr int kMaxTableColumns = 50;
 
     struct Part {
         std::unique_ptr<HtmlTextDocument> document;

@@ -4,6 +4,8 @@
 #include "presentation/widgets/html/html_document_tree.h"
 #include "presentation/widgets/html/html_element.h"
 #include "presentation/widgets/html/html_element_kinds.h"
+#include "presentation/widgets/html/html_gumbo_nodes.h"
+#include "presentation/widgets/html/html_table_grid.h"
 #include "presentation/widgets/html/html_text_document.h"
 
 #include <QUrl>
@@ -14,27 +16,9 @@ namespace velora {
 
 namespace {
 
-const GumboVector& childrenOf(const GumboNode* node) {
-    return node->v.element.children;
-}
-
-const GumboNode* childAt(const GumboNode* node, unsigned i) {
-    return static_cast<const GumboNode*>(childrenOf(node).data[i]);
-}
-
-bool isElement(const GumboNode* node) {
-    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
-}
-
 bool isText(const GumboNode* node) {
     return node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
            node->type == GUMBO_NODE_CDATA;
-}
-
-int spanOf(const HtmlElement& cell, const char* name, int limit) {
-    bool ok = false;
-    const int span = cell.attribute(QLatin1String(name)).value_or(QString()).trimmed().toInt(&ok);
-    return ok ? std::clamp(span, 1, limit) : 1;
 }
 
 // Walks the tree the way HtmlDocumentBuilder does and keeps only the text it would insert.
@@ -141,66 +125,15 @@ private:
 
     // Captions first, then the cells row by row, within the builder's bounds.
     void table(const GumboNode* node, int depth) {
-        std::vector<const GumboNode*> rows;
-        std::vector<const GumboNode*> captions;
-        for (unsigned i = 0; i < childrenOf(node).length; ++i) {
-            const GumboNode* child = childAt(node, i);
-            if (!isElement(child)) {
-                continue;
-            }
-            const GumboTag tag = child->v.element.tag;
-            if (tag == GUMBO_TAG_TR) {
-                rows.push_back(child);
-            } else if (tag == GUMBO_TAG_THEAD || tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_TFOOT) {
-                for (unsigned j = 0; j < childrenOf(child).length; ++j) {
-                    const GumboNode* row = childAt(child, j);
-                    if (isElement(row) && row->v.element.tag == GUMBO_TAG_TR) {
-                        rows.push_back(row);
-                    }
-                }
-            } else if (tag == GUMBO_TAG_CAPTION) {
-                captions.push_back(child);
-            }
-        }
-        for (const GumboNode* caption : captions) {
+        const HtmlTableGrid grid(node);
+        for (const GumboNode* caption : grid.captions) {
             walk(caption, depth + 1);
         }
-        constexpr int kRows = HtmlDocumentBuilder::kMaxTableRows;
-        constexpr int kColumns = HtmlDocumentBuilder::kMaxTableColumns;
-        if (rows.size() > static_cast<std::size_t>(kRows)) {
-            rows.resize(kRows);
-        }
-        const int rowCount = static_cast<int>(rows.size());
-        std::vector<std::vector<bool>> taken(rows.size(), std::vector<bool>(kColumns, false));
         ++m_tableNesting;
-        for (int r = 0; r < rowCount; ++r) {
-            int column = 0;
-            for (unsigned j = 0; j < childrenOf(rows[r]).length; ++j) {
-                const GumboNode* cell = childAt(rows[r], j);
-                if (!isElement(cell) ||
-                    (cell->v.element.tag != GUMBO_TAG_TD && cell->v.element.tag != GUMBO_TAG_TH)) {
-                    continue;
-                }
-                while (column < kColumns && taken[r][column]) {
-                    ++column;
-                }
-                if (column >= kColumns) {
-                    break;
-                }
-                const HtmlElement element(cell);
-                const int spanRows = std::min(spanOf(element, "rowspan", kRows), rowCount - r);
-                const int spanColumns =
-                    std::min(spanOf(element, "colspan", kColumns), kColumns - column);
-                for (int rr = r; rr < r + spanRows; ++rr) {
-                    for (int cc = column; cc < column + spanColumns; ++cc) {
-                        taken[rr][cc] = true;
-                    }
-                }
-                column += spanColumns;
-                m_text += QLatin1Char(' ');
-                walkChildren(cell, depth + 1);
-                m_text += QLatin1Char(' ');
-            }
+        for (const HtmlTableGrid::Cell& cell : grid.cells) {
+            m_text += QLatin1Char(' ');
+            walkChildren(cell.node, depth + 1);
+            m_text += QLatin1Char(' ');
         }
         --m_tableNesting;
     }

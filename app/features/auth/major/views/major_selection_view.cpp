@@ -6,6 +6,7 @@
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
 #include "features/auth/widgets/auth_message_colors.h"
+#include "features/auth/widgets/back_title_column.h"
 #include "features/auth/widgets/major_dropdown.h"
 #include "features/auth/widgets/platform_back_action.h"
 #include "presentation/providers/auth_provider.h"
@@ -14,7 +15,6 @@
 #include "presentation/widgets/back_arrow_button.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/themed_label.h"
-#include "presentation/widgets/vertical_scroll_column.h"
 
 #include <QDebug>
 #include <QVBoxLayout>
@@ -31,36 +31,19 @@ MajorSelectionView::MajorSelectionView(QWidget* parent)
     }
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new VerticalScrollColumn(16, this);
-    QWidget* content = scroll->content();
-    QVBoxLayout* column = scroll->column();
-    outer->addWidget(scroll);
-
-    m_back = new BackArrowButton(content);
-    column->addWidget(m_back, 0, Qt::AlignLeft);
-    column->addStretch(1);
-
-    m_title = new ThemedLabel(
-        kTitle, [](const AppTheme& theme) { return theme.displayLarge; }, content);
+    auto* page = new BackTitleColumn(kTitle, kLine, this);
+    outer->addWidget(page);
+    m_back = page->backButton();
+    m_title = page->titleLabel();
     m_title->setObjectName(QStringLiteral("majorTitle"));
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setWordWrap(true);
-    column->addWidget(m_title);
-    auto* line = new ThemedLabel(
-        kLine, [](const AppTheme& theme) { return theme.bodyLarge; }, content);
-    line->setAlignment(Qt::AlignCenter);
-    line->setWordWrap(true);
-    column->addWidget(line);
-    column->addSpacing(8);
 
     // The splash loaded the majors once; a failed load leaves the box empty.
-    m_dropdown = new MajorDropdown(m_auth ? m_auth->majors() : QList<MajorModel>{}, content);
+    m_dropdown = new MajorDropdown(m_auth ? m_auth->majors() : QList<MajorModel>{});
     connect(m_dropdown, &MajorDropdown::majorSelected, this,
             [this](const QString& majorId) { m_selectedMajorId = majorId; });
-    column->addWidget(m_dropdown);
-    m_save = new PrimaryButton(kSaveLabel, {}, std::numeric_limits<qreal>::infinity(), 8, content);
-    column->addWidget(m_save);
-    column->addStretch(2);
+    page->addBody(m_dropdown);
+    m_save = new PrimaryButton(kSaveLabel, {}, std::numeric_limits<qreal>::infinity(), 8);
+    page->addBody(m_save);
 
     connect(m_back, &QToolButton::clicked, this, &MajorSelectionView::goBack);
     QPointer<MajorSelectionView> self(this);

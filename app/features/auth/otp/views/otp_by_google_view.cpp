@@ -1,11 +1,12 @@
 #include "features/auth/otp/views/otp_by_google_view.h"
 
 #include "core/async/fire_and_forget.h"
-#include "core/error_handling/request_failure_text.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
 #include "data/models/auth_exceptions.h"
+#include "data/repositories/reply_texts.h"
 #include "features/auth/widgets/auth_message_colors.h"
+#include "features/auth/widgets/back_title_column.h"
 #include "features/auth/widgets/otp_steps_form.h"
 #include "features/auth/widgets/phone_number_field.h"
 #include "features/auth/widgets/platform_back_action.h"
@@ -14,8 +15,6 @@
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/themed_label.h"
 
-#include "presentation/widgets/vertical_scroll_column.h"
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velora {
@@ -26,28 +25,13 @@ OtpByGoogleView::OtpByGoogleView(QWidget* parent)
     setAccessibleName(kNumberTitle);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new VerticalScrollColumn(16, this);
-    QWidget* content = scroll->content();
-    QVBoxLayout* column = scroll->column();
-    outer->addWidget(scroll);
-
-    m_back = new BackArrowButton(content);
-    column->addWidget(m_back, 0, Qt::AlignLeft);
-    column->addStretch(1);
-
-    m_title = new ThemedLabel(
-        kNumberTitle, [](const AppTheme& theme) { return theme.displayLarge; }, content);
+    auto* page = new BackTitleColumn(kNumberTitle, kNumberLine, this);
+    outer->addWidget(page);
+    m_back = page->backButton();
+    m_title = page->titleLabel();
     m_title->setObjectName(QStringLiteral("otpTitle"));
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setWordWrap(true);
-    column->addWidget(m_title);
-    m_line = new ThemedLabel(
-        kNumberLine, [](const AppTheme& theme) { return theme.bodyLarge; }, content);
+    m_line = page->lineLabel();
     m_line->setObjectName(QStringLiteral("otpLine"));
-    m_line->setAlignment(Qt::AlignCenter);
-    m_line->setWordWrap(true);
-    column->addWidget(m_line);
-    column->addSpacing(8);
 
     QPointer<OtpByGoogleView> self(this);
     m_steps = new OtpStepsForm(
@@ -58,9 +42,8 @@ OtpByGoogleView::OtpByGoogleView(QWidget* parent)
                 fireAndForget(self->_sendOtp(false));
             }
         },
-        content);
-    column->addWidget(m_steps);
-    column->addStretch(2);
+        page);
+    page->addBody(m_steps);
     connect(m_steps, &OtpStepsForm::changed, this, &OtpByGoogleView::refresh);
 
     connect(m_back, &QToolButton::clicked, this, &OtpByGoogleView::goBack);
@@ -119,14 +102,14 @@ QCoro::Task<void> OtpByGoogleView::_sendOtp(bool checkNumber) {
     const QString phoneNumber = m_steps->phoneNumber();
     const QString shownNumber = m_steps->displayNumber();
     enum class Outcome { Sent, NumberTaken, Failed } outcome = Outcome::Sent;
-    QString failureText = kServerUnreachableText;
+    QString failureText = ReplyTexts::kServerUnreachableText;
     try {
         co_await auth->sendOtp(phoneNumber, userUuid);
     } catch (const PhoneNumberAlreadyExistsException&) {
         outcome = Outcome::NumberTaken;
     } catch (const std::exception& error) {
         outcome = Outcome::Failed;
-        failureText = refusalOrOutageText(error, kSendFailedText);
+        failureText = ReplyTexts::refusalOrOutageText(error, kSendFailedText);
     } catch (...) {
         outcome = Outcome::Failed;
     }

@@ -1,9 +1,9 @@
 #include "features/auth/sign_in/views/whatsapp_sign_in_view.h"
 
 #include "core/async/fire_and_forget.h"
-#include "core/error_handling/request_failure_text.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
+#include "data/repositories/reply_texts.h"
 #include "features/auth/sign_in/views/device_list_view.h"
 #include "features/auth/sign_in/widgets/or_separator.h"
 #include "features/auth/widgets/auth_message_colors.h"
@@ -92,9 +92,9 @@ QCoro::Task<void> WhatsAppSignInView::_sendOtp(bool checkNumber) {
         co_await auth->sendWhatsAppLoginOtp(phoneNumber);
     } catch (const std::exception& error) {
         // Only the service's refusal blames the number; an outage says so.
-        failure = refusalOrOutageText(error, kNotRegisteredText);
+        failure = ReplyTexts::refusalOrOutageText(error, kNotRegisteredText);
     } catch (...) {
-        failure = kServerUnreachableText;
+        failure = ReplyTexts::kServerUnreachableText;
     }
     if (!self || !self->isMounted()) {
         co_return;

@@ -6,11 +6,10 @@
 #include "features/book/widgets/book_card.h"
 #include "features/book/widgets/centred_message.h"
 #include "features/book/widgets/paged_card_grid.h"
-#include "features/book/widgets/pull_refresh.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/progress_spinner.h"
-#include "presentation/widgets/refresh_scroll_area.h"
+#include "presentation/widgets/pull_to_refresh_area.h"
 
 #include <QStackedWidget>
 #include <QTimer>
@@ -41,10 +40,9 @@ AllBookView::AllBookView(std::optional<BookCategoryModel> category, QWidget* par
     m_body->addWidget(m_message);
     m_body->addWidget(m_grid);
     column->addWidget(m_body, 1);
-    connect(m_grid->scrollArea(), &RefreshScrollArea::refreshRequested, this, [this] {
-        if (m_books) {
-            refreshWithIndicator(m_grid->scrollArea(),
-                                 [books = m_books] { return books->fetchBooks(); });
+    m_grid->scrollArea()->setRefresh([self]() -> QCoro::Task<void> {
+        if (self && self->m_books) {
+            co_await self->m_books->fetchBooks();
         }
     });
     if (!m_category) {

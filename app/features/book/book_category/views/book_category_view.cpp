@@ -7,12 +7,11 @@
 #include "features/book/widgets/book_icons.h"
 #include "features/book/widgets/centred_message.h"
 #include "features/book/widgets/paged_card_grid.h"
-#include "features/book/widgets/pull_refresh.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/progress_spinner.h"
-#include "presentation/widgets/refresh_scroll_area.h"
+#include "presentation/widgets/pull_to_refresh_area.h"
 
 #include <QPainter>
 #include <QStackedWidget>
@@ -77,10 +76,9 @@ BookCategoryView::BookCategoryView(QWidget* parent)
     m_body->addWidget(m_message);
     m_body->addWidget(m_grid);
     column->addWidget(m_body, 1);
-    connect(m_grid->scrollArea(), &RefreshScrollArea::refreshRequested, this, [this] {
-        if (m_books) {
-            refreshWithIndicator(m_grid->scrollArea(),
-                                 [books = m_books] { return books->fetchBookCategories(); });
+    m_grid->scrollArea()->setRefresh([self]() -> QCoro::Task<void> {
+        if (self && self->m_books) {
+            co_await self->m_books->fetchBookCategories();
         }
     });
     QTimer::singleShot(0, this, &BookCategoryView::attach);

@@ -8,18 +8,17 @@
 #include "features/book/widgets/centred_message.h"
 #include "features/book/widgets/cover_tile.h"
 #include "features/book/widgets/last_read_card.h"
-#include "features/book/widgets/pull_refresh.h"
 #include "features/book/widgets/recommended_book_card.h"
 #include "features/book/widgets/section_header.h"
 #include "features/main/last_read_books.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/widgets/card_row_section.h"
 #include "presentation/widgets/empty_state_view.h"
-#include "presentation/widgets/horizontal_scroll_row.h"
 #include "presentation/widgets/max_extent_grid_layout.h"
 #include "presentation/widgets/pattern_app_bar.h"
-#include "presentation/widgets/refresh_scroll_area.h"
+#include "presentation/widgets/pull_to_refresh_area.h"
 #include "presentation/widgets/shimmer_box.h"
 #include "presentation/widgets/text_link_button.h"
 
@@ -36,15 +35,8 @@ namespace velora {
 
 namespace {
 
-constexpr int kCardGap = 12;
 constexpr int kCategoryCellWidth = 175;
 constexpr int kCategoryGap = 16;
-
-ShimmerBox* placeholder(QSize size, QWidget* parent) {
-    auto* box = new ShimmerBox(parent);
-    box->setFixedSize(size);
-    return box;
-}
 
 } // namespace
 
@@ -71,8 +63,14 @@ MainBookView::MainBookView(QWidget* parent)
     m_empty =
         new EmptyStateView(EmptyStateView::kNoDataPicture, EmptyStateView::kNoDataPictureHeight,
                            QStringLiteral("Belum ada Aktivitas"), m_body);
-    m_scroll = new RefreshScrollArea(m_body);
-    m_scrollColumn = new QVBoxLayout(m_scroll->content());
+    m_scroll = new PullToRefreshArea([self]() -> QCoro::Task<void> {
+        if (self && self->m_books) {
+            co_await self->m_books->fetchBooks();
+        }
+    });
+    auto* content = new QWidget;
+    m_scrollColumn = new QVBoxLayout(content);
+    m_scroll->setWidget(content);
     m_scrollColumn->setContentsMargins(16, 16, 16, 16);
     m_body->addWidget(m_error);
     m_body->addWidget(m_empty);
@@ -80,11 +78,6 @@ MainBookView::MainBookView(QWidget* parent)
     m_body->setCurrentWidget(m_empty);
     column->addWidget(m_body, 1);
 
-    connect(m_scroll, &RefreshScrollArea::refreshRequested, this, [this] {
-        if (m_books) {
-            refreshWithIndicator(m_scroll, [books = m_books] { return books->fetchBooks(); });
-        }
-    });
     // The page is built before the navigator holds it; the catalogue is read once it does.
     QTimer::singleShot(0, this, &MainBookView::attach);
 }
@@ -183,7 +176,7 @@ QString MainBookView::keyOf(const Sections& sections, bool skeleton, int screenW
 }
 
 QWidget* MainBookView::buildSections(const Sections& sections, bool skeleton) {
-    auto* holder = new QWidget(m_scroll->content());
+    auto* holder = new QWidget(m_scroll->widget());
     holder->setObjectName(QStringLiteral("bookSections"));
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
@@ -204,25 +197,14 @@ QWidget* MainBookView::lastReadSection(const Sections& sections, bool skeleton) 
     if (sections.lastRead.isEmpty()) {
         return nullptr;
     }
-    auto* section = new QWidget;
+    auto* section = new CardRowSection(
+        new SectionHeader(QStringLiteral("Terakhir dibaca"),
+                          QStringLiteral("Mulai lanjutkan bacaan terakhirmu yuk!")));
     section->setObjectName(QStringLiteral("lastReadSection"));
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new SectionHeader(QStringLiteral("Terakhir dibaca"),
-                                        QStringLiteral("Mulai lanjutkan bacaan terakhirmu yuk!"),
-                                        section));
-    auto* row = new HorizontalScrollRow(kCardGap, section);
-    const int screenWidth = window()->width();
     for (const auto& [book, session] : sections.lastRead) {
-        if (skeleton) {
-            const QSize thumbnail = LastReadCard::thumbnailSizeFor(screenWidth);
-            row->addCard(placeholder(
-                QSize(LastReadCard::cardWidthFor(screenWidth), thumbnail.height() + 24), row));
-        } else {
-            row->addCard(new LastReadCard(book, session, row));
-        }
+        section->addCard(new LastReadCard(book, session));
     }
-    column->addWidget(row);
+    section->setSkeleton(skeleton);
     return section;
 }
 
@@ -230,22 +212,14 @@ QWidget* MainBookView::recommendedSection(const Sections& sections, bool skeleto
     if (sections.recommended.isEmpty()) {
         return nullptr;
     }
-    auto* section = new QWidget;
+    auto* section = new CardRowSection(
+        new SectionHeader(QStringLiteral("Rekomendasi Materi"),
+                          QStringLiteral("Cari materi yang kamu butuhkan disini")));
     section->setObjectName(QStringLiteral("recommendedSection"));
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new SectionHeader(QStringLiteral("Rekomendasi Materi"),
-                                        QStringLiteral("Cari materi yang kamu butuhkan disini"),
-                                        section));
-    auto* row = new HorizontalScrollRow(kCardGap, section);
     for (const BookModel& book : sections.recommended) {
-        if (skeleton) {
-            row->addCard(placeholder(RecommendedBookCard::cardSize(), row));
-        } else {
-            row->addCard(new RecommendedBookCard(book, row));
-        }
+        section->addCard(new RecommendedBookCard(book));
     }
-    column->addWidget(row);
+    section->setSkeleton(skeleton);
     return section;
 }
 

@@ -19,7 +19,7 @@ class BookProvider;
 class CentredMessage;
 class EmptyStateView;
 class PatternAppBar;
-class RefreshScrollArea;
+class PullToRefreshArea;
 
 // The entry page of the books: the books the student has started (newest reading first), a
 // few not started yet, and the first categories of the student's major with a way to all of
@@ -44,7 +44,7 @@ public:
                                const QList<BookCategoryModel>& categories,
                                const std::optional<QString>& majorId);
 
-    RefreshScrollArea* scrollArea() const { return m_scroll; }
+    PullToRefreshArea* scrollArea() const { return m_scroll; }
     // The column of sections now shown; null while the page shows a message instead.
     QWidget* sectionsView() const;
     bool showsSkeleton() const { return m_showsSkeleton; }
@@ -65,7 +65,7 @@ private:
     QStackedWidget* m_body = nullptr;
     CentredMessage* m_error = nullptr;
     EmptyStateView* m_empty = nullptr;
-    RefreshScrollArea* m_scroll = nullptr;
+    PullToRefreshArea* m_scroll = nullptr;
     QVBoxLayout* m_scrollColumn = nullptr;
     QWidget* m_sections = nullptr;
     bool m_showsSkeleton = false;

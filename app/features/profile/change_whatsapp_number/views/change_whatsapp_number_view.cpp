@@ -1,9 +1,9 @@
 #include "features/profile/change_whatsapp_number/views/change_whatsapp_number_view.h"
 
 #include "core/async/fire_and_forget.h"
-#include "core/error_handling/request_failure_text.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
+#include "data/repositories/reply_texts.h"
 #include "features/auth/widgets/phone_number_field.h"
 #include "features/profile/account_pages/account_page_styles.h"
 #include "features/profile/change_whatsapp_number/views/otp_verification_view.h"
@@ -60,9 +60,9 @@ QCoro::Task<void> ChangeWhatsappNumberView::_sendOtp() {
             sent = true;
         } catch (const std::exception& error) {
             // Only the service's refusal asks for another number; an outage says so.
-            failureText = refusalOrOutageText(error, kFailureText);
+            failureText = ReplyTexts::refusalOrOutageText(error, kFailureText);
         } catch (...) {
-            failureText = kServerUnreachableText;
+            failureText = ReplyTexts::kServerUnreachableText;
         }
     }
     if (!self || !self->isShown()) {
