@@ -1,5 +1,6 @@
 // The session under faults, end to end through a fault proxy: a burst of rejected requests, a
-// sign-in whose answer is lost, and a refused API key at start.
+// late rejection of an ended session, a sign-in whose answer is lost, and a refused API key at
+// start.
 #include "core/async/fire_and_forget.h"
 #include "core/ui/snack_bar_host.h"
 #include "features/main/views/main_view.h"
@@ -7,8 +8,10 @@
 #include "presentation/providers/exam_provider.h"
 #include "presentation/providers/media_provider.h"
 #include "presentation/providers/user_provider.h"
+#include "support/client_requests.h"
 #include "support/fault_proxy.h"
 #include "support/main_shell_fixture.h"
+#include "support/service_request_log.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -96,6 +99,39 @@ private Q_SLOTS:
                  QString("Sesi Anda telah berakhir. Silakan login kembali."));
         QCOMPARE(navigator.routeNames(), QStringList{"/auth"});
         QCOMPARE(navigator.topPage(), authPage.data());
+    }
+
+    void rejectionOfAnEndedSessionKeepsTheNextOne() {
+        QVERIFY(fixture.openMain());
+        QTRY_VERIFY(stateObjectsIdle());
+        AuthProvider& auth = fixture.harness->auth();
+        StateHost& state = fixture.harness->state();
+        const QString userId = auth.user()->userId;
+        const QString path = "/api/book-read-session/findByUserId/" + userId;
+        // A read of this session waits on its way to the service...
+        proxy.add(FaultRule::holdRequest("GET", path).once());
+        fireAndForget(state.read<BookProvider>().fetchBookReadSessions(userId));
+        QTRY_COMPARE(proxy.heldRequestCount(), 1);
+        // ...while the student signs out and in again.
+        ServiceRequestLog log;
+        awaitTask(auth.logoutGoogle(fixture.mainView(), false));
+        QVERIFY(awaitTask(
+            auth.signInWithEmail(SignInFixture::kCompleteUser, SignInFixture::kPassword)));
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.mainView(), 10000);
+        // The new session has read the same list for itself.
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("GET", path), 1, 10000);
+        QTRY_VERIFY(stateObjectsIdle());
+        QSignalSpy messages(&snackBars(), &SnackBarHost::shown);
+
+        // The service refuses the ended session's read.
+        proxy.releaseRequests();
+        QTRY_VERIFY(log.lines().contains("GET " + path + " -> 401"));
+        QVERIFY(waitClientQuiet([this] { return stateObjectsIdle(); }));
+        QVERIFY(auth.isAuthenticated());
+        QCOMPARE(auth.user()->userId, userId);
+        QVERIFY(fixture.mainView());
+        QCOMPARE(messages.size(), 0);
+        QCOMPARE(fixture.service->activeSessionCount(SignInFixture::kCompleteUser), 1);
     }
 
     void lostSignInAnswerOpensOneSession_data() {

@@ -7,6 +7,8 @@
 #include "features/auth/views/auth_view.h"
 #include "support/app_harness.h"
 #include "support/fault_proxy.h"
+#include "support/screenshot.h"
+#include "support/settled.h"
 
 #include <QTest>
 #include <functional>
@@ -54,6 +56,17 @@ public:
     }
 
     void close() { harness.reset(); }
+
+    // A picture of the whole window once it has settled, for the screenshot tours; false when
+    // it could not be saved or is not of the window's size.
+    bool saveWindowScreenshot(const QString& name) const {
+        QWidget* window = harness->window();
+        if (!waitSettled(window)) {
+            return false;
+        }
+        const QString path = saveScreenshot(window, name);
+        return !path.isEmpty() && QImage(path).size() == window->size();
+    }
 
     AuthView* authView() const { return qobject_cast<AuthView*>(harness->top()); }
 

@@ -127,6 +127,8 @@ private Q_SLOTS:
 
     void concurrentUnauthorizedSignsOutOnce();
     void lateUnauthorizedOfEndedSessionOnlyFails();
+    void unauthorizedOfAnEarlierSessionOnlyFails_data();
+    void unauthorizedOfAnEarlierSessionOnlyFails();
     void unauthorizedWithoutSessionOnlyFails();
     void unauthorizedWithoutNavigatorOnlyFails();
     void timeoutRetriedFromTheDialog_data();
@@ -553,6 +555,50 @@ void ApiClientTest::lateUnauthorizedOfEndedSessionOnlyFails() {
         QVERIFY(probe->waitDone());
         QCOMPARE(failureOf(*probe).statusCode(), 401);
     }
+    QCOMPARE(runs, 1);
+    QCOMPARE(shown.size(), 1);
+}
+
+void ApiClientTest::unauthorizedOfAnEarlierSessionOnlyFails_data() {
+    QTest::addColumn<QString>("nextToken");
+    QTest::newRow("another token") << "session-2";
+    QTest::newRow("the same token again") << "session-1";
+}
+
+void ApiClientTest::unauthorizedOfAnEarlierSessionOnlyFails() {
+    // A read of one session is rejected, but the answer arrives after that session has ended
+    // and the next has begun.
+    QFETCH(QString, nextToken);
+    openScreen();
+    test::FaultProxy proxy;
+    QVERIFY(proxy.start(QUrl(m_server->baseUrl())));
+    m_client = clientFor(proxy.route(m_server->baseUrl() + "/api/"));
+    m_server->setFallback([](const RecordedRequest&) {
+        return TestHttpReply::json(401, QJsonObject{{"message", "Unauthenticated."}});
+    });
+    int runs = 0;
+    m_client->setUnauthorizedAction([&runs](QWidget*) -> QCoro::Task<void> {
+        ++runs;
+        co_return;
+    });
+    QSignalSpy shown(&m_scope->snackBars(), &SnackBarHost::shown);
+    m_client->setBearerToken("session-1");
+    proxy.add(test::FaultRule::holdReply("GET", "/api/*").once());
+
+    TaskProbe late(m_client->get("/home"));
+    QTRY_COMPARE(proxy.heldReplyCount(), 1);
+    m_client->clearBearerToken();
+    m_client->setBearerToken(nextToken);
+    proxy.releaseReplies();
+    QVERIFY(late.waitDone());
+    QCOMPARE(failureOf(late).statusCode(), 401);
+    QCOMPARE(runs, 0);
+    QCOMPARE(shown.size(), 0);
+
+    // The new session's own rejection still ends it.
+    TaskProbe current(m_client->get("/home"));
+    QVERIFY(current.waitDone());
+    QCOMPARE(failureOf(current).statusCode(), 401);
     QCOMPARE(runs, 1);
     QCOMPARE(shown.size(), 1);
 }

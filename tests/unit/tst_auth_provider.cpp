@@ -411,6 +411,34 @@ private Q_SLOTS:
         }
     }
 
+    void aRejectionOfAnEarlierSessionKeepsTheNewOne() {
+        giveIdentity();
+        repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
+        QVERIFY(awaitTask(auth->signInWithEmail("a@b.id", "x")));
+        scope->navigator().pushNamed("/main");
+        std::function<QCoro::Task<int>()> request = [this]() -> QCoro::Task<int> {
+            // While the request is under way the student signs out and in again (the same
+            // token comes back); then the service's 401 for the ended session arrives.
+            co_await auth->logoutGoogle(scope->navigator().topPage(), false);
+            (void)co_await auth->signInWithEmail("a@b.id", "x");
+            scope->navigator().pushNamedAndRemoveAll("/main");
+            throw TransportFailure(TransportFailureKind::BadResponse, "failed",
+                                   ApiReply{401, QJsonValue()});
+        };
+        QString text;
+        try {
+            awaitTask(auth->handleApiRequest<int>(request));
+        } catch (const AppException& error) {
+            text = error.message();
+        }
+        QCOMPARE(text, AuthProvider::kSessionEndedText);
+        // A forced sign-out would have ended the session at once.
+        QVERIFY(auth->isAuthenticated());
+        QVERIFY(auth->user());
+        QCOMPARE(scope->navigator().routeNames(), QStringList({"/main"}));
+        QCOMPARE(repository->calls.count("logout"), 1);
+    }
+
     void routingDecision_data() {
         QTest::addColumn<bool>("onboarded");
         QTest::addColumn<int>("user"); // 0 none, 1 complete, 2 unverified, 3 without major

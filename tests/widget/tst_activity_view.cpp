@@ -34,7 +34,6 @@ class ActivityViewTest : public QObject {
     Q_OBJECT
 
     MainShellFixture fixture;
-    std::unique_ptr<BookDemoData> m_data;
 
     template <typename T> T& read() const { return fixture.harness->state().read<T>(); }
     bool settled() const {
@@ -50,11 +49,8 @@ class ActivityViewTest : public QObject {
     }
 
     void startOnEditedData(const std::function<void(BookDemoData&)>& edit) {
-        m_data = std::make_unique<BookDemoData>();
-        QVERIFY(m_data->copyFrom(MainShellFixture::demoDataDir()));
-        edit(*m_data);
         QString error;
-        QVERIFY2(fixture.startServiceOn(m_data->path(), &error), qPrintable(error));
+        QVERIFY2(fixture.startOnEditedData(edit, &error), qPrintable(error));
     }
 
     // "title:card ids" per section, top to bottom.
@@ -81,13 +77,8 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        fixture.close();
-        fixture.service->revokeAllSessions();
-        if (m_data) {
-            QString error;
-            QVERIFY2(fixture.startService(&error), qPrintable(error));
-            m_data.reset();
-        }
+        QString error;
+        QVERIFY2(fixture.reset(&error), qPrintable(error));
     }
 
     void sections_data() {

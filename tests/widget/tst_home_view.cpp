@@ -69,7 +69,6 @@ class HomeViewTest : public QObject {
     Q_OBJECT
 
     MainShellFixture fixture;
-    std::unique_ptr<BookDemoData> m_data; // the data of a service started over other records
 
     Navigator& navigator() const { return fixture.harness->navigator(); }
     template <typename T> T& read() const { return fixture.harness->state().read<T>(); }
@@ -84,11 +83,8 @@ class HomeViewTest : public QObject {
 
     // Restarts the service over a copy of the demo data that `edit` has changed.
     void startOnEditedData(const std::function<void(BookDemoData&)>& edit) {
-        m_data = std::make_unique<BookDemoData>();
-        QVERIFY(m_data->copyFrom(MainShellFixture::demoDataDir()));
-        edit(*m_data);
         QString error;
-        QVERIFY2(fixture.startServiceOn(m_data->path(), &error), qPrintable(error));
+        QVERIFY2(fixture.startOnEditedData(edit, &error), qPrintable(error));
     }
 
     static QStringList rowSummary(const HomeView* view) {
@@ -118,13 +114,8 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        fixture.close();
-        fixture.service->revokeAllSessions();
-        if (m_data) {
-            QString error;
-            QVERIFY2(fixture.startService(&error), qPrintable(error));
-            m_data.reset();
-        }
+        QString error;
+        QVERIFY2(fixture.reset(&error), qPrintable(error));
     }
 
     void rows_data() {

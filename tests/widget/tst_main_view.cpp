@@ -57,7 +57,6 @@ class MainViewTest : public QObject {
     Q_OBJECT
 
     MainShellFixture fixture;
-    std::unique_ptr<DemoDataFolder> m_data; // the data of a service started over other banners
 
     Navigator& navigator() const { return fixture.harness->navigator(); }
     SnackBarHost& snackBars() const { return fixture.harness->app().scope().snackBars(); }
@@ -84,13 +83,8 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        fixture.close();
-        fixture.service->revokeAllSessions();
-        if (m_data) {
-            QString error;
-            QVERIFY2(fixture.startService(&error), qPrintable(error));
-            m_data.reset();
-        }
+        QString error;
+        QVERIFY2(fixture.reset(&error), qPrintable(error));
     }
 
     void flashBannerPopup_data() {
@@ -122,11 +116,14 @@ private Q_SLOTS:
         QFETCH(bool, demoData);
         QFETCH(QString, address);
         if (!demoData) {
-            m_data = std::make_unique<DemoDataFolder>();
-            QVERIFY(m_data->copyFrom(MainShellFixture::demoDataDir()));
-            QVERIFY(m_data->writeList("media.json", banners));
+            bool written = false;
             QString error;
-            QVERIFY2(fixture.startServiceOn(m_data->path(), &error), qPrintable(error));
+            QVERIFY2(
+                fixture.startOnEditedData<DemoDataFolder>(
+                    [&](DemoDataFolder& data) { written = data.writeList("media.json", banners); },
+                    &error),
+                qPrintable(error));
+            QVERIFY(written);
         }
         ServiceRequestLog log;
         QVERIFY(fixture.openMain(false));

@@ -81,8 +81,8 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        fixture.close();
-        fixture.service->revokeAllSessions();
+        QString error;
+        QVERIFY2(fixture.reset(&error), qPrintable(error));
     }
 
     void listSplitsUnreadAndRead() {

@@ -74,7 +74,7 @@ private Q_SLOTS:
             auto* book = fixture.open<MainBookView>("/book");
             QVERIFY(book);
             QTRY_VERIFY(book->sectionsView());
-            QVERIFY(shoot(book, "book_page" + suffix));
+            QVERIFY(shoot(book, "book_main" + suffix));
 
             auto* categories = fixture.open<BookCategoryView>("/book/category");
             QVERIFY(shoot(categories, "book_categories" + suffix));

@@ -25,13 +25,8 @@ class ScreenshotTourRecovery : public QObject {
 
     SnackBarHost& snackBars() const { return fixture.harness->app().scope().snackBars(); }
 
-    void settle() { QVERIFY(waitSettled(fixture.harness->window())); }
-
     void save(const QString& name) {
-        settle();
-        const QString path = saveScreenshot(fixture.harness->window(), name);
-        QVERIFY2(!path.isEmpty(), qPrintable(name));
-        QCOMPARE(QImage(path).size(), QSize(1280, 800));
+        QVERIFY2(fixture.saveWindowScreenshot(name), qPrintable(name));
     }
 
 private Q_SLOTS:

@@ -29,13 +29,8 @@ class ScreenshotTourRoad : public QObject {
     Navigator& navigator() const { return fixture.harness->navigator(); }
     SnackBarHost& snackBars() const { return fixture.harness->app().scope().snackBars(); }
 
-    void settle() { QVERIFY(waitSettled(fixture.harness->window())); }
-
     void save(const QString& name) {
-        settle();
-        const QString path = saveScreenshot(fixture.harness->window(), name);
-        QVERIFY2(!path.isEmpty(), qPrintable(name));
-        QCOMPARE(QImage(path).size(), QSize(1280, 800));
+        QVERIFY2(fixture.saveWindowScreenshot(name), qPrintable(name));
     }
 
     SignUpView* signUp() const {

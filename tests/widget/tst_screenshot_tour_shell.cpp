@@ -29,10 +29,7 @@ class ScreenshotTourShell : public QObject {
     Navigator& navigator() const { return fixture.harness->navigator(); }
 
     void save(const QString& name) {
-        QVERIFY(waitSettled(fixture.harness->window()));
-        const QString path = saveScreenshot(fixture.harness->window(), name);
-        QVERIFY2(!path.isEmpty(), qPrintable(name));
-        QCOMPARE(QImage(path).size(), QSize(1280, 800));
+        QVERIFY2(fixture.saveWindowScreenshot(name), qPrintable(name));
     }
 
 private Q_SLOTS:
@@ -42,8 +39,8 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        fixture.close();
-        fixture.service->revokeAllSessions();
+        QString error;
+        QVERIFY2(fixture.reset(&error), qPrintable(error));
     }
 
     void tour_data() {

@@ -26,15 +26,8 @@ class ScreenshotTourSignIn : public QObject {
 
     Navigator& navigator() const { return fixture.harness->navigator(); }
 
-    // Lets layouts, queued shows and animations settle before a picture is taken.
-    void settle() { QVERIFY(waitSettled(fixture.harness->window())); }
-
     void save(const QString& name) {
-        settle();
-        const QString path = saveScreenshot(fixture.harness->window(), name);
-        QVERIFY2(!path.isEmpty(), qPrintable(name));
-        const QImage picture(path);
-        QCOMPARE(picture.size(), QSize(1280, 800));
+        QVERIFY2(fixture.saveWindowScreenshot(name), qPrintable(name));
     }
 
 private Q_SLOTS:

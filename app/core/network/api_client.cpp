@@ -199,10 +199,16 @@ void ApiClient::install(std::unique_ptr<ApiClient> client) {
 }
 
 void ApiClient::setBearerToken(const QString& token) {
+    if (token != m_token) {
+        ++m_session;
+    }
     m_token = token;
 }
 
 void ApiClient::clearBearerToken() {
+    if (!m_token.isEmpty()) {
+        ++m_session;
+    }
     m_token.clear();
 }
 
@@ -389,7 +395,7 @@ QCoro::Task<ApiReply> ApiClient::send(ApiRequest request) {
 
     QPointer<ApiClient> self(this);
     // The session the request goes out under (sendOnce builds it before its first wait).
-    const QString sentToken = m_token;
+    const std::optional<quint64> sentSession = requestSession();
     std::optional<ApiReply> reply;
     std::optional<TransportFailure> failure;
     std::exception_ptr error;
@@ -404,7 +410,7 @@ QCoro::Task<ApiReply> ApiClient::send(ApiRequest request) {
         // A 401 of a session that has already been ended, or of a request that carried no
         // session, only fails: one forced sign-out per session, however many replies follow.
         const bool endedSession = failure->statusCode() == 401 &&
-                                  (sentToken.isEmpty() || !self || sentToken != self->m_token);
+                                  (!sentSession || !self || sentSession != self->requestSession());
         if (endedSession || !self) {
             error = std::make_exception_ptr(*failure);
         } else {

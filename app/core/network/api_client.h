@@ -19,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -77,6 +78,11 @@ public:
     void setBearerToken(const QString& token);
     void clearBearerToken();
     bool hasBearerToken() const { return !m_token.isEmpty(); }
+    // The session that requests go out under now: changes whenever the token is set to another
+    // or cleared; none without a token. A 401 ends only the session its request went out under.
+    std::optional<quint64> requestSession() const {
+        return m_token.isEmpty() ? std::nullopt : std::optional<quint64>(m_session);
+    }
 
     QCoro::Task<ApiReply> get(const QString& path, HttpHeaders headers = {});
     QCoro::Task<ApiReply> post(const QString& path, QJsonValue body = QJsonValue::Undefined,
@@ -118,6 +124,7 @@ private:
     // One TLS configuration for every request of this manager, so connections are reused.
     QSslConfiguration m_tls;
     QString m_token;
+    quint64 m_session = 0;
     UnauthorizedAction m_unauthorizedAction;
     bool m_isHandlingUnauthorized = false;
     bool m_isShowingTimeoutDialog = false;

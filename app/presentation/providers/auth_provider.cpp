@@ -516,6 +516,9 @@ QCoro::Task<void> AuthProvider::handleUnauthorized() {
     if (!context) {
         co_return;
     }
+    // The rejected session ends here: no request goes out under it any more, and its other
+    // rejections only fail.
+    ApiClient::clearToken();
     AppScope* scope = AppScope::of(context);
     startStateResets(scope ? &scope->state() : nullptr);
     m_user.reset();
@@ -528,7 +531,6 @@ QCoro::Task<void> AuthProvider::handleUnauthorized() {
     } catch (const std::exception& error) {
         qWarning().noquote() << "Could not remove the stored token:" << error.what();
     }
-    ApiClient::clearToken();
     Preferences::instance().remove(kReadNotificationsKey);
     if (Navigator* navigator = navigatorKey().navigator()) {
         navigator->pushNamedAndRemoveAll(kRoutesAuth);

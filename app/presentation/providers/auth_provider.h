@@ -2,6 +2,7 @@
 
 #include "core/async/fire_and_forget.h"
 #include "core/errors/app_exception.h"
+#include "core/network/api_client.h"
 #include "core/network/transport_failure.h"
 #include "core/ui/change_notifier.h"
 #include "core/ui/navigator.h"
@@ -119,7 +120,11 @@ private:
     QCoro::Task<void> _storeSecurely(QString key, QString value, QString what);
     QCoro::Task<void> _saveAndSetToken(QString token);
     QCoro::Task<void> _saveUserData(UserModel user);
-    bool hasSession() const { return m_isAuthenticated || m_user.has_value(); }
+    // Whether `session` (the client's, when a request went out) is still the one signed in.
+    bool isCurrentSession(std::optional<quint64> session) const {
+        return session && session == ApiClient::client().requestSession() &&
+               (m_isAuthenticated || m_user.has_value());
+    }
     bool identityKnown() const { return m_ipAddress.has_value() && m_deviceInfo.has_value(); }
     void requireIdentity() const;
     void startStateResets(StateHost* host);
@@ -152,6 +157,8 @@ private:
 
 template <typename T>
 QCoro::Task<T> AuthProvider::handleApiRequest(std::function<QCoro::Task<T>()> request) {
+    // A rejection ends only the session the request went out under, never a later one.
+    const std::optional<quint64> session = ApiClient::client().requestSession();
     std::optional<TransportFailure> failure;
     if constexpr (std::is_void_v<T>) {
         try {
@@ -172,9 +179,9 @@ QCoro::Task<T> AuthProvider::handleApiRequest(std::function<QCoro::Task<T>()> re
         qInfo().noquote() << QStringLiteral(
             "🔒 Sesi tidak valid (Unauthorized). Memulai proses logout paksa...");
         // A session already ended (by the client's own 401 handling, or an earlier rejected
-        // request of the same burst) is not signed out again.
+        // request of the same burst), or one signed in after the request, is not signed out.
         QWidget* context = mountedNavigatorContext();
-        if (context && hasSession()) {
+        if (context && isCurrentSession(session)) {
             fireAndForget(logoutGoogle(context, true));
         }
         throw AppException(kSessionEndedText);
@@ -182,7 +189,7 @@ QCoro::Task<T> AuthProvider::handleApiRequest(std::function<QCoro::Task<T>()> re
     if (_isUserDeactivatedError(*failure)) {
         qInfo().noquote() << QStringLiteral("🔒 Akun dinonaktifkan. Proses logout...");
         QWidget* context = mountedNavigatorContext();
-        if (context && hasSession()) {
+        if (context && isCurrentSession(session)) {
             co_await logoutGoogle(context, true);
         }
         throw AppException(kAccountChangedText);
