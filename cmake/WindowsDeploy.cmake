@@ -27,15 +27,11 @@ foreach(kind platforms styles tls imageformats iconengines multimedia networkinf
 endforeach()
 
 # MinGW's C++ runtime, shared by the program, the engine, the module and Qt.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
-                OUTPUT_VARIABLE velora_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libgcc_s_seh-1.dll
-                OUTPUT_VARIABLE velora_libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
-                OUTPUT_VARIABLE velora_winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
-foreach(runtime ${velora_libstdcxx} ${velora_libgcc} ${velora_winpthread})
-  if(NOT EXISTS ${runtime})
-    message(FATAL_ERROR "MinGW runtime ${runtime} not found")
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                  OUTPUT_VARIABLE velora_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${velora_runtime}" OR NOT EXISTS "${velora_runtime}")
+    message(FATAL_ERROR "MinGW runtime ${dll} not found")
   endif()
-  install(FILES ${runtime} DESTINATION .)
+  install(FILES ${velora_runtime} DESTINATION .)
 endforeach()

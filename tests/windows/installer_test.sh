@@ -50,7 +50,9 @@ echo "installed $installed_files files into Program Files"
 # The installed program, started as from its Start menu entry, draws its first frame and closes.
 data="$state/data"
 rm -rf "$data" && mkdir -p "$data"
-VELORA_STARTUP_PROBE=exit VELORA_DATA_DIR="Z:$data" \
+# It needs its ".env" to start; no service is reached before the first frame.
+printf 'BASE_URL=http://127.0.0.1:9/api/\nX_API_KEY=test\nSTORAGE_URL=http://127.0.0.1:9/\nIP_ECHO_URL=http://127.0.0.1:9/ip\n' >"$state/.env"
+VELORA_STARTUP_PROBE=exit VELORA_DATA_DIR="Z:$data" VELORA_ENV_FILE="Z:$state/.env" \
   timeout 300 "$session" run "$state" "C:\\Program Files\\Velora Apps\\velora_apps.exe" \
   </dev/null >"$state/program.log" 2>&1 || fail "the installed program did not end well: $(cat "$state/program.log")"
 grep -q "velora-startup-ms" "$state/program.log" || fail "the installed program drew no frame: $(cat "$state/program.log")"

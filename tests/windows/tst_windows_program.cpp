@@ -46,20 +46,33 @@ bool sendKeys(const QStringList& arguments) {
     return xdotool.waitForFinished(30000) && xdotool.exitCode() == 0;
 }
 
+bool writeEnvFile(const QString& path, const QString& baseUrl, const QString& apiKey,
+                  const QString& storageUrl, const QString& ipEchoUrl) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(QStringLiteral("BASE_URL=%1\nX_API_KEY=%2\nSTORAGE_URL=%3\nIP_ECHO_URL=%4\n")
+                          .arg(baseUrl, apiKey, storageUrl, ipEchoUrl)
+                          .toUtf8()) > 0;
+}
+
 } // namespace
 
 class WindowsProgramTest : public QObject {
     Q_OBJECT
 
 private:
+    // The program does not start without its ".env"; where no service is needed, it names a
+    // closed port.
+    QTemporaryDir m_config;
+    QString m_offlineEnvFile;
+
     // A fresh data folder (preferences and the secure store's file) for each program run.
     std::unique_ptr<WineProgram> program(const QTemporaryDir& data, const QString& envFile = {}) {
         auto wine = std::make_unique<WineProgram>(kSession, kState);
         wine->setVariable(QStringLiteral("VELORA_DATA_DIR"), WineProgram::windowsPath(data.path()));
         wine->setVariable(QStringLiteral("VELORA_STARTUP_PROBE"), QStringLiteral("1"));
-        if (!envFile.isEmpty()) {
-            wine->setVariable(QStringLiteral("VELORA_ENV_FILE"), WineProgram::windowsPath(envFile));
-        }
+        wine->setVariable(QStringLiteral("VELORA_ENV_FILE"),
+                          WineProgram::windowsPath(envFile.isEmpty() ? m_offlineEnvFile : envFile));
         return wine;
     }
 
@@ -73,6 +86,10 @@ private Q_SLOTS:
         QVERIFY2(QFile::exists(QDir(kReadyDir).filePath(QStringLiteral("data/app.so"))),
                  "the module is not in the ready folder");
         QVERIFY(QGuiApplication::primaryScreen() != nullptr);
+        m_offlineEnvFile = m_config.filePath(QStringLiteral(".env"));
+        QVERIFY(writeEnvFile(m_offlineEnvFile, QStringLiteral("http://127.0.0.1:9/api/"),
+                             QStringLiteral("test"), QStringLiteral("http://127.0.0.1:9/"),
+                             QStringLiteral("http://127.0.0.1:9/ip")));
     }
 
     void startsWithItsModuleAndDrawsTheSplash() {
@@ -115,14 +132,8 @@ private Q_SLOTS:
         QTemporaryDir data;
         QTemporaryDir config;
         const QString envFile = config.filePath(QStringLiteral(".env"));
-        {
-            QFile file(envFile);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QStringLiteral("BASE_URL=%1\nX_API_KEY=%2\nSTORAGE_URL=%3\nIP_ECHO_URL=%4\n")
-                           .arg(service.baseUrl(), service.apiKey(), service.storageUrl(),
-                                service.ipEchoUrl())
-                           .toUtf8());
-        }
+        QVERIFY(writeEnvFile(envFile, service.baseUrl(), service.apiKey(), service.storageUrl(),
+                             service.ipEchoUrl()));
 
         auto wine = program(data, envFile);
         QVERIFY(wine->start(programPath()));
@@ -139,11 +150,17 @@ private Q_SLOTS:
         // The sign-in page replaces the onboarding, with the e-mail field focused.
         QTRY_VERIFY_WITH_TIMEOUT(grabScreen() != onboarding, 30000);
         keepScreenshot(grabScreen(), QStringLiteral("sign-in"));
+        // Into each field with a click where it sits on the session's 2560x1600 desktop (the
+        // window fills it), then the keys, as a student would.
+        QVERIFY(sendKeys({QStringLiteral("mousemove"), QStringLiteral("1280"),
+                          QStringLiteral("391"), QStringLiteral("click"), QStringLiteral("1")}));
         QVERIFY(sendKeys({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
                           SignInFixture::kCompleteUser}));
-        QVERIFY(sendKeys({QStringLiteral("key"), QStringLiteral("Tab")}));
+        QVERIFY(sendKeys({QStringLiteral("mousemove"), QStringLiteral("1280"),
+                          QStringLiteral("483"), QStringLiteral("click"), QStringLiteral("1")}));
         QVERIFY(sendKeys({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
                           SignInFixture::kPassword}));
+        keepScreenshot(grabScreen(), QStringLiteral("sign-in-filled"));
         QVERIFY(sendKeys({QStringLiteral("key"), QStringLiteral("Return")}));
 
         QTRY_VERIFY_WITH_TIMEOUT(log.count("POST", "/api/auth/login/email") == 1, 60000);
