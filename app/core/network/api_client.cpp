@@ -1,4 +1,5 @@
 #include "core/network/api_client.h"
+#include "core/network/json_text.h"
 
 #include "core/config/app_config.h"
 #include "core/error_handling/network_error_dialog.h"
@@ -33,20 +34,6 @@ std::unique_ptr<ApiClient>& sharedClient() {
 struct DeleteLater {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
-
-QByteArray encodeJsonBody(const QJsonValue& value) {
-    if (value.isObject()) {
-        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-    }
-    if (value.isArray()) {
-        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    }
-    if (value.isUndefined()) {
-        return {};
-    }
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
-}
 
 // RFC 3986 dot-segment removal on a path as written: only literal "." and ".." count, so a
 // percent-encoded segment stays what the caller made it.
@@ -306,7 +293,7 @@ QNetworkReply* ApiClient::dispatch(const QNetworkRequest& networkRequest,
         bytes = text->text();
     } else if (const auto* json = std::get_if<QJsonValue>(&request.body);
                json && !json->isUndefined()) {
-        bytes = encodeJsonBody(*json);
+        bytes = compactJsonText(*json);
     }
     if (!isSafeToRepeat(request)) {
         const QByteArray once = bytes.value_or(QByteArray(""));

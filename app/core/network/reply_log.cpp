@@ -1,4 +1,5 @@
 #include "core/network/reply_log.h"
+#include "core/network/json_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,24 +51,10 @@ QJsonValue masked(const QJsonValue& value) {
     return value;
 }
 
-QByteArray textOf(const QJsonValue& value) {
-    if (value.isObject()) {
-        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-    }
-    if (value.isArray()) {
-        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    }
-    if (value.isUndefined()) {
-        return {};
-    }
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
-}
-
 } // namespace
 
 QString ReplyLog::redacted(const QJsonValue& body) {
-    const QByteArray text = textOf(masked(body));
+    const QByteArray text = compactJsonText(masked(body));
     if (text.size() <= kMaxBodyBytes) {
         return QString::fromUtf8(text);
     }
