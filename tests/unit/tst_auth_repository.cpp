@@ -4,6 +4,7 @@
 #include "data/models/record_read_error.h"
 #include "data/repositories/auth_repository_impl.h"
 #include "support/await_task.h"
+#include "support/reply_body_log.h"
 #include "support/request_body_parts.h"
 #include "support/test_http_server.h"
 
@@ -137,6 +138,7 @@ class AuthRepositoryTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { showReplyBodiesInLog(); }
     void init() {
         m_server = new TestHttpServer(this);
         QVERIFY(m_server->listen());

@@ -7,6 +7,7 @@
 #include "data/repositories/user_repository_impl.h"
 #include "dev_service.h"
 #include "support/await_task.h"
+#include "support/reply_body_log.h"
 
 #include "accounts/account_store.h"
 #include "core/service_context.h"
@@ -91,6 +92,7 @@ class DevServiceUserTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { showReplyBodiesInLog(); }
     void init() { startService(); }
     void cleanup() {
         m_users.reset();

@@ -9,6 +9,7 @@
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/user_provider.h"
 #include "support/await_task.h"
+#include "support/reply_body_log.h"
 #include "support/fake_user_repository.h"
 #include "support/test_http_server.h"
 
@@ -112,6 +113,7 @@ class UserProviderTest : public QObject {
 
 private slots:
     void initTestCase() {
+        showReplyBodiesInLog();
         QVERIFY(m_dataDir.isValid());
         DataFolder::setOverride(m_dataDir.path());
         Preferences::reset();

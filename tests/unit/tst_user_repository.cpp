@@ -5,6 +5,7 @@
 #include "data/models/record_read_error.h"
 #include "data/repositories/user_repository_impl.h"
 #include "support/await_task.h"
+#include "support/reply_body_log.h"
 #include "support/request_body_parts.h"
 #include "support/test_http_server.h"
 
@@ -145,6 +146,7 @@ class UserRepositoryTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { showReplyBodiesInLog(); }
     void init() {
         m_server = new TestHttpServer(this);
         QVERIFY(m_server->listen());
