@@ -142,6 +142,18 @@ private Q_SLOTS:
         QTRY_VERIFY(out->has_value());
     }
 
+    void dialogsStillOpenEndWithTheNavigator() {
+        navigator->pushNamed("/");
+        auto out = std::make_shared<std::optional<std::any>>();
+        awaitDialog(navigator, new QLabel("dialog"), false, out);
+        QVERIFY(!out->has_value());
+        navigatorKey().attach(nullptr);
+        scope.reset();
+        // Ended while it went, with no value: no event loop turned in between.
+        QVERIFY(out->has_value());
+        QVERIFY(!(*out)->has_value());
+    }
+
     void snackBarShowsForFourSeconds() {
         auto owned = std::make_unique<ManualCountdown>();
         ManualCountdown* countdown = owned.get();
