@@ -6,6 +6,8 @@
 #include <QSysInfo>
 #include <QTcpServer>
 #include <QTest>
+#include <memory>
+#include <optional>
 
 using namespace velora;
 
@@ -83,6 +85,23 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors.first().size() >
                 QStringLiteral("Error saat mendapatkan alamat IP: ").size());
+    }
+
+    void aLookUpUnderWayEndsWithTheLookup() {
+        TestHttpServer server;
+        QVERIFY(server.listen());
+        server.on("GET", "/ip", TestHttpReply::never());
+        auto lookup = std::make_unique<IpAddressLookup>(server.baseUrl() + "/ip");
+        std::optional<std::optional<QString>> found;
+        [](IpAddressLookup& from, std::optional<std::optional<QString>>& out) -> QCoro::Task<> {
+            out = co_await from.lookUp();
+        }(*lookup, found);
+        QTRY_COMPARE(server.requests().size(), 1);
+        QVERIFY(!found.has_value());
+        // Ended as the lookup goes, with no event loop turning after it: no address.
+        lookup.reset();
+        QVERIFY(found.has_value());
+        QCOMPARE(*found, std::nullopt);
     }
 
     void deviceInfoFromSystem() {

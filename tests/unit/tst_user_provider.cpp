@@ -1,6 +1,7 @@
 // The account state over a scripted repository, and its registration, which keeps it across a
 // sign-out.
 #include "app_state.h"
+#include "core/async/wakeup.h"
 #include "core/errors/app_exception.h"
 #include "core/network/api_client.h"
 #include "core/storage/data_folder.h"
@@ -18,8 +19,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <qcorosignal.h>
 
 using namespace velora;
 using velora::test::FakeUserRepository;
@@ -74,12 +73,12 @@ TermAndConditionModel terms(const QString& text) {
     return t;
 }
 
-// Holds the notification load until `release` times out.
+// Holds the notification load until `release` is woken.
 class HeldNotificationsRepository : public FakeUserRepository {
 public:
-    QTimer release;
+    Wakeup release;
     QCoro::Task<QList<NotificationModel>> getNotifications() override {
-        co_await qCoro(&release, &QTimer::timeout);
+        co_await release;
         co_return notifications({"A"});
     }
 };
@@ -260,14 +259,13 @@ private slots:
 
     void aLoadEndingDoesNotHideAnotherUnderWay() {
         HeldNotificationsRepository repository;
-        repository.release.setSingleShot(true);
         repository.onFetchUserDetail = [](const QString&) { return detail("Siti"); };
         UserProvider provider(repository);
         QCoro::Task<> held = provider.fetchNotifications();
         QVERIFY(provider.isLoading());
         awaitTask(provider.fetchUserDetail("42"));
         QVERIFY(provider.isLoading());
-        repository.release.start(0);
+        repository.release.wake();
         awaitTask(std::move(held));
         QVERIFY(!provider.isLoading());
         QCOMPARE(idsOf(provider.notifications()), QStringList{"A"});

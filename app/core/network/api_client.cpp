@@ -173,22 +173,8 @@ ApiClient::~ApiClient() {
 
 void ApiClient::endRequests() {
     const bool wasEnding = std::exchange(m_ending, true);
-    while (!m_waits.empty()) {
-        const PendingWait wait = m_waits.front();
-        m_waits.erase(m_waits.begin());
-        if (wait.reply && !wait.reply->isFinished()) {
-            wait.reply->abort();
-        }
-        wait.wakeup->end();
-    }
+    m_waits.endAll();
     m_ending = wasEnding;
-}
-
-QCoro::Task<void> ApiClient::waitEndably(Wakeup& wakeup, QNetworkReply* reply) {
-    m_waits.push_back({&wakeup, reply});
-    co_await wakeup;
-    // Already taken out when endRequests() ended it.
-    std::erase_if(m_waits, [&wakeup](const PendingWait& wait) { return wait.wakeup == &wakeup; });
 }
 
 namespace {
@@ -363,11 +349,7 @@ QCoro::Task<ApiReply> ApiClient::sendOnce(const ApiRequest& request) {
     std::unique_ptr<QNetworkReply, DeleteLater> reply(
         dispatch(buildRequest(url, request), request));
     ReplyTimeoutGuard guard(reply.get(), m_options.connectTimeout, m_options.receiveTimeout);
-    Wakeup finished;
-    connect(reply.get(), &QNetworkReply::finished, &finished, [&finished] { finished.wake(); });
-    if (!reply->isFinished()) {
-        co_await waitEndably(finished, reply.get());
-    }
+    co_await m_waits.waitForFinished(reply.get());
     if (m_ending) {
         throw endedFailure();
     }
@@ -416,7 +398,7 @@ QCoro::Task<ApiReply> ApiClient::send(ApiRequest request) {
                 Wakeup joined;
                 connect(running.get(), &InFlightRead::finished, &joined,
                         [&joined] { joined.wake(); });
-                co_await waitEndably(joined, nullptr);
+                co_await m_waits.wait(joined);
                 if (!running->done) {
                     throw endedFailure();
                 }

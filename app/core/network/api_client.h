@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/multipart_form.h"
+#include "core/network/reply_waits.h"
 #include "core/network/transport_failure.h"
 
 #include <QByteArray>
@@ -26,8 +27,6 @@
 #include <vector>
 
 namespace velora {
-
-class Wakeup;
 
 using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
 
@@ -124,14 +123,6 @@ public:
     void endRequests();
 
 private:
-    // A wait of one request (or of a read that joined another) that endRequests() ends.
-    struct PendingWait {
-        Wakeup* wakeup = nullptr;
-        QPointer<QNetworkReply> reply;
-    };
-    // Waits for `wakeup` until it is woken or endRequests() ends it (aborting `reply`).
-    QCoro::Task<void> waitEndably(Wakeup& wakeup, QNetworkReply* reply);
-
     QCoro::Task<ApiReply> sendOnce(const ApiRequest& request);
     QCoro::Task<ApiReply> handleFailure(const ApiRequest& request, const TransportFailure& failure);
     QCoro::Task<bool> showTimeoutDialog();
@@ -147,7 +138,8 @@ private:
     UnauthorizedAction m_unauthorizedAction;
     bool m_isHandlingUnauthorized = false;
     bool m_isShowingTimeoutDialog = false;
-    std::vector<PendingWait> m_waits;
+    // The waits of requests and of reads that joined one, which endRequests() ends.
+    ReplyWaits m_waits;
     bool m_ending = false;
 };
 

@@ -2,7 +2,6 @@
 
 #include "core/config/app_config.h"
 
-#include <QCoroNetworkReply>
 #include <QDebug>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -20,7 +19,7 @@ IpAddressLookup::IpAddressLookup(QString echoUrl)
 QCoro::Task<std::optional<QString>> IpAddressLookup::lookUp() {
     const QNetworkRequest request{QUrl(m_echoUrl)};
     std::unique_ptr<QNetworkReply> reply(m_network.get(request));
-    co_await reply.get();
+    co_await m_waits.waitForFinished(reply.get());
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/network/reply_waits.h"
+
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QString>
@@ -22,6 +24,8 @@ public:
 private:
     QString m_echoUrl;
     QNetworkAccessManager m_network;
+    // Ended before the access manager goes.
+    ReplyWaits m_waits;
 };
 
 } // namespace velora

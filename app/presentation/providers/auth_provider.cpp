@@ -37,6 +37,11 @@ AuthProvider::AuthProvider(AuthRepository& repository, SecureStore& secureStore,
     , m_secureStore(secureStore)
     , m_ipLookup(std::move(ipLookup)) {}
 
+AuthProvider::~AuthProvider() {
+    // The lookup ends its request as it goes: its caller still finds every field here.
+    m_ipLookup.reset();
+}
+
 void AuthProvider::_updateUserStates() {
     if (!m_user) {
         m_isVerified = true;

@@ -57,6 +57,7 @@ public:
 
     AuthProvider(AuthRepository& repository, SecureStore& secureStore,
                  std::unique_ptr<IpAddressLookup> ipLookup, QObject* parent = nullptr);
+    ~AuthProvider() override;
 
     // Fields as the screens read them.
     const std::optional<UserModel>& user() const { return m_user; }
