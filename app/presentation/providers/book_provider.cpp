@@ -72,7 +72,7 @@ QCoro::Task<void> BookProvider::fetchBookCategories() {
         m_errorMessage.reset();
     } catch (const std::exception& error) {
         logLine(textFormOf(error));
-        if (ticket.isCurrent()) {
+        if (!ticket.isSuperseded()) {
             m_bookCategories.clear();
             m_errorMessage = textFormOf(error);
         }
@@ -104,7 +104,7 @@ QCoro::Task<void> BookProvider::fetchBooks() {
     } catch (const std::exception& error) {
         const QString text = QStringLiteral("Gagal memuat materi: ") + textFormOf(error);
         logLine(text);
-        if (ticket.isCurrent()) {
+        if (!ticket.isSuperseded()) {
             m_books.clear();
             m_errorMessage = text;
         }
@@ -127,7 +127,7 @@ QCoro::Task<void> BookProvider::fetchBookReadSessions(QString userId) {
     } catch (const std::exception& error) {
         const QString text = QStringLiteral("Gagal memuat sesi baca: ") + textFormOf(error);
         logLine(QStringLiteral("Error fetching book read sessions: ") + text);
-        if (ticket.isCurrent()) {
+        if (!ticket.isSuperseded()) {
             m_bookReadSessions.clear();
             m_errorMessage = text;
         }
@@ -194,7 +194,7 @@ QCoro::Task<void> BookProvider::createBookReadSession(BookReadSessionRequestMode
         logLine(QStringLiteral("createBookReadSession"));
     } catch (const std::exception& error) {
         logLine(QStringLiteral("❌ Error creating book read session: ") + textFormOf(error));
-        if (ticket.isCurrent()) {
+        if (!ticket.isSuperseded()) {
             m_errorMessage = textFormOf(error);
         }
         throw;

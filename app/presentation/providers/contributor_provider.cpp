@@ -31,7 +31,7 @@ QCoro::Task<void> ContributorProvider::fetchContributors() {
     if (!self) {
         co_return;
     }
-    if (!failure || ticket.isCurrent()) {
+    if (!failure || !ticket.isSuperseded()) {
         m_contributors = std::move(loaded);
         m_errorMessage = std::move(failure);
     }

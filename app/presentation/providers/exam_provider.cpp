@@ -60,7 +60,7 @@ QCoro::Task<void> ExamProvider::fetchAllExams() {
         co_await std::move(sessions);
     } catch (const std::exception& error) {
         qInfo().noquote() << kExamsFailedText + ReplyTexts::failureSentence(error);
-        if (ticket.isCurrent()) {
+        if (!ticket.isSuperseded()) {
             m_errorMessage = kExamsFailedText + ReplyTexts::failureSentence(error);
         }
     }
@@ -78,7 +78,7 @@ QCoro::Task<void> ExamProvider::fetchExams(QString majorId) {
         m_errorMessage.reset();
     } catch (const std::exception& error) {
         qInfo().noquote() << QStringLiteral("❌ ") + textFormOf(error);
-        if (ticket.isCurrent()) {
+        if (!ticket.isSuperseded()) {
             m_exams.clear();
             m_errorMessage = kExamsFailedText + ReplyTexts::failureSentence(error);
         }
@@ -110,7 +110,7 @@ QCoro::Task<std::optional<QString>> ExamProvider::_loadSessions() {
 QCoro::Task<void> ExamProvider::fetchSubmissions(QString userId) {
     const SessionTicket ticket;
     const std::optional<QString> failure = co_await _loadSubmissions(userId);
-    if (failure && ticket.isCurrent()) {
+    if (failure && !ticket.isSuperseded()) {
         m_submissions.clear();
         m_errorMessage = failure;
     }
@@ -119,7 +119,7 @@ QCoro::Task<void> ExamProvider::fetchSubmissions(QString userId) {
 QCoro::Task<void> ExamProvider::fetchSessions() {
     const SessionTicket ticket;
     const std::optional<QString> failure = co_await _loadSessions();
-    if (failure && ticket.isCurrent()) {
+    if (failure && !ticket.isSuperseded()) {
         m_errorMessage = failure;
     }
 }

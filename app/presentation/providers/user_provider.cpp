@@ -76,7 +76,7 @@ QCoro::Task<> UserProvider::fetchUserDetail(QString userId) {
         m_userDetail = co_await repository.fetchUserDetail(userId);
         m_errorMessage.reset();
     } catch (const std::exception& error) {
-        if (ticket.isCurrent()) {
+        if (!ticket.isSuperseded()) {
             m_userDetail.reset();
             m_errorMessage = textFormOf(error);
         }
