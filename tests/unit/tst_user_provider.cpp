@@ -9,8 +9,8 @@
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/user_provider.h"
 #include "support/await_task.h"
-#include "support/reply_body_log.h"
 #include "support/fake_user_repository.h"
+#include "support/reply_body_log.h"
 #include "support/test_http_server.h"
 
 #include <QJsonArray>
@@ -390,7 +390,7 @@ private slots:
         const QString listBefore = listText();
 
         fail = true;
-        QTest::ignoreMessage(QtDebugMsg, qPrintable(log));
+        QTest::ignoreMessage(QtDebugMsg, qUtf8Printable(log));
         try {
             awaitTask(run());
             QFAIL("the operation should fail");
