@@ -1,7 +1,6 @@
 #include "app.h"
 
 #include "core/network/api_client.h"
-#include "core/routes/app_routes.h"
 #include "core/ui/accessible_buttons.h"
 #include "core/ui/window_close_delay.h"
 #include "presentation/providers/auth_provider.h"
@@ -10,6 +9,8 @@
 #include "presentation/themes/theme_applier.h"
 #include "presentation/themes/theme_notifier.h"
 #include "presentation/widgets/focus_ring.h"
+#include "presentation/widgets/network_error_dialog_prompts.h"
+#include "route_table.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -33,8 +34,9 @@ MyApp::MyApp(NavigatorKey& key, std::unique_ptr<StateHost> state, QWidget* paren
     m_scope = new AppScope(std::move(state), this);
     layout->addWidget(m_scope);
 
-    m_scope->navigator().setRouteFactory(&AppRoutes::build);
+    m_scope->navigator().setRouteFactory(&RouteTable::build);
     m_key.attach(&m_scope->navigator());
+    NetworkErrorDialogPrompts::install();
 
     // A 401 anywhere signs out through the session object of this tree.
     ApiClient::client().setUnauthorizedAction([](QWidget* context) -> QCoro::Task<void> {

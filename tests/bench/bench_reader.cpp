@@ -114,6 +114,42 @@ private:
     bool m_rightPainted = true;
 };
 
+// With VELORA_BENCH_TRACE set, every event that keeps the UI thread longer than that many ms (20 by
+// default) is printed with its receiver, to see what a stall is made of.
+class TracingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!m_trace || m_depth > 0) {
+            ++m_depth;
+            const bool done = QApplication::notify(receiver, event);
+            --m_depth;
+            return done;
+        }
+        ++m_depth;
+        QElapsedTimer clock;
+        clock.start();
+        const int type = event->type();
+        // Read before: the event may delete the receiver.
+        const QByteArray name =
+            QByteArray(receiver->metaObject()->className()) + ' ' + receiver->objectName().toUtf8();
+        const bool done = QApplication::notify(receiver, event);
+        --m_depth;
+        const double ms = clock.nsecsElapsed() / 1e6;
+        if (ms > m_threshold) {
+            std::fprintf(stderr, "  stall %6.1f ms: event %d to %s\n", ms, type, name.constData());
+        }
+        return done;
+    }
+
+private:
+    bool m_trace = qEnvironmentVariableIsSet("VELORA_BENCH_TRACE");
+    double m_threshold = qEnvironmentVariableIntValue("VELORA_BENCH_TRACE") > 0
+                             ? qEnvironmentVariableIntValue("VELORA_BENCH_TRACE")
+                             : 20;
+    int m_depth = 0;
+};
+
 double bareSpreadMs(const QString& left, const QString& right, int width) {
     QElapsedTimer clock;
     clock.start();
@@ -176,6 +212,10 @@ RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints
     const double before = residentMiB();
 
     // Opening the reader over the loaded pages, until both panes are painted.
+    const bool trace = qEnvironmentVariableIsSet("VELORA_BENCH_TRACE");
+    if (trace) {
+        std::fprintf(stderr, "open\n");
+    }
     stalls.start();
     QElapsedTimer clock;
     clock.start();
@@ -204,6 +244,9 @@ RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints
     const double afterOpen = residentMiB();
     for (int turn = 0; turn < kTurns; ++turn) {
         QTest::qWait(150);
+        if (trace) {
+            std::fprintf(stderr, "turn %d\n", turn);
+        }
         stalls.start();
         const int next = books.currentPageIndex() + 2;
         clock.restart();
@@ -270,7 +313,7 @@ RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication application(argc, argv);
+    TracingApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type >= QtWarningMsg && !text.contains(QLatin1String("propagateSizeHints"))) {

@@ -1,11 +1,12 @@
 #include "core/config/app_config.h"
-#include "core/error_handling/network_error_dialog.h"
 #include "core/network/api_client.h"
 #include "core/network/reply_decoder.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/navigator.h"
 #include "core/ui/snack_bar_host.h"
 #include "presentation/widgets/dialog_action_button.h"
+#include "presentation/widgets/network_error_dialog.h"
+#include "presentation/widgets/network_error_dialog_prompts.h"
 #include "support/fault_proxy.h"
 #include "support/task_probe.h"
 #include "support/test_http_server.h"
@@ -131,6 +132,7 @@ private Q_SLOTS:
     void unauthorizedOfAnEarlierSessionOnlyFails();
     void unauthorizedWithoutSessionOnlyFails();
     void unauthorizedWithoutNavigatorOnlyFails();
+    void timeoutWithoutDialogMakerFailsAtOnce();
     void timeoutRetriedFromTheDialog_data();
     void timeoutRetriedFromTheDialog();
     void secondTimeoutWhileDialogIsUpFailsAtOnce();
@@ -158,6 +160,7 @@ void ApiClientTest::openScreen() {
     m_scope->resize(420, 800);
     m_scope->navigator().push(new QLabel("home"), RouteSettings{"/main", {}});
     navigatorKey().attach(&m_scope->navigator());
+    NetworkErrorDialogPrompts::install();
     m_scope->show();
 }
 
@@ -719,6 +722,19 @@ void ApiClientTest::timeoutWithoutNavigatorFailsAtOnce() {
     TaskProbe probe(m_client->get("/x"));
     QVERIFY(probe.waitDone(5000));
     QCOMPARE(failureOf(probe).kind(), TransportFailureKind::ConnectionTimeout);
+}
+
+void ApiClientTest::timeoutWithoutDialogMakerFailsAtOnce() {
+    openScreen();
+    NetworkErrorPrompts::install(nullptr);
+    m_client = clientFor(m_server->baseUrl(), 5000ms, 300ms);
+    m_server->on("GET", "/list", TestHttpReply::never());
+
+    TaskProbe probe(m_client->get("/list"));
+    QVERIFY(probe.waitDone(5000));
+    QCOMPARE(failureOf(probe).kind(), TransportFailureKind::ReceiveTimeout);
+    QCOMPARE(m_scope->navigator().depth(), 1);
+    QCOMPARE(m_server->requests().size(), 1);
 }
 
 void ApiClientTest::escapeClosesTimeoutDialogWithoutRetry() {

@@ -6,6 +6,7 @@
 #include "data/models/auth_exceptions.h"
 #include "platform/secure_store_in_memory.h"
 #include "presentation/providers/auth_provider.h"
+#include "route_table.h"
 #include "support/await_task.h"
 #include "support/fake_auth_repository.h"
 #include "support/test_http_server.h"
@@ -86,7 +87,7 @@ class AuthProviderTest : public QObject {
             return provider;
         });
         scope = std::make_unique<AppScope>(std::move(host));
-        scope->navigator().setRouteFactory(&AppRoutes::build);
+        scope->navigator().setRouteFactory(&RouteTable::build);
         navigatorKey().attach(&scope->navigator());
         scope->resize(400, 600);
         scope->show();

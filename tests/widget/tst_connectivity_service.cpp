@@ -1,9 +1,10 @@
-#include "core/error_handling/network_error_dialog.h"
 #include "core/network/connectivity_service.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/navigator.h"
 #include "platform/settable_connectivity_monitor.h"
 #include "presentation/widgets/dialog_action_button.h"
+#include "presentation/widgets/network_error_dialog.h"
+#include "presentation/widgets/network_error_dialog_prompts.h"
 
 #include <QLabel>
 #include <QTest>
@@ -58,6 +59,7 @@ void ConnectivityServiceTest::openScreen() {
     m_scope->navigator().push(new QLabel("home"), RouteSettings{"/main", {}});
     m_scope->navigator().push(new QLabel("book"), RouteSettings{"/book/table", {}});
     navigatorKey().attach(&m_scope->navigator());
+    NetworkErrorDialogPrompts::install();
     m_scope->show();
 }
 

@@ -316,6 +316,33 @@ private Q_SLOTS:
         QVERIFY(!page.view.plainText().contains(QStringLiteral("hilang")));
     }
 
+    // A page laid out ahead in a hidden slot is asked for its size before it is ever shown (a
+    // stacked layout asks all its pages): the answer keeps the width it was laid out at, never
+    // laying it out again at Qt's default width or a guess. Shown, it follows its own width.
+    void aPageLaidOutAheadKeepsItsWidthUntilShown() {
+        QWidget holder;
+        auto* view = new HtmlView(&holder);
+        HtmlBaseStyle base;
+        base.fontFamily = QStringLiteral("DejaVu Sans");
+        base.fontSize = 16;
+        view->setBaseStyle(base);
+        view->setHtml(QStringLiteral("<p>%1</p>").arg(QStringLiteral("kata ").repeated(300)));
+        const QList<HtmlTextBlock*> blocks = view->textBlocks();
+        QCOMPARE(blocks.size(), 1);
+        HtmlTextDocument* document = blocks[0]->document();
+
+        view->prepareWidth(300);
+        const int heightAt300 = static_cast<int>(std::ceil(document->size().height()));
+        QCOMPARE(view->sizeHint(), QSize(300, heightAt300));
+        QCOMPARE(document->textWidth(), 300.0);
+
+        view->setGeometry(0, 0, 500, 400);
+        holder.show();
+        QTRY_COMPARE(document->textWidth(), 500.0);
+        QCOMPARE(blocks[0]->sizeHint().width(), 500);
+        QVERIFY(blocks[0]->sizeHint().height() < heightAt300);
+    }
+
     void anyInputGivesAPage_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("shown"); // a text the page must show; "" for none

@@ -1,5 +1,5 @@
-#include "core/error_handling/network_error_dialog.h"
 #include "presentation/themes/theme_notifier.h"
+#include "presentation/widgets/network_error_dialog.h"
 #include "splash/splash_view.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"

@@ -5,6 +5,7 @@
 #include "presentation/providers/book_provider.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
+#include "route_table.h"
 #include "support/await_task.h"
 #include "support/client_requests.h"
 #include "support/service_request_log.h"
@@ -219,7 +220,7 @@ private Q_SLOTS:
         QVERIFY(settings);
         const auto* argument = AppRoutes::argumentAs<AppRoutes::ArgumentMap>(settings->argument);
         QVERIFY(argument);
-        QCOMPARE(AppRoutes::bookArgument(settings->argument)->bookId, QString("1"));
+        QCOMPARE(RouteTable::bookArgument(settings->argument)->bookId, QString("1"));
         const std::any bibliographyValue = argument->value("bibliography");
         const auto* bibliography = std::any_cast<QList<BibliographyModel>>(&bibliographyValue);
         QVERIFY(bibliography);

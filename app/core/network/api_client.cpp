@@ -2,12 +2,12 @@
 #include "core/network/json_text.h"
 
 #include "core/config/app_config.h"
-#include "core/error_handling/network_error_dialog.h"
 #include "core/errors/app_exception.h"
 #include "core/network/in_flight_read.h"
 #include "core/network/reply_decoder.h"
 #include "core/network/reply_timeout_guard.h"
 #include "core/ui/navigator.h"
+#include "core/ui/network_error_prompts.h"
 #include "core/ui/snack_bar_host.h"
 
 #include <QCoroNetworkReply>
@@ -464,12 +464,13 @@ QCoro::Task<ApiReply> ApiClient::handleFailure(const ApiRequest& request,
 
 QCoro::Task<bool> ApiClient::showTimeoutDialog() {
     Navigator* navigator = navigatorKey().navigator();
-    if (navigatorKey().currentContext() == nullptr || navigator == nullptr) {
+    const NetworkErrorPrompts* prompts = NetworkErrorPrompts::installed();
+    if (navigatorKey().currentContext() == nullptr || navigator == nullptr || prompts == nullptr) {
         co_return false;
     }
     QPointer<Navigator> guard(navigator);
     // Only the button asks for a retry; Escape closes without one.
-    auto* dialog = new NetworkErrorDialog(
+    QWidget* dialog = prompts->createTimeoutPrompt(
         [guard] {
             if (guard) {
                 guard->pop(true);

@@ -1,8 +1,8 @@
 #include "core/network/connectivity_service.h"
 
 #include "core/async/fire_and_forget.h"
-#include "core/error_handling/network_error_dialog.h"
 #include "core/ui/navigator.h"
+#include "core/ui/network_error_prompts.h"
 
 namespace velora {
 
@@ -49,12 +49,14 @@ void ConnectivityService::_updateConnectionStatus(const ConnectionKinds& kinds) 
 void ConnectivityService::_showOfflineDialog() {
     m_dismissWhenUncovered = false;
     Navigator* navigator = navigatorKey().navigator();
-    if (navigatorKey().currentContext() == nullptr || navigator == nullptr || m_isDialogShowing) {
+    const NetworkErrorPrompts* prompts = NetworkErrorPrompts::installed();
+    if (navigatorKey().currentContext() == nullptr || navigator == nullptr || prompts == nullptr ||
+        m_isDialogShowing) {
         return;
     }
     m_isDialogShowing = true;
     QPointer<ConnectivityService> self(this);
-    auto* dialog = new NetworkErrorDialog([self] {
+    QWidget* dialog = prompts->createOfflinePrompt([self] {
         if (self) {
             self->_dismissOfflineDialog();
         }
@@ -106,7 +108,7 @@ void ConnectivityService::dialogClosed() {
 
 QCoro::Task<> ConnectivityService::presentOfflineDialog(QPointer<ConnectivityService> self,
                                                         QPointer<Navigator> navigator,
-                                                        NetworkErrorDialog* dialog) {
+                                                        QWidget* dialog) {
     co_await navigator->showDialog(dialog, /*barrierDismissible=*/false);
     // Closed in any way: by its button, by the connection coming back, or with the stack.
     if (self && (self->m_dialog == dialog || self->m_dialog.isNull())) {

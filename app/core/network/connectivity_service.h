@@ -6,12 +6,12 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <memory>
 
 namespace velora {
 
 class Navigator;
-class NetworkErrorDialog;
 
 // Watches the machine's connection for the whole run: a loss puts the network error dialog
 // over whatever screen is showing, the connection coming back closes it again. It never blocks
@@ -41,14 +41,13 @@ private:
     bool offlineDialogIsOnTop(const Navigator& navigator) const;
     void dialogClosed();
     static QCoro::Task<> presentOfflineDialog(QPointer<ConnectivityService> self,
-                                              QPointer<Navigator> navigator,
-                                              NetworkErrorDialog* dialog);
+                                              QPointer<Navigator> navigator, QWidget* dialog);
 
     std::unique_ptr<ConnectivityMonitor> m_monitor;
     bool m_initialized = false;
     bool m_isConnected = true;
     bool m_isDialogShowing = false;
-    QPointer<NetworkErrorDialog> m_dialog;
+    QPointer<QWidget> m_dialog;
     // The connection came back while another dialog covered ours: close ours once it is on
     // top again, never the one above it.
     bool m_dismissWhenUncovered = false;

@@ -2,20 +2,14 @@
 
 #include "core/ui/navigator.h"
 
-#include <QList>
 #include <QMap>
 #include <QString>
-#include <QWidget>
 #include <any>
-#include <functional>
-#include <optional>
 
 namespace velora {
 
-struct BookModel;
-
-// The one table from route name to page. A page that needs a record gets it as the route's
-// argument; a missing or wrong argument shows an error page with the route's text.
+// The route names and how a page reads its argument. The table from name to page is built
+// above the features, by the application root.
 class AppRoutes {
 public:
     static inline const QString splash = QStringLiteral("/");
@@ -44,22 +38,8 @@ public:
     static inline const QString profileBugReport = QStringLiteral("/profile/bugReport");
     static inline const QString profileChangeNoWA = QStringLiteral("/profile/changeNoWA");
 
-    using Builder = std::function<QWidget*(const RouteSettings&)>;
     // A route argument made of named values ({"book": BookModel}, {"exam": ExamModel}).
     using ArgumentMap = QMap<QString, std::any>;
-    struct Route {
-        QString name;
-        Builder build;
-    };
-
-    // The table in its fixed order, built at first use.
-    static const QList<Route>& routes();
-
-    // The page for a route; a name not in the table gets the not-available page (and a log line).
-    static QWidget* build(const RouteSettings& settings);
-
-    // The book of the reader's argument: a book, or a map whose "book" holds one.
-    static const BookModel* bookArgument(const std::any& argument);
 
     // The argument as a T, when it is one.
     template <typename T> static const T* argumentAs(const std::any& argument) {

@@ -50,12 +50,13 @@ int HtmlTextBlock::heightForWidth(int width) const {
 }
 
 QSize HtmlTextBlock::sizeHint() const {
-    // Before the block has a width of its own, the width it was last laid out at: laying it
-    // out at a guessed width first would do the work twice.
-    int width = this->width();
-    if (width <= 1) {
-        width = m_document->textWidth() > 0 ? static_cast<int>(m_document->textWidth())
-                                            : kWidthBeforeLayout;
+    // The width the text was last laid out at (prepared ahead, or the block's own once it has
+    // one): a hidden block still has Qt's default width, and laying the text out at that or at
+    // a guess would only be undone at the real width.
+    int width = static_cast<int>(m_document->textWidth());
+    if (width <= 0) {
+        width =
+            testAttribute(Qt::WA_Resized) && this->width() > 1 ? this->width() : kWidthBeforeLayout;
     }
     return {width, heightForWidth(width)};
 }

@@ -1,4 +1,4 @@
-#include "core/error_handling/network_error_dialog.h"
+#include "presentation/widgets/network_error_dialog.h"
 
 #include <QKeyEvent>
 

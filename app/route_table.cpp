@@ -1,4 +1,4 @@
-#include "core/routes/app_routes.h"
+#include "route_table.h"
 
 #include "core/routes/route_pages.h"
 #include "data/models/book_model.h"
@@ -38,13 +38,13 @@ namespace velora {
 
 namespace {
 
-template <typename Page> AppRoutes::Builder page() {
+template <typename Page> RouteTable::Builder page() {
     return [](const RouteSettings&) -> QWidget* { return new Page; };
 }
 
 // A route whose page needs a record of type Arg; anything else shows the error text.
 template <typename Arg>
-AppRoutes::Builder withRecord(QString errorText, std::function<QWidget*(const Arg&)> build) {
+RouteTable::Builder withRecord(QString errorText, std::function<QWidget*(const Arg&)> build) {
     return [errorText, build](const RouteSettings& settings) -> QWidget* {
         if (const Arg* record = AppRoutes::argumentAs<Arg>(settings.argument)) {
             return build(*record);
@@ -57,16 +57,16 @@ const QString kUserMissing = QStringLiteral("Error: Data user tidak ditemukan.")
 const QString kBookMissing = QStringLiteral("Error: Material tidak ditemukan.");
 
 // The reader takes a book, or a map whose "book" holds one; anything else counts as missing.
-AppRoutes::Builder reader() {
+RouteTable::Builder reader() {
     return [](const RouteSettings& settings) -> QWidget* {
-        if (const BookModel* book = AppRoutes::bookArgument(settings.argument)) {
+        if (const BookModel* book = RouteTable::bookArgument(settings.argument)) {
             return new BookContentView(*book);
         }
         return new RouteErrorPage(kBookMissing);
     };
 }
 
-QList<AppRoutes::Route> buildTable() {
+QList<RouteTable::Route> buildTable() {
     return {
         {AppRoutes::splash, page<SplashView>()},
         {AppRoutes::main, page<MainView>()},
@@ -127,25 +127,26 @@ QList<AppRoutes::Route> buildTable() {
 
 } // namespace
 
-const QList<AppRoutes::Route>& AppRoutes::routes() {
+const QList<RouteTable::Route>& RouteTable::routes() {
     static const QList<Route> table = buildTable();
     return table;
 }
 
-const BookModel* AppRoutes::bookArgument(const std::any& argument) {
-    if (const BookModel* book = argumentAs<BookModel>(argument)) {
+const BookModel* RouteTable::bookArgument(const std::any& argument) {
+    if (const BookModel* book = AppRoutes::argumentAs<BookModel>(argument)) {
         return book;
     }
-    if (const ArgumentMap* map = argumentAs<ArgumentMap>(argument)) {
+    if (const AppRoutes::ArgumentMap* map =
+            AppRoutes::argumentAs<AppRoutes::ArgumentMap>(argument)) {
         const auto found = map->find(QStringLiteral("book"));
         if (found != map->end()) {
-            return argumentAs<BookModel>(found.value());
+            return AppRoutes::argumentAs<BookModel>(found.value());
         }
     }
     return nullptr;
 }
 
-QWidget* AppRoutes::build(const RouteSettings& settings) {
+QWidget* RouteTable::build(const RouteSettings& settings) {
     for (const Route& route : routes()) {
         if (route.name == settings.name) {
             return route.build(settings);
