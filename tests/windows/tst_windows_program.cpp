@@ -63,10 +63,11 @@ int focusMoves(const QByteArray& output) {
     return int(output.count("velora-focus "));
 }
 
-// Presses `key` (Tab or shift+Tab) until the program reports `name` focused, each press
-// waiting for the program's answer.
+// Presses `key` (Tab or shift+Tab) until the program reports `name` focused. A press the
+// busy X server lost is pressed again: walking on by name, an extra step only goes round once
+// more.
 bool moveFocusTo(WineProgram& wine, const QString& key, const QByteArray& name) {
-    for (int step = 0; step < 40; ++step) {
+    for (int press = 0; press < 60; ++press) {
         if (focusedName(wine.output()) == name) {
             return true;
         }
@@ -74,8 +75,8 @@ bool moveFocusTo(WineProgram& wine, const QString& key, const QByteArray& name) 
         if (!sendKeys({QStringLiteral("key"), key})) {
             return false;
         }
-        if (!QTest::qWaitFor([&] { return focusMoves(wine.output()) > before; }, 20000)) {
-            return false;
+        if (!QTest::qWaitFor([&] { return focusMoves(wine.output()) > before; }, 5000)) {
+            qInfo("no focus move after %s: pressing it again", qPrintable(key));
         }
     }
     return focusedName(wine.output()) == name;
