@@ -302,6 +302,14 @@ private Q_SLOTS:
         copy.children.at(0).children.at(0).contentValue = QStringLiteral("diubah");
         QCOMPARE(entry.children.at(0).children.at(0).contentValue, QString("1.1.1"));
 
+        // The children alone, in order and to every depth.
+        const std::vector<TableOfContentModel> below = TableOfContentModel::childrenOf(entry);
+        QCOMPARE(below.size(), size_t(2));
+        QCOMPARE(below.at(0), TableOfContentModel::fromEntity(entry.children.at(0)));
+        QCOMPARE(below.at(0).children.at(0).contentValue, QString("1.1.1"));
+        QCOMPARE(below.at(1).contentValue, QString("1.2"));
+        QVERIFY(TableOfContentModel::childrenOf(entry.children.at(1)).empty());
+
         const QJsonArray children = entry.toJson().toObject().value("children").toArray();
         QCOMPARE(children.size(), 2);
         QCOMPARE(children.at(0)["children"].toArray().at(0)["content_value"].toString(),

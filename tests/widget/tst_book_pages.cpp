@@ -19,11 +19,14 @@
 #include "presentation/widgets/shimmer_box.h"
 #include "support/book_pages_fixture.h"
 #include "support/client_requests.h"
+#include "support/settled.h"
 #include "support/ui_driving.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -43,6 +46,25 @@ QStringList namesOf(const QList<QWidget*>& widgets) {
 }
 
 // The card titles of one section of the book page, in their order.
+// Whether every last-read button of the row is wholly inside what the row shows, above its
+// sideways scroll bar; else `covered` names the card.
+bool lastReadButtonsClear(CardRowSection* section, QString* covered) {
+    auto* scroll = section->findChild<QScrollArea*>();
+    const QScrollBar* bar = scroll->horizontalScrollBar();
+    const QRect barRect(bar->mapTo(scroll, QPoint(0, 0)), bar->size());
+    const QRect shown(scroll->viewport()->mapTo(scroll, QPoint(0, 0)), scroll->viewport()->size());
+    for (LastReadCard* card : section->findChildren<LastReadCard*>()) {
+        const PrimaryButton* button = card->continueButton();
+        const QRect buttonRect(button->mapTo(scroll, QPoint(0, 0)), button->size());
+        if ((bar->isVisible() && buttonRect.intersects(barRect)) ||
+            buttonRect.bottom() > shown.bottom()) {
+            *covered = card->accessibleName();
+            return false;
+        }
+    }
+    return true;
+}
+
 QStringList sectionTitles(MainBookView* page, const QString& section) {
     auto* holder =
         page->sectionsView() ? page->sectionsView()->findChild<QWidget*>(section) : nullptr;
@@ -90,6 +112,12 @@ std::any categoryArgument(const BookCategoryModel& category) {
 
 // 23 more categories for major 1, so that it has 25: "Kategori 01".."Kategori 21", "Zoologi"
 // and "biologi".
+void threeMoreBooks(BookDemoData& data) {
+    for (const char* id : {"31", "32", "33"}) {
+        data.addBook(id, "1", QStringLiteral("Buku Tambahan %1").arg(id));
+    }
+}
+
 void twentyFiveCategories(BookDemoData& data) {
     for (int i = 1; i <= 21; ++i) {
         data.addCategory(QString::number(100 + i), "1",
@@ -154,6 +182,54 @@ private Q_SLOTS:
         QTRY_COMPARE(sectionTitles(page, "lastReadSection"),
                      (QStringList{"Dasar-Dasar Pemrograman", "Struktur Data"}));
         QCOMPARE(sectionTitles(page, "recommendedSection"), QStringList{"Jaringan Komputer"});
+    }
+
+    void theLastReadButtonStaysClearOfTheScrollBar_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("overflows"); // more cards than the row is wide
+        QTest::addColumn<int>("laterWidth"); // the window's width once the page is shown
+        QTest::newRow("narrow window, six cards") << 700 << true << 700;
+        QTest::newRow("wide window, six cards") << 1280 << true << 1280;
+        QTest::newRow("wide window, three cards that grow when shown") << 1280 << false << 1280;
+        QTest::newRow("six cards, window widened") << 700 << true << 1280;
+        QTest::newRow("six cards, window narrowed") << 1280 << true << 700;
+    }
+
+    void theLastReadButtonStaysClearOfTheScrollBar() {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, overflows);
+        QFETCH(int, laterWidth);
+        QVERIFY(signIn(overflows ? threeMoreBooks : std::function<void(BookDemoData&)>()));
+        for (const BookModel& book : fixture->books().books()) {
+            awaitTask(fixture->books().startOrResumeBookSession(book.bookId));
+        }
+        fixture->app.harness->window()->resize(windowWidth, 800);
+        auto* page = fixture->open<MainBookView>("/book");
+        QVERIFY(page);
+        QTRY_COMPARE(sectionTitles(page, "lastReadSection").size(), overflows ? 6 : 3);
+        auto* section = page->findChild<CardRowSection*>("lastReadSection");
+        QVERIFY(section);
+        auto* scroll = section->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        const QScrollBar* bar = scroll->horizontalScrollBar();
+        QString covered;
+        // Also as soon as the page shows, while its cards have just taken the window's size.
+        QVERIFY2(lastReadButtonsClear(section, &covered), qPrintable(covered));
+        QVERIFY(waitSettled(fixture->app.harness->window()));
+        QVERIFY2(lastReadButtonsClear(section, &covered), qPrintable(covered));
+        fixture->app.harness->window()->resize(laterWidth, 800);
+        if (overflows) {
+            QTRY_VERIFY(bar->isVisible());
+        }
+        QVERIFY(waitSettled(fixture->app.harness->window()));
+        QVERIFY2(lastReadButtonsClear(section, &covered), qPrintable(covered));
+
+        // The first card's button takes a press in its lowest row of pixels.
+        const PrimaryButton* first =
+            section->findChildren<LastReadCard*>().value(0)->continueButton();
+        const QPoint lowest = first->mapTo(scroll, QPoint(first->width() / 2, first->height() - 1));
+        const QWidget* hit = scroll->childAt(lowest);
+        QVERIFY(hit == first || first->isAncestorOf(hit));
     }
 
     void atMostSixCategoriesAndAllOfThemBehindSeeAll() {

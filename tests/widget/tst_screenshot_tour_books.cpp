@@ -95,6 +95,21 @@ private Q_SLOTS:
             }
         }
     }
+
+    // Every book read lately: the last-read row scrolls sideways with its bar under the cards.
+    void lastReadRowThatScrolls() {
+        for (const BookModel& book : fixture.books().books()) {
+            awaitTask(fixture.books().startOrResumeBookSession(book.bookId));
+        }
+        fixture.app.harness->window()->resize(900, 800);
+        auto* book = fixture.open<MainBookView>("/book");
+        QVERIFY(book);
+        QTRY_VERIFY(book->sectionsView());
+        QVERIFY(shoot(book, "book_main_last_read_row"));
+        while (fixture.navigator().depth() > 1) {
+            fixture.navigator().pop();
+        }
+    }
 };
 
 QTEST_MAIN(ScreenshotTourBooks)

@@ -37,6 +37,15 @@ TableOfContentModel TableOfContentModel::fromEntity(const TableOfContent& entry)
     return copy;
 }
 
+std::vector<TableOfContentModel> TableOfContentModel::childrenOf(const TableOfContent& entry) {
+    std::vector<TableOfContentModel> children;
+    children.reserve(entry.children.size());
+    for (const TableOfContent& child : entry.children) {
+        children.push_back(fromEntity(child));
+    }
+    return children;
+}
+
 OrderedJsonObject TableOfContentModel::toJson() const {
     QJsonArray childForms;
     for (const TableOfContent& child : children) {

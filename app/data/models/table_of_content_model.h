@@ -4,6 +4,7 @@
 #include "domain/entities/table_of_content.h"
 
 #include <QJsonObject>
+#include <vector>
 
 namespace velora {
 
@@ -14,6 +15,8 @@ struct TableOfContentModel : TableOfContent {
     static TableOfContentModel fromJson(const QJsonObject& json);
     // A deep copy of any entry.
     static TableOfContentModel fromEntity(const TableOfContent& entry);
+    // Deep copies of an entry's children, in their order.
+    static std::vector<TableOfContentModel> childrenOf(const TableOfContent& entry);
     // "children" holds the children's own JSON forms.
     OrderedJsonObject toJson() const;
 };

@@ -4,6 +4,7 @@
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/asset_image_view.h"
 #include "presentation/widgets/dialog_action_button.h"
+#include "presentation/widgets/window_resize_watch.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -37,6 +38,7 @@ AlertDialogWidget::AlertDialogWidget(std::function<void()> onConfirm, const QStr
                                      bool closeOnly, QWidget* parent)
     : DialogCard(parent)
     , m_onConfirm(std::move(onConfirm)) {
+    m_windowWatch = new WindowResizeWatch(this, [this] { updateImageHeight(); });
     setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -140,25 +142,9 @@ bool AlertDialogWidget::event(QEvent* event) {
 }
 
 void AlertDialogWidget::showEvent(QShowEvent* event) {
-    QWidget* top = window();
-    if (top != m_watchedWindow) {
-        if (m_watchedWindow) {
-            m_watchedWindow->removeEventFilter(this);
-        }
-        m_watchedWindow = top != this ? top : nullptr;
-        if (m_watchedWindow) {
-            m_watchedWindow->installEventFilter(this);
-        }
-    }
+    m_windowWatch->follow();
     updateImageHeight();
     QWidget::showEvent(event);
-}
-
-bool AlertDialogWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize) {
-        updateImageHeight();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace velora

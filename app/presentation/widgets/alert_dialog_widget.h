@@ -13,6 +13,7 @@ namespace velora {
 
 class AssetImageView;
 class DialogActionButton;
+class WindowResizeWatch;
 
 // The body of the picture dialogs (finish or start an exam, delete a history entry, lost
 // connection): a picture a fifth of the window high, a title, a message and one or two buttons.
@@ -35,7 +36,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void closeDialog();
@@ -48,7 +48,7 @@ private:
     QLabel* m_message = nullptr;
     DialogActionButton* m_cancel = nullptr;
     DialogActionButton* m_confirm = nullptr;
-    QPointer<QWidget> m_watchedWindow;
+    WindowResizeWatch* m_windowWatch = nullptr;
 };
 
 } // namespace velora

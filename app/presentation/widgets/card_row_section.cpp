@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace velora {
 
@@ -103,9 +104,15 @@ void CardRowSection::addCard(QWidget* card) {
 }
 
 void CardRowSection::fitHeightToRow() {
-    // As high as the tallest card, plus room for the sideways scroll bar.
-    m_scroll->setFixedHeight(m_row->sizeHint().height() +
-                             m_scroll->horizontalScrollBar()->sizeHint().height());
+    // As high as the tallest card, plus room for the sideways scroll bar. A card that has just
+    // grown (the last-read card follows the window) is taller than the row's layout knows until
+    // its next pass, so the cards' own minimum heights count too.
+    const QMargins margins = m_rowLayout->contentsMargins();
+    int rowHeight = m_row->sizeHint().height();
+    for (const QWidget* card : m_cards) {
+        rowHeight = std::max(rowHeight, card->minimumHeight() + margins.top() + margins.bottom());
+    }
+    m_scroll->setFixedHeight(rowHeight + m_scroll->horizontalScrollBar()->sizeHint().height());
 }
 
 void CardRowSection::setSkeleton(bool skeleton) {
@@ -126,6 +133,9 @@ bool CardRowSection::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
         placeShimmers();
+    }
+    if (event->type() == QEvent::Resize) {
+        fitHeightToRow();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include "platform/video_controller.h"
 #include "platform/video_engine.h"
 #include "platform/video_view.h"
+#include "presentation/widgets/window_resize_watch.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -16,6 +17,7 @@ namespace velora {
 VideoPlayerWidget::VideoPlayerWidget(const QString& url, QWidget* parent)
     : QWidget(parent)
     , m_url(url) {
+    m_windowWatch = new WindowResizeWatch(this, [this] { followWindowHeight(); });
     setObjectName(QStringLiteral("videoPlayer"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
@@ -24,9 +26,9 @@ VideoPlayerWidget::VideoPlayerWidget(const QString& url, QWidget* parent)
 }
 
 VideoPlayerWidget::~VideoPlayerWidget() {
-    if (m_watchedWindow) {
-        m_watchedWindow->removeEventFilter(this);
-    }
+    // No window resize reaches this widget while it is taken apart.
+    delete m_windowWatch;
+    m_windowWatch = nullptr;
     // The view lets go of the player before the player goes.
     delete m_view;
     m_view = nullptr;
@@ -74,14 +76,8 @@ void VideoPlayerWidget::showEvent(QShowEvent* event) {
 }
 
 void VideoPlayerWidget::followWindowHeight() {
-    QWidget* top = window();
-    if (top != m_watchedWindow) {
-        if (m_watchedWindow) {
-            m_watchedWindow->removeEventFilter(this);
-        }
-        m_watchedWindow = top;
-        top->installEventFilter(this);
-    }
+    m_windowWatch->follow();
+    const QWidget* top = window();
     if (m_view) {
         const int height = qRound(top->height() * kHeightShare);
         m_view->setViewHeight(height);
@@ -102,13 +98,6 @@ void VideoPlayerWidget::showCannotPlay() {
     if (m_view) {
         m_view->hide();
     }
-}
-
-bool VideoPlayerWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize) {
-        followWindowHeight();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace velora

@@ -12,6 +12,7 @@ namespace velora {
 class MediaPlayer;
 class VideoController;
 class VideoView;
+class WindowResizeWatch;
 
 // Plays one video from an address inside a page: playback starts as soon as the engine has
 // opened it, in a view 0.3 of the window's height with the desktop controls. The address is
@@ -40,7 +41,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _initializePlayer();
@@ -52,7 +52,7 @@ private:
     VideoController* _controller = nullptr;
     VideoView* m_view = nullptr;
     QLabel* m_notice = nullptr;
-    QPointer<QWidget> m_watchedWindow;
+    WindowResizeWatch* m_windowWatch = nullptr;
 };
 
 } // namespace velora

@@ -1,11 +1,10 @@
 #include "features/book/widgets/cover_tile.h"
 
+#include "features/book/widgets/book_card_box.h"
 #include "features/book/widgets/book_cover_image.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/elided_label.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace velora {
@@ -40,15 +39,7 @@ QSize CoverTile::sizeHint() const {
 }
 
 void CoverTile::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath box;
-    box.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-    painter.fillPath(box, AppTheme::current().cardColor);
-    if (hasFocus()) {
-        painter.setPen(QPen(AppTheme::current().primary, 2));
-        painter.drawPath(box);
-    }
+    paintBookCardBox(*this, kRadius);
 }
 
 } // namespace velora

@@ -13,6 +13,7 @@
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/progress_bar.h"
 #include "presentation/widgets/themed_label.h"
+#include "presentation/widgets/window_resize_watch.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -62,6 +63,7 @@ LastReadCard::LastReadCard(BookModel book, BookReadSessionModel session, QWidget
     : QFrame(parent)
     , m_book(std::move(book))
     , m_session(std::move(session)) {
+    m_windowWatch = new WindowResizeWatch(this, [this] { followScreenWidth(); });
     setAccessibleName(m_book.bookTitle);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
@@ -101,22 +103,8 @@ QString LastReadCard::pageLine() const {
 
 void LastReadCard::showEvent(QShowEvent* event) {
     QFrame::showEvent(event);
-    QWidget* screen = window();
-    if (screen != m_watchedWindow) {
-        if (m_watchedWindow) {
-            m_watchedWindow->removeEventFilter(this);
-        }
-        m_watchedWindow = screen;
-        screen->installEventFilter(this);
-    }
+    m_windowWatch->follow();
     followScreenWidth();
-}
-
-bool LastReadCard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize) {
-        followScreenWidth();
-    }
-    return QFrame::eventFilter(watched, event);
 }
 
 void LastReadCard::followScreenWidth() {

@@ -15,6 +15,7 @@ class BookCoverImage;
 class ElidedLabel;
 class PrimaryButton;
 class ProgressBar;
+class WindowResizeWatch;
 
 // A book the student has read: its cover, title, saved page of the total with a progress bar
 // and "Lanjut Membaca", which reopens the reader at the saved page above the book's table of
@@ -44,7 +45,6 @@ public:
     ProgressBar* progressBar() const { return m_progress; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -57,7 +57,7 @@ private:
     BookModel m_book;
     BookReadSessionModel m_session;
     bool _isLoading = false;
-    QPointer<QWidget> m_watchedWindow;
+    WindowResizeWatch* m_windowWatch = nullptr;
 
     BookCoverImage* m_thumbnail = nullptr;
     PrimaryButton* m_button = nullptr;

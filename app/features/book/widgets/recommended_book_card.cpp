@@ -5,6 +5,7 @@
 #include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
+#include "features/book/widgets/book_card_box.h"
 #include "features/book/widgets/book_cover_image.h"
 #include "features/book/widgets/card_page_guard.h"
 #include "presentation/providers/book_provider.h"
@@ -13,8 +14,6 @@
 #include "presentation/widgets/progress_spinner.h"
 
 #include <QDebug>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace velora {
@@ -101,15 +100,7 @@ void RecommendedBookCard::resizeEvent(QResizeEvent* event) {
 }
 
 void RecommendedBookCard::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath box;
-    box.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-    painter.fillPath(box, AppTheme::current().cardColor);
-    if (hasFocus()) {
-        painter.setPen(QPen(AppTheme::current().primary, 2));
-        painter.drawPath(box);
-    }
+    paintBookCardBox(*this, kRadius);
 }
 
 } // namespace velora

@@ -3,6 +3,7 @@
 #include "core/ui/navigator.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/network_image.h"
+#include "presentation/widgets/window_resize_watch.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -36,6 +37,7 @@ FlashBannerPopup::FlashBannerPopup(const std::optional<QString>& imageAddress,
                                    std::function<void()> onImageTapped, QWidget* parent)
     : QWidget(parent)
     , m_onImageTapped(std::move(onImageTapped)) {
+    m_windowWatch = new WindowResizeWatch(this, [this] { followWindowSize(); });
     setAccessibleName(QStringLiteral("Banner"));
     m_image = new NetworkImage(this);
     m_image->setFit(NetworkImage::Fit::Contain);
@@ -73,16 +75,7 @@ bool FlashBannerPopup::event(QEvent* event) {
 }
 
 void FlashBannerPopup::showEvent(QShowEvent* event) {
-    QWidget* top = window();
-    if (top != m_watchedWindow) {
-        if (m_watchedWindow) {
-            m_watchedWindow->removeEventFilter(this);
-        }
-        m_watchedWindow = top != this ? top : nullptr;
-        if (m_watchedWindow) {
-            m_watchedWindow->installEventFilter(this);
-        }
-    }
+    m_windowWatch->follow();
     followWindowSize();
     QWidget::showEvent(event);
 }
@@ -101,9 +94,6 @@ void FlashBannerPopup::followWindowSize() {
 }
 
 bool FlashBannerPopup::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize) {
-        followWindowSize();
-    }
     if (watched == m_image && event->type() == QEvent::MouseButtonPress) {
         return true; // taken here, so that the release comes back to the picture
     }

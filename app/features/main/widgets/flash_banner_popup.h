@@ -11,6 +11,7 @@ class QToolButton;
 namespace velora {
 
 class NetworkImage;
+class WindowResizeWatch;
 
 // The body of the flash-banner dialog: the banner's picture centred in a box 80 % of the
 // window wide and 70 % high, and a close button 10 from the box's top right corner. Tapping the
@@ -43,7 +44,7 @@ private:
     NetworkImage* m_image = nullptr;
     QToolButton* m_close = nullptr;
     std::function<void()> m_onImageTapped;
-    QPointer<QWidget> m_watchedWindow;
+    WindowResizeWatch* m_windowWatch = nullptr;
 };
 
 } // namespace velora

@@ -69,15 +69,6 @@ QToolButton* iconButton(const QIcon& icon, const QString& name, QWidget* parent)
     return button;
 }
 
-std::vector<TableOfContentModel> childrenAsRecords(const TableOfContent& entry) {
-    std::vector<TableOfContentModel> children;
-    children.reserve(entry.children.size());
-    for (const TableOfContent& child : entry.children) {
-        children.push_back(TableOfContentModel::fromEntity(child));
-    }
-    return children;
-}
-
 } // namespace
 
 BookContentView::BookContentView(BookModel book, QWidget* parent)
@@ -373,8 +364,9 @@ void BookContentView::rebuildDrawerEntries() {
                 entry.children[static_cast<std::size_t>(childIndex)].pageNumber);
             m_drawer->close();
         };
-        auto* accordion = new CustomAccordion(onTap, onChildTap, entry, false,
-                                              childrenAsRecords(entry), m_book, index, list);
+        auto* accordion =
+            new CustomAccordion(onTap, onChildTap, entry, false,
+                                TableOfContentModel::childrenOf(entry), m_book, index, list);
         m_drawerColumn->insertWidget(m_drawerColumn->count() - 1, accordion);
         m_accordions.append(accordion);
     }

@@ -52,15 +52,6 @@ QIcon searchIcon() {
     return QIcon(pixmap);
 }
 
-std::vector<TableOfContentModel> childrenAsRecords(const TableOfContent& entry) {
-    std::vector<TableOfContentModel> children;
-    children.reserve(entry.children.size());
-    for (const TableOfContent& child : entry.children) {
-        children.push_back(TableOfContentModel::fromEntity(child));
-    }
-    return children;
-}
-
 } // namespace
 
 TableOfContentsView::TableOfContentsView(BookModel book, QWidget* parent)
@@ -199,7 +190,7 @@ void TableOfContentsView::rebuildEntries() {
         auto* accordion = new CustomAccordion(
             [this, shown]() { onEntryTap(shown); },
             [this, shown](int childIndex) { onChildTap(shown, childIndex); }, shown.entry, expanded,
-            childrenAsRecords(shown.entry), m_book, shown.index, m_list);
+            TableOfContentModel::childrenOf(shown.entry), m_book, shown.index, m_list);
         m_listColumn->addWidget(accordion);
         m_accordions.append(accordion);
     }
