@@ -2,6 +2,7 @@
 
 #include "core/assets/asset_images.h"
 #include "core/async/fire_and_forget.h"
+#include "core/async/signal_wait.h"
 #include "core/diagnostics/startup_probe.h"
 #include "core/storage/preferences.h"
 #include "core/ui/app_scope.h"
@@ -12,7 +13,6 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QTimer>
-#include <qcorotimer.h>
 
 namespace velora {
 
@@ -97,9 +97,14 @@ QCoro::Task<void> SplashView::_initializeAndNavigate() {
     co_await std::move(ip);
     co_await std::move(device);
     co_await std::move(majors);
+    if (!self) {
+        co_return;
+    }
 
     co_await auth.tryAutoLogin();
-    co_await QCoro::sleepFor(configuredWait());
+    if (!self || !co_await sleepWhileAlive(self, configuredWait())) {
+        co_return;
+    }
 
     Navigator* navigator = self ? Navigator::of(self) : nullptr;
     if (!navigator || !navigator->contains(self)) {

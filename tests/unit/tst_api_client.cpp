@@ -145,6 +145,9 @@ private Q_SLOTS:
     void identicalReadsInFlightShareOneRequest_data();
     void identicalReadsInFlightShareOneRequest();
     void readsThatDifferAreNotJoined();
+    void requestsUnderWayEndWithTheClient_data();
+    void requestsUnderWayEndWithTheClient();
+    void endedRequestsLeaveTheClientWorking();
 
 private:
     // A window with a navigator and one page, reachable through the global key.
@@ -903,6 +906,51 @@ void ApiClientTest::readsThatDifferAreNotJoined() {
     }
     QCOMPARE(proxy.requestCount("GET", "/api/books"), 4);
     QCOMPARE(proxy.requestCount("POST", "/api/books"), 2);
+}
+
+void ApiClientTest::requestsUnderWayEndWithTheClient_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<int>("callers"); // identical calls; reads among them share one request
+    QTest::newRow("read") << QByteArray("GET") << 1;
+    QTest::newRow("joined reads") << QByteArray("GET") << 2;
+    QTest::newRow("post") << QByteArray("POST") << 1;
+}
+
+void ApiClientTest::requestsUnderWayEndWithTheClient() {
+    QFETCH(QByteArray, method);
+    QFETCH(int, callers);
+    m_server->on(method, "/api/held", TestHttpReply::never());
+    std::vector<std::unique_ptr<TaskProbe<ApiReply>>> probes;
+    for (int i = 0; i < callers; ++i) {
+        probes.push_back(std::make_unique<TaskProbe<ApiReply>>(
+            method == "GET" ? m_client->get("held") : m_client->post("held")));
+    }
+    QTRY_COMPARE(m_server->requests().size(), 1);
+    for (const auto& probe : probes) {
+        QVERIFY(!probe->isDone());
+    }
+
+    // No event loop turns after this: every caller must have ended by the time it returns.
+    m_client.reset();
+    for (const auto& probe : probes) {
+        QVERIFY(probe->failed());
+        QCOMPARE(failureOf(*probe).kind(), TransportFailureKind::Cancelled);
+    }
+}
+
+void ApiClientTest::endedRequestsLeaveTheClientWorking() {
+    m_server->on("GET", "/api/held", TestHttpReply::never());
+    TaskProbe held(m_client->get("held"));
+    QTRY_COMPARE(m_server->requests().size(), 1);
+
+    m_client->endRequests();
+    QVERIFY(held.failed());
+    QCOMPARE(failureOf(held).kind(), TransportFailureKind::Cancelled);
+
+    TaskProbe next(m_client->get("books"));
+    QVERIFY(next.waitDone());
+    QVERIFY(next.succeeded());
+    QCOMPARE(next.value().statusCode, 200);
 }
 
 QTEST_MAIN(ApiClientTest)

@@ -16,6 +16,26 @@ public:
         : QLabel(name) {}
 };
 
+// A countdown that runs only in the test's hands: it remembers what it was started with and
+// expires when the test says so.
+class ManualCountdown final : public SnackBarCountdown {
+public:
+    void start(std::chrono::milliseconds duration) override {
+        running = true;
+        startedWith = duration;
+        ++starts;
+    }
+    void stop() override { running = false; }
+    void expire() {
+        running = false;
+        Q_EMIT expired();
+    }
+
+    bool running = false;
+    std::chrono::milliseconds startedWith{0};
+    int starts = 0;
+};
+
 QWidget* buildPage(const RouteSettings& settings) {
     return new NamedPage(settings.name);
 }
@@ -122,14 +142,47 @@ private Q_SLOTS:
         QTRY_VERIFY(out->has_value());
     }
 
+    void dialogsStillOpenEndWithTheNavigator() {
+        navigator->pushNamed("/");
+        auto out = std::make_shared<std::optional<std::any>>();
+        awaitDialog(navigator, new QLabel("dialog"), false, out);
+        QVERIFY(!out->has_value());
+        navigatorKey().attach(nullptr);
+        scope.reset();
+        // Ended while it went, with no value: no event loop turned in between.
+        QVERIFY(out->has_value());
+        QVERIFY(!(*out)->has_value());
+    }
+
     void snackBarShowsForFourSeconds() {
+        auto owned = std::make_unique<ManualCountdown>();
+        ManualCountdown* countdown = owned.get();
+        scope->snackBars().setCountdown(std::move(owned));
         navigator->pushNamed("/");
         QVERIFY(navigator->topEntry());
+
         showSnackBar(navigator->topEntry(), "Halo", QColor(Qt::red));
         QCOMPARE(scope->snackBars().currentText(), QString("Halo"));
         QCOMPARE(scope->snackBars().currentBackground(), QColor(Qt::red));
         QVERIFY(scope->snackBars().isShowing());
-        QTRY_VERIFY_WITH_TIMEOUT(!scope->snackBars().isShowing(), 4600);
+        QVERIFY(countdown->running);
+        QCOMPARE(countdown->startedWith, std::chrono::milliseconds(4000));
+
+        // A second message replaces the first and starts its four seconds afresh.
+        showSnackBar(navigator->topEntry(), "Lagi");
+        QCOMPARE(scope->snackBars().currentText(), QString("Lagi"));
+        QCOMPARE(countdown->starts, 2);
+
+        countdown->expire();
+        QVERIFY(!scope->snackBars().isShowing());
+        QCOMPARE(scope->snackBars().currentText(), QString());
+    }
+
+    void theSnackBarTimerHidesTheMessage() {
+        navigator->pushNamed("/");
+        scope->snackBars().show("Sebentar", QColor(), 1);
+        QVERIFY(scope->snackBars().isShowing());
+        QTRY_VERIFY(!scope->snackBars().isShowing());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/network/api_client.h"
 #include "core/network/json_text.h"
 
+#include "core/async/wakeup.h"
 #include "core/config/app_config.h"
 #include "core/errors/app_exception.h"
 #include "core/network/in_flight_read.h"
@@ -10,7 +11,6 @@
 #include "core/ui/network_error_prompts.h"
 #include "core/ui/snack_bar_host.h"
 
-#include <QCoroNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <algorithm>
 #include <cstring>
-#include <qcorosignal.h>
 
 namespace velora {
 
@@ -166,8 +165,40 @@ ApiClient::ApiClient(ApiClientOptions options, QObject* parent)
 }
 
 ApiClient::~ApiClient() {
+    // Before the access manager and its replies go: a caller left waiting would wait forever.
+    m_ending = true;
+    endRequests();
     readsUnderWay().remove(this);
 }
+
+void ApiClient::endRequests() {
+    const bool wasEnding = std::exchange(m_ending, true);
+    while (!m_waits.empty()) {
+        const PendingWait wait = m_waits.front();
+        m_waits.erase(m_waits.begin());
+        if (wait.reply && !wait.reply->isFinished()) {
+            wait.reply->abort();
+        }
+        wait.wakeup->end();
+    }
+    m_ending = wasEnding;
+}
+
+QCoro::Task<void> ApiClient::waitEndably(Wakeup& wakeup, QNetworkReply* reply) {
+    m_waits.push_back({&wakeup, reply});
+    co_await wakeup;
+    // Already taken out when endRequests() ended it.
+    std::erase_if(m_waits, [&wakeup](const PendingWait& wait) { return wait.wakeup == &wakeup; });
+}
+
+namespace {
+
+TransportFailure endedFailure() {
+    return TransportFailure(TransportFailureKind::Cancelled,
+                            QStringLiteral("The request was ended before its answer came."));
+}
+
+} // namespace
 
 ApiClient& ApiClient::client() {
     std::unique_ptr<ApiClient>& shared = sharedClient();
@@ -183,6 +214,12 @@ ApiClient& ApiClient::client() {
 
 void ApiClient::install(std::unique_ptr<ApiClient> client) {
     sharedClient() = std::move(client);
+}
+
+void ApiClient::endSharedRequests() {
+    if (const std::unique_ptr<ApiClient>& shared = sharedClient()) {
+        shared->endRequests();
+    }
 }
 
 void ApiClient::setBearerToken(const QString& token) {
@@ -326,8 +363,14 @@ QCoro::Task<ApiReply> ApiClient::sendOnce(const ApiRequest& request) {
     std::unique_ptr<QNetworkReply, DeleteLater> reply(
         dispatch(buildRequest(url, request), request));
     ReplyTimeoutGuard guard(reply.get(), m_options.connectTimeout, m_options.receiveTimeout);
-    auto finished = qCoro(reply.get());
-    co_await finished.waitForFinished();
+    Wakeup finished;
+    connect(reply.get(), &QNetworkReply::finished, &finished, [&finished] { finished.wake(); });
+    if (!reply->isFinished()) {
+        co_await waitEndably(finished, reply.get());
+    }
+    if (m_ending) {
+        throw endedFailure();
+    }
 
     if (const std::optional<TransportFailureKind> expired = guard.expired()) {
         const auto limit = *expired == TransportFailureKind::ConnectionTimeout
@@ -360,6 +403,9 @@ QCoro::Task<ApiReply> ApiClient::sendOnce(const ApiRequest& request) {
 }
 
 QCoro::Task<ApiReply> ApiClient::send(ApiRequest request) {
+    if (m_ending) {
+        throw endedFailure();
+    }
     // A read that matches one under way joins it: one request, one answer for all.
     std::shared_ptr<InFlightRead> read;
     QString key;
@@ -367,7 +413,13 @@ QCoro::Task<ApiReply> ApiClient::send(ApiRequest request) {
         key = readKey(buildRequest(requestAddress(m_options.baseUrl, request.path), request));
         if (const std::shared_ptr<InFlightRead> running = readsOf(this).value(key)) {
             if (!running->done) {
-                co_await qCoro(running.get(), &InFlightRead::finished);
+                Wakeup joined;
+                connect(running.get(), &InFlightRead::finished, &joined,
+                        [&joined] { joined.wake(); });
+                co_await waitEndably(joined, nullptr);
+                if (!running->done) {
+                    throw endedFailure();
+                }
             }
             if (running->failure) {
                 std::rethrow_exception(running->failure);
@@ -398,7 +450,7 @@ QCoro::Task<ApiReply> ApiClient::send(ApiRequest request) {
         // session, only fails: one forced sign-out per session, however many replies follow.
         const bool endedSession = failure->statusCode() == 401 &&
                                   (!sentSession || !self || sentSession != self->requestSession());
-        if (endedSession || !self) {
+        if (endedSession || !self || self->m_ending) {
             error = std::make_exception_ptr(*failure);
         } else {
             try {

@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QObject>
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
@@ -22,8 +23,11 @@
 #include <optional>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace velora {
+
+class Wakeup;
 
 using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
 
@@ -66,12 +70,15 @@ public:
     static constexpr QRgb kSessionExpiredColour = 0xFFFF9800;
 
     explicit ApiClient(ApiClientOptions options, QObject* parent = nullptr);
+    // Ends every request still under way: its caller resumes with a cancellation.
     ~ApiClient() override;
 
     // The shared client, created at first use from the installed configuration.
     static ApiClient& client();
     // Replaces the shared client (tests point it at their own server).
     static void install(std::unique_ptr<ApiClient> client);
+    // Ends the requests of the shared client, if there is one (see endRequests()).
+    static void endSharedRequests();
     static void setToken(const QString& token) { client().setBearerToken(token); }
     static void clearToken() { client().clearBearerToken(); }
 
@@ -112,7 +119,19 @@ public:
 
     QNetworkAccessManager& networkAccess() { return m_network; }
 
+    // Ends every request under way now, and any sent while they unwind: each fails with a
+    // cancellation. For an owner of the callers that goes away while they wait.
+    void endRequests();
+
 private:
+    // A wait of one request (or of a read that joined another) that endRequests() ends.
+    struct PendingWait {
+        Wakeup* wakeup = nullptr;
+        QPointer<QNetworkReply> reply;
+    };
+    // Waits for `wakeup` until it is woken or endRequests() ends it (aborting `reply`).
+    QCoro::Task<void> waitEndably(Wakeup& wakeup, QNetworkReply* reply);
+
     QCoro::Task<ApiReply> sendOnce(const ApiRequest& request);
     QCoro::Task<ApiReply> handleFailure(const ApiRequest& request, const TransportFailure& failure);
     QCoro::Task<bool> showTimeoutDialog();
@@ -128,6 +147,8 @@ private:
     UnauthorizedAction m_unauthorizedAction;
     bool m_isHandlingUnauthorized = false;
     bool m_isShowingTimeoutDialog = false;
+    std::vector<PendingWait> m_waits;
+    bool m_ending = false;
 };
 
 } // namespace velora

@@ -1,5 +1,7 @@
 #include "core/ui/app_scope.h"
 
+#include "core/network/api_client.h"
+
 #include <QVBoxLayout>
 
 namespace velora {
@@ -19,6 +21,9 @@ AppScope::~AppScope() {
     // Screens go before the state objects they read.
     delete m_navigator;
     m_navigator = nullptr;
+    // The requests of the state objects end while those still stand to hear it; ended later,
+    // with the client, they would resume inside objects already gone.
+    ApiClient::endSharedRequests();
 }
 
 AppScope* AppScope::of(const QWidget* widget) {

@@ -1,18 +1,15 @@
 #pragma once
 
-#include <QObject>
+#include "core/async/wakeup.h"
+
 #include <any>
 
 namespace velora {
 
 // Completes a modal entry of the navigator for whoever awaits it.
-class ModalCompletion : public QObject {
-    Q_OBJECT
-public:
+struct ModalCompletion {
     std::any result;
-
-Q_SIGNALS:
-    void done();
+    Wakeup done;
 };
 
 } // namespace velora

@@ -7,7 +7,6 @@
 #include <QDebug>
 #include <QKeyEvent>
 #include <QResizeEvent>
-#include <qcorosignal.h>
 
 namespace velora {
 
@@ -35,7 +34,20 @@ Navigator::Navigator(QWidget* parent)
     setObjectName(QStringLiteral("navigator"));
 }
 
-Navigator::~Navigator() = default;
+Navigator::~Navigator() {
+    // The pages go first; then whoever awaits a modal resumes without a value, as no event loop
+    // may turn again to end that wait.
+    std::vector<std::unique_ptr<Entry>> entries = std::move(m_entries);
+    m_entries.clear();
+    for (const auto& entry : entries) {
+        delete entry->widget.data();
+    }
+    for (const auto& entry : entries) {
+        if (entry->completion) {
+            entry->completion->done.end();
+        }
+    }
+}
 
 QWidget* Navigator::build(const RouteSettings& settings) {
     if (!m_factory) {
@@ -109,7 +121,7 @@ void Navigator::removeEntryAt(std::size_t index, std::any result) {
     if (entry->completion) {
         entry->completion->result = std::move(result);
         // Resumes whoever awaits the modal; the stack is already consistent here.
-        Q_EMIT entry->completion->done();
+        entry->completion->done.wake();
     }
 }
 
@@ -137,7 +149,7 @@ void Navigator::pop(std::any result) {
     Q_EMIT stackChanged();
     if (entry->completion) {
         entry->completion->result = std::move(result);
-        Q_EMIT entry->completion->done();
+        entry->completion->done.wake();
     }
 }
 
@@ -168,7 +180,7 @@ QCoro::Task<std::any> Navigator::showModal(QWidget* body, bool barrierDismissibl
     relayout();
     Q_EMIT stackChanged();
     body->setFocus();
-    co_await qCoro(completion.get(), &ModalCompletion::done);
+    co_await completion->done;
     co_return completion->result;
 }
 

@@ -19,8 +19,7 @@ SnackBarHost::SnackBarHost(QWidget* overlayParent)
     m_label->setWordWrap(true);
     m_label->setAccessibleName(QStringLiteral("snack bar"));
     m_label->hide();
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &SnackBarHost::hide);
+    setCountdown(std::make_unique<TimerSnackBarCountdown>());
     overlayParent->installEventFilter(this);
 }
 
@@ -35,12 +34,20 @@ void SnackBarHost::show(const QString& text, QColor background, int durationMs) 
     place();
     m_label->show();
     m_label->raise();
-    m_timer.start(durationMs);
+    m_countdown->start(std::chrono::milliseconds(durationMs));
     Q_EMIT shown(text, m_background);
 }
 
+void SnackBarHost::setCountdown(std::unique_ptr<SnackBarCountdown> countdown) {
+    if (m_countdown) {
+        m_countdown->stop();
+    }
+    m_countdown = std::move(countdown);
+    connect(m_countdown.get(), &SnackBarCountdown::expired, this, &SnackBarHost::hide);
+}
+
 void SnackBarHost::hide() {
-    m_timer.stop();
+    m_countdown->stop();
     m_label->hide();
 }
 

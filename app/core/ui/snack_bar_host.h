@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/ui/snack_bar_countdown.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
+#include <memory>
 
 namespace velora {
 
@@ -29,6 +31,9 @@ public:
     // The host of the window that holds `context`; null outside an application scope.
     static SnackBarHost* of(const QWidget* context);
 
+    // Puts another countdown in place of the timer (tests end it themselves).
+    void setCountdown(std::unique_ptr<SnackBarCountdown> countdown);
+
 Q_SIGNALS:
     void shown(const QString& text, const QColor& background);
 
@@ -38,7 +43,7 @@ private:
 
     QPointer<QWidget> m_parent;
     QLabel* m_label = nullptr;
-    QTimer m_timer;
+    std::unique_ptr<SnackBarCountdown> m_countdown;
     QColor m_background;
 };
 

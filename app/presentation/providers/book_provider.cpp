@@ -1,13 +1,13 @@
 #include "presentation/providers/book_provider.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/async/signal_wait.h"
 #include "core/errors/app_exception.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/reading/book_page_text.h"
 #include "presentation/reading/reader_spread.h"
 #include "presentation/widgets/html/html_visible_text.h"
 
-#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QDeadlineTimer>
 #include <QDebug>
@@ -309,8 +309,11 @@ QCoro::Task<void> BookProvider::flushPendingProgress(int waitMs) {
     const QDeadlineTimer deadline(waitMs);
     QPointer<BookProvider> self(this);
     while (self && self->m_savesUnderWay > 0 && !deadline.hasExpired()) {
-        co_await qCoro(self.data(), &BookProvider::progressSaveEnded,
-                       std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime())));
+        if (!co_await awaitSignalWithin(
+                self.data(), &BookProvider::progressSaveEnded,
+                std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime())))) {
+            co_return;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "presentation/providers/exam_provider.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/async/signal_wait.h"
 #include "core/errors/app_exception.h"
 #include "data/models/exam_attempt_request_model.h"
 #include "data/models/exam_session_request_model.h"
@@ -11,7 +12,6 @@
 #include "domain/repositories/exam_repository.h"
 #include "presentation/providers/auth_provider.h"
 
-#include <QCoroSignal>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -727,7 +727,9 @@ QCoro::Task<bool> ExamProvider::deliverAnswers() {
         }
         while (self && !m_sendsUnderWay.isEmpty() && waited.elapsed() < m_deliveryTimeLimitMs) {
             const auto left = std::chrono::milliseconds(m_deliveryTimeLimitMs - waited.elapsed());
-            (void)co_await qCoro(this, &ExamProvider::sendsSettled, left);
+            if (!co_await awaitSignalWithin(this, &ExamProvider::sendsSettled, left)) {
+                co_return false;
+            }
         }
         if (!self) {
             co_return false;

@@ -1,9 +1,9 @@
 #include "presentation/themes/theme_notifier.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/async/signal_wait.h"
 #include "core/storage/preferences.h"
 
-#include <QCoroTimer>
 #include <QPointer>
 #include <chrono>
 
@@ -21,8 +21,7 @@ ThemeNotifier::ThemeNotifier(QObject* parent)
 QCoro::Task<> ThemeNotifier::_loadThemeFromPreferences() {
     QPointer<ThemeNotifier> self(this);
     // The first frame is drawn light; the stored choice follows on the next turn of the loop.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!self) {
+    if (!co_await sleepWhileAlive(this, std::chrono::milliseconds(0)) || !self) {
         co_return;
     }
     self->m_isDarkMode = Preferences::instance().getBool(kDarkModeKey).value_or(false);
