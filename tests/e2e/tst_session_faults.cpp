@@ -132,6 +132,10 @@ private Q_SLOTS:
         QVERIFY(fixture.mainView());
         QCOMPARE(messages.size(), 0);
         QCOMPARE(fixture.service->activeSessionCount(SignInFixture::kCompleteUser), 1);
+        // Its failure leaves the new session's reading sessions and error text alone.
+        const BookProvider& books = state.read<BookProvider>();
+        QCOMPARE(books.errorMessage(), std::nullopt);
+        QVERIFY(!books.bookReadSessions().isEmpty());
     }
 
     void lostSignInAnswerOpensOneSession_data() {

@@ -586,8 +586,13 @@ private slots:
 
         const QList<const RecordedRequest*> creates =
             scripted.requestsTo("POST exam-attempt/create");
-        QCOMPARE(creates.size(), 2);
-        QCOMPARE(field(multipartFieldsOf(creates.at(1)->body), "exam_question_id"), QString("41"));
+        // Two connections: the answers may reach the service in either order.
+        QStringList answered;
+        for (const RecordedRequest* create : creates) {
+            answered << field(multipartFieldsOf(create->body), "exam_question_id");
+        }
+        answered.sort();
+        QCOMPARE(answered, QStringList({"40", "41"}));
         QStringList order;
         for (const RecordedRequest& request : scripted.server.requests()) {
             order << QString::fromLatin1(request.method) + ' ' + request.path.mid(5);

@@ -561,6 +561,34 @@ private slots:
         QVERIFY(!provider.isLoading());
     }
 
+    // A list read of a session that has ended by the time it fails (the student signed out and
+    // in again while it waited) leaves the new session's lists and error text alone.
+    void aFailureOfAnEndedSessionLeavesTheNextOneAlone() {
+        QVERIFY(signIn(kStudent));
+        ScriptedExams scripted(*auth);
+        ExamProvider& provider = *scripted.exams;
+        scripted.on("GET", "exam-submission/findByUserId/1",
+                    dataReply({submissionJson("5", "7", "", "2025-03-05T10:00:00Z")}));
+        awaitTask(provider.fetchSubmissions("1"));
+        QCOMPARE(provider.submissions().size(), 1);
+
+        scripted.on("GET", "exam-submission/findByUserId/1", TestHttpReply::never());
+        QCoro::Task<void> late = provider.fetchSubmissions("1");
+        QTRY_COMPARE(scripted.paths().count("GET exam-submission/findByUserId/1"), 2);
+        awaitTask(auth->logoutGoogle(&scope->navigator()));
+        QVERIFY(signIn(kStudent));
+        scripted.on("GET", "exam-submission/findByUserId/1", failure(500));
+        scripted.server.dropConnections();
+        awaitTask(std::move(late));
+        QCOMPARE(provider.errorMessage(), std::nullopt);
+        QCOMPARE(provider.submissions().size(), 1);
+
+        // A failure of the session still signed in says so as before.
+        awaitTask(provider.fetchSubmissions("1"));
+        QVERIFY(provider.errorMessage().has_value());
+        QVERIFY(provider.submissions().isEmpty());
+    }
+
     // Without the lists the running try cannot be told from none: the start fails and says
     // so, and a retry once the lists can be read continues the same try.
     void aListThatCannotBeReadFailsTheStart_data() {

@@ -4,6 +4,7 @@
 #include "core/async/signal_wait.h"
 #include "core/errors/app_exception.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/providers/session_ticket.h"
 #include "presentation/reading/book_page_text.h"
 #include "presentation/reading/reader_spread.h"
 #include "presentation/widgets/html/html_visible_text.h"
@@ -59,6 +60,7 @@ void BookProvider::update(AuthProvider& authProvider) {
 }
 
 QCoro::Task<void> BookProvider::fetchBookCategories() {
+    const SessionTicket ticket;
     m_isLoading = true;
     notifyListeners();
     try {
@@ -69,9 +71,11 @@ QCoro::Task<void> BookProvider::fetchBookCategories() {
             co_await m_authProvider->handleApiRequest<QList<BookCategoryModel>>(request);
         m_errorMessage.reset();
     } catch (const std::exception& error) {
-        m_bookCategories.clear();
-        m_errorMessage = textFormOf(error);
-        logLine(*m_errorMessage);
+        logLine(textFormOf(error));
+        if (!ticket.isSuperseded()) {
+            m_bookCategories.clear();
+            m_errorMessage = textFormOf(error);
+        }
     }
     m_isLoading = false;
     notifyListeners();
@@ -90,6 +94,7 @@ QCoro::Task<void> BookProvider::fetchBooks() {
     m_isLoading = true;
     notifyListeners();
     co_await fetchBookCategories();
+    const SessionTicket ticket;
     try {
         const std::function<QCoro::Task<QList<BookModel>>()> request = [this] {
             return requestBooksOfUser();
@@ -97,15 +102,19 @@ QCoro::Task<void> BookProvider::fetchBooks() {
         m_books = co_await m_authProvider->handleApiRequest<QList<BookModel>>(request);
         m_errorMessage.reset();
     } catch (const std::exception& error) {
-        m_books.clear();
-        m_errorMessage = QStringLiteral("Gagal memuat materi: ") + textFormOf(error);
-        logLine(*m_errorMessage);
+        const QString text = QStringLiteral("Gagal memuat materi: ") + textFormOf(error);
+        logLine(text);
+        if (!ticket.isSuperseded()) {
+            m_books.clear();
+            m_errorMessage = text;
+        }
     }
     m_isLoading = false;
     notifyListeners();
 }
 
 QCoro::Task<void> BookProvider::fetchBookReadSessions(QString userId) {
+    const SessionTicket ticket;
     try {
         const std::function<QCoro::Task<QList<BookReadSessionModel>>()> request = [this, userId] {
             return m_repository.getBookReadSessions(userId);
@@ -116,9 +125,12 @@ QCoro::Task<void> BookProvider::fetchBookReadSessions(QString userId) {
                     .arg(m_bookReadSessions.size()));
         m_errorMessage.reset();
     } catch (const std::exception& error) {
-        m_bookReadSessions.clear();
-        m_errorMessage = QStringLiteral("Gagal memuat sesi baca: ") + textFormOf(error);
-        logLine(QStringLiteral("Error fetching book read sessions: ") + *m_errorMessage);
+        const QString text = QStringLiteral("Gagal memuat sesi baca: ") + textFormOf(error);
+        logLine(QStringLiteral("Error fetching book read sessions: ") + text);
+        if (!ticket.isSuperseded()) {
+            m_bookReadSessions.clear();
+            m_errorMessage = text;
+        }
     }
 }
 
@@ -176,12 +188,15 @@ QCoro::Task<void> BookProvider::startOrResumeBookSession(QString bookId) {
 }
 
 QCoro::Task<void> BookProvider::createBookReadSession(BookReadSessionRequestModel request) {
+    const SessionTicket ticket;
     try {
         co_await m_repository.createBookReadSession(request);
         logLine(QStringLiteral("createBookReadSession"));
     } catch (const std::exception& error) {
-        m_errorMessage = textFormOf(error);
-        logLine(QStringLiteral("❌ Error creating book read session: ") + *m_errorMessage);
+        logLine(QStringLiteral("❌ Error creating book read session: ") + textFormOf(error));
+        if (!ticket.isSuperseded()) {
+            m_errorMessage = textFormOf(error);
+        }
         throw;
     }
 }

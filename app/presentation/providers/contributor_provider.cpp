@@ -2,6 +2,7 @@
 
 #include "core/async/fire_and_forget.h"
 #include "core/errors/app_exception.h"
+#include "presentation/providers/session_ticket.h"
 
 #include <QPointer>
 
@@ -15,6 +16,7 @@ ContributorProvider::ContributorProvider(ContributorRepository& repository, QObj
 
 QCoro::Task<void> ContributorProvider::fetchContributors() {
     QPointer<ContributorProvider> self(this);
+    const SessionTicket ticket;
     m_isLoading = true;
     notifyListeners();
     QList<ContributorModel> loaded;
@@ -29,8 +31,10 @@ QCoro::Task<void> ContributorProvider::fetchContributors() {
     if (!self) {
         co_return;
     }
-    m_contributors = std::move(loaded);
-    m_errorMessage = std::move(failure);
+    if (!failure || !ticket.isSuperseded()) {
+        m_contributors = std::move(loaded);
+        m_errorMessage = std::move(failure);
+    }
     m_isLoading = false;
     notifyListeners();
 }

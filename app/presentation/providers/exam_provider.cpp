@@ -11,6 +11,7 @@
 #include "domain/entities/attempt_status.h"
 #include "domain/repositories/exam_repository.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/providers/session_ticket.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -46,6 +47,7 @@ QCoro::Task<void> ExamProvider::fetchAllExams() {
         co_return;
     }
     const UserModel user = *m_authProvider->user();
+    const SessionTicket ticket;
     m_isLoading = true;
     notifyListeners();
     try {
@@ -57,8 +59,10 @@ QCoro::Task<void> ExamProvider::fetchAllExams() {
         co_await std::move(submissions);
         co_await std::move(sessions);
     } catch (const std::exception& error) {
-        m_errorMessage = kExamsFailedText + ReplyTexts::failureSentence(error);
-        qInfo().noquote() << *m_errorMessage;
+        qInfo().noquote() << kExamsFailedText + ReplyTexts::failureSentence(error);
+        if (!ticket.isSuperseded()) {
+            m_errorMessage = kExamsFailedText + ReplyTexts::failureSentence(error);
+        }
     }
     // The failure text of a single load stays, so the list page can show it.
     m_isLoading = false;
@@ -66,15 +70,18 @@ QCoro::Task<void> ExamProvider::fetchAllExams() {
 }
 
 QCoro::Task<void> ExamProvider::fetchExams(QString majorId) {
+    const SessionTicket ticket;
     m_isLoading = true;
     notifyListeners();
     try {
         m_exams = co_await m_repository.getExams(majorId);
         m_errorMessage.reset();
     } catch (const std::exception& error) {
-        m_exams.clear();
-        m_errorMessage = kExamsFailedText + ReplyTexts::failureSentence(error);
         qInfo().noquote() << QStringLiteral("❌ ") + textFormOf(error);
+        if (!ticket.isSuperseded()) {
+            m_exams.clear();
+            m_errorMessage = kExamsFailedText + ReplyTexts::failureSentence(error);
+        }
     }
     m_isLoading = false;
     notifyListeners();
@@ -85,7 +92,6 @@ QCoro::Task<std::optional<QString>> ExamProvider::_loadSubmissions(QString userI
         m_submissions = co_await m_repository.getExamSubmissions(userId);
         co_return std::nullopt;
     } catch (const std::exception& error) {
-        m_submissions.clear();
         qInfo().noquote() << QStringLiteral("❌ ") + textFormOf(error);
         co_return kSubmissionsFailedText + ReplyTexts::failureSentence(error);
     }
@@ -102,13 +108,18 @@ QCoro::Task<std::optional<QString>> ExamProvider::_loadSessions() {
 }
 
 QCoro::Task<void> ExamProvider::fetchSubmissions(QString userId) {
-    if (const std::optional<QString> failure = co_await _loadSubmissions(userId)) {
+    const SessionTicket ticket;
+    const std::optional<QString> failure = co_await _loadSubmissions(userId);
+    if (failure && !ticket.isSuperseded()) {
+        m_submissions.clear();
         m_errorMessage = failure;
     }
 }
 
 QCoro::Task<void> ExamProvider::fetchSessions() {
-    if (const std::optional<QString> failure = co_await _loadSessions()) {
+    const SessionTicket ticket;
+    const std::optional<QString> failure = co_await _loadSessions();
+    if (failure && !ticket.isSuperseded()) {
         m_errorMessage = failure;
     }
 }
@@ -120,6 +131,7 @@ QCoro::Task<void> ExamProvider::_readTries(QString userId) {
     const std::optional<QString> sessionsFailure = co_await std::move(sessions);
     // Without both lists the running try cannot be told apart from none: never guess.
     if (submissionsFailure) {
+        m_submissions.clear();
         throw AppException(*submissionsFailure);
     }
     if (sessionsFailure) {

@@ -2,6 +2,7 @@
 
 #include "core/errors/app_exception.h"
 #include "core/storage/preferences.h"
+#include "presentation/providers/session_ticket.h"
 
 #include <QDebug>
 
@@ -68,14 +69,17 @@ void UserProvider::endFailedOperation(const std::exception& error) {
 }
 
 QCoro::Task<> UserProvider::fetchUserDetail(QString userId) {
+    const SessionTicket ticket;
     setLoading(true);
     UserRepository& repository = *m_repository;
     try {
         m_userDetail = co_await repository.fetchUserDetail(userId);
         m_errorMessage.reset();
     } catch (const std::exception& error) {
-        m_userDetail.reset();
-        m_errorMessage = textFormOf(error);
+        if (!ticket.isSuperseded()) {
+            m_userDetail.reset();
+            m_errorMessage = textFormOf(error);
+        }
     }
     setLoading(false);
 }
