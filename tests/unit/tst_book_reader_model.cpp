@@ -1,6 +1,7 @@
 #include "core/storage/preferences.h"
 #include "dev_service.h"
 #include "presentation/providers/book_provider.h"
+#include "presentation/reading/book_page_text.h"
 #include "presentation/reading/reader_spread.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
@@ -553,6 +554,43 @@ private Q_SLOTS:
         QVERIFY(provider.searchQuery().isEmpty());
         QVERIFY(!provider.hasSearchResults());
         QCOMPARE(provider.currentSearchIndex(), -1);
+    }
+
+    // The search text is prepared ahead on a worker thread: it finds what the text prepared on
+    // this thread finds, and the next load's pages replace the last load's.
+    void theSearchTextPreparedAheadMatchesTheShownText() {
+        openScriptedBook(1, 1);
+        const QStringList first{
+            "<p><b>Ba</b>ca buku</p>", "<p>Tom &amp; Jerry membaca</p>",
+            "<table><tr><td>baca</td><td>tabel</td></tr></table><p>baca lagi</p>",
+            "<div class=\"raw-html-embed\"><img src=\"http://x/y.png\"></div><i>BACA</i>"};
+        const QStringList second{"<p>halaman baru tanpa kata itu</p>", "<p>baca baca</p>"};
+        BookProvider& provider = books();
+        for (const QStringList& pages : {first, second}) {
+            QJsonArray served;
+            for (int k = 0; k < pages.size(); ++k) {
+                served.append(pageJson(k + 1, pages[k]));
+            }
+            servePages(served);
+            awaitTask(provider.loadBookData(kBook));
+            QTRY_VERIFY(provider.isSearchTextReady());
+            for (const QString& query :
+                 {QStringLiteral("baca"), QStringLiteral("tom & jerry"), QStringLiteral("amp")}) {
+                QList<int> pagesHit;
+                QList<int> offsets;
+                for (int k = 0; k < pages.size(); ++k) {
+                    const BookPageText text(pages[k]);
+                    QCOMPARE(provider.searchTextLength(k), text.length());
+                    for (int offset : text.occurrences(query)) {
+                        pagesHit.append(k);
+                        offsets.append(offset);
+                    }
+                }
+                provider.searchInBookContent(query);
+                QCOMPARE(provider.searchResultContentIndices(), pagesHit);
+                QCOMPARE(provider.searchResultCharIndices(), offsets);
+            }
+        }
     }
 
     void clearingTheBookKeepsTheCatalogueAndSessions() {

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <optional>
@@ -166,6 +167,38 @@ private Q_SLOTS:
         QCOMPARE(fixture->log->count("PUT", "/api/book-read-session/update/"
                                             "637400b1-bf3d-5875-ba40-305f0113112d"),
                  0);
+    }
+
+    // Opening over pages already loaded draws the first spread behind the spinner, one page per
+    // turn of the event loop, and never shows half of it.
+    void openingDrawsTheFirstSpreadOnePageAtATime() {
+        const BookModel book = catalogueBook("2");
+        navigator().pushNamed(AppRoutes::bookTable, book);
+        QTRY_VERIFY(!books().isLoading() && books().bookContents().size() == 5);
+        QList<int> panesBehindTheSpinner;
+        bool halfASpreadShown = false;
+        QPointer<BookContentView> view;
+        QTimer probe;
+        probe.setInterval(0);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            view = qobject_cast<BookContentView*>(navigator().topPage());
+            if (view && view->form() == BookContentView::Form::Loading) {
+                panesBehindTheSpinner.append(static_cast<int>(view->keptPanePositions().size()));
+            } else if (view && (!view->leftPane() || !view->rightPane())) {
+                halfASpreadShown = true;
+            }
+        });
+        probe.start();
+        AppRoutes::ArgumentMap argument;
+        argument.insert(QStringLiteral("book"), book);
+        navigator().pushNamed(AppRoutes::bookContent, argument);
+        QTRY_VERIFY(view && view->form() == BookContentView::Form::Reader);
+        probe.stop();
+        QVERIFY(!halfASpreadShown);
+        QVERIFY(panesBehindTheSpinner.contains(1));
+        QCOMPARE(view->spreadLabel()->text(), QString("hal 3-4 / 5"));
+        QVERIFY(paneHtml(view->leftPane()).contains("Bab 3. Tumpukan dan Antrean"));
+        QVERIFY(paneHtml(view->rightPane()).contains("Bab 4. Pohon"));
     }
 
     void theSpreadButtonsMoveAndTheLastPageStandsAlone() {

@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QStringList>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <functional>
 
@@ -37,6 +38,9 @@ BookProvider::BookProvider(BookRepository& repository, AuthProvider& authProvide
     , m_authProvider(&authProvider) {
     m_debounceTimer.setSingleShot(true);
     m_debounceTimer.setInterval(kProgressSaveDelayMs);
+    m_pageTextsWatcher = new QFutureWatcher<QList<BookPageText>>(this);
+    connect(m_pageTextsWatcher, &QFutureWatcherBase::finished, this,
+            &BookProvider::takePreparedPageTexts);
     connect(&m_debounceTimer, &QTimer::timeout, this, [this] {
         logLine(QStringLiteral("⏰ Debounce finished! Calling updateReadingProgress for Book ID: ") +
                 m_pendingBookId);
@@ -426,7 +430,7 @@ QCoro::Task<void> BookProvider::loadBookData(QString bookId) {
         if (m_expansionStates.isEmpty() && !m_tableOfContents.isEmpty()) {
             m_expansionStates = QList<bool>(m_tableOfContents.size(), false);
         }
-        fireAndForget(preparePageTexts(generation));
+        preparePageTexts(generation);
     }
     m_readerLoadInFlight = false;
     m_isLoading = false;
@@ -643,23 +647,32 @@ QString BookProvider::stripHtml(const QString& html) {
     return BookPageText::visibleText(html);
 }
 
-QCoro::Task<void> BookProvider::preparePageTexts(quint64 generation) {
-    // Prepared ahead of the first search, a few pages per turn of the event loop, so that the
-    // window never waits for all of them at once.
-    QPointer<BookProvider> self(this);
-    QList<BookPageText> texts;
-    texts.reserve(m_bookContents.size());
-    while (self && generation == m_loadGeneration && texts.size() < m_bookContents.size()) {
-        const qsizetype end = std::min(texts.size() + kPageTextsPerTurn, m_bookContents.size());
-        for (qsizetype k = texts.size(); k < end; ++k) {
-            texts.append(BookPageText(m_bookContents.at(k).contentValue));
-        }
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+void BookProvider::preparePageTexts(quint64 generation) {
+    // Prepared ahead of the first search on a worker thread, from copies of the pages: the
+    // worker shares nothing with the window, and the window never waits for it.
+    QStringList pages;
+    pages.reserve(m_bookContents.size());
+    for (const BookContentModel& page : std::as_const(m_bookContents)) {
+        pages.append(page.contentValue);
     }
-    if (self && generation == m_loadGeneration && m_pageTextsOf != generation &&
+    m_pageTextsPreparedFor = generation;
+    m_pageTextsWatcher->setFuture(QtConcurrent::run([pages = std::move(pages)] {
+        QList<BookPageText> texts;
+        texts.reserve(pages.size());
+        for (const QString& page : pages) {
+            texts.append(BookPageText(page));
+        }
+        return texts;
+    }));
+}
+
+void BookProvider::takePreparedPageTexts() {
+    QList<BookPageText> texts = m_pageTextsWatcher->result();
+    // A newer load, or a search that prepared the texts itself, makes these stale or needless.
+    if (m_pageTextsPreparedFor == m_loadGeneration && m_pageTextsOf != m_loadGeneration &&
         texts.size() == m_bookContents.size()) {
         m_pageTexts = std::make_shared<const QList<BookPageText>>(std::move(texts));
-        m_pageTextsOf = generation;
+        m_pageTextsOf = m_loadGeneration;
     }
 }
 

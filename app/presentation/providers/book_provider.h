@@ -11,6 +11,7 @@
 #include "domain/repositories/book_repository.h"
 
 #include <QCoroTask>
+#include <QFutureWatcher>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -32,8 +33,6 @@ public:
     static constexpr int kProgressSaveDelayMs = 800;
     // How long quitting or leaving the reader waits for a pending save to reach the service.
     static constexpr int kPendingSaveWaitMs = 2000;
-    // Pages whose search text is prepared in one turn of the event loop after a load.
-    static constexpr int kPageTextsPerTurn = 8;
 
     BookProvider(BookRepository& repository, AuthProvider& authProvider, QObject* parent = nullptr);
 
@@ -125,8 +124,8 @@ public:
     static QString stripHtml(const QString& html);
     // The length of the searched text of the page at `position` (0 outside the pages).
     qsizetype searchTextLength(int position) const;
-    // Whether the searched text of every page is ready (it is prepared ahead after a load, a
-    // few pages at a time; a search before that prepares it itself).
+    // Whether the searched text of every page is ready (it is prepared ahead on a worker thread
+    // after a load; a search before that prepares it itself).
     bool isSearchTextReady() const;
     void navigateToNextSearchResult();
     void navigateToPreviousSearchResult();
@@ -152,7 +151,8 @@ private:
     // Whether the pages carry the numbers 1 to N in order, so a saved page is a page number.
     bool pagesNumberedInOrder() const;
     void emptyOpenBook();
-    QCoro::Task<void> preparePageTexts(quint64 generation);
+    void preparePageTexts(quint64 generation);
+    void takePreparedPageTexts();
     const QList<BookPageText>& pageTexts();
     QCoro::Task<QList<BookModel>> requestBooksOfUser();
     qsizetype sessionIndexOf(const QString& bookId) const;
@@ -187,6 +187,8 @@ private:
     // The searched text of each page of the open book, for the pages of `m_pageTextsOf`.
     std::shared_ptr<const QList<BookPageText>> m_pageTexts;
     quint64 m_pageTextsOf = 0;
+    QFutureWatcher<QList<BookPageText>>* m_pageTextsWatcher = nullptr;
+    quint64 m_pageTextsPreparedFor = 0;
     int m_savesUnderWay = 0;
     bool m_readerLoadInFlight = false;
 };

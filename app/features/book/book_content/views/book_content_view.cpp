@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace velora {
 
@@ -127,6 +128,10 @@ BookContentView::BookContentView(BookModel book, QWidget* parent)
     m_aheadTimer->setSingleShot(true);
     m_aheadTimer->setInterval(0);
     connect(m_aheadTimer, &QTimer::timeout, this, &BookContentView::buildNextAhead);
+    m_firstSpreadTimer = new QTimer(this);
+    m_firstSpreadTimer->setSingleShot(true);
+    m_firstSpreadTimer->setInterval(0);
+    connect(m_firstSpreadTimer, &QTimer::timeout, this, &BookContentView::refresh);
 
     refresh();
     // The page is built before the navigator places it: the provider is read once it is there.
@@ -376,6 +381,15 @@ void BookContentView::refresh() {
     const bool hasPages = m_books && !m_books->bookContents().isEmpty();
     const bool loading = !m_books || m_books->isLoading();
     m_form = hasPages ? Form::Reader : (loading ? Form::Loading : Form::Empty);
+    if (m_form == Form::Reader && !m_readerShown) {
+        // The first spread is drawn behind the spinner one page per turn of the event loop, so
+        // that opening never holds up the window.
+        if (!drawFirstSpreadStep()) {
+            m_form = Form::Loading;
+        } else {
+            m_readerShown = true;
+        }
+    }
     m_appBar->setVisible(m_form != Form::Empty);
     m_emptyAppBar->setVisible(m_form == Form::Empty);
     m_forms->setCurrentWidget(m_form == Form::Reader    ? m_readerForm
@@ -436,6 +450,50 @@ void BookContentView::refreshReader() {
     }
 }
 
+void BookContentView::layOutHiddenReader() {
+    // At the size it will be shown at, so that its pages are laid out ahead at their own width.
+    // A hidden widget gets no resize events: each layout down to the page slots runs by hand.
+    m_readerForm->setGeometry(m_forms->contentsRect());
+    QList<QWidget*> chain;
+    for (QWidget* widget = m_leftSlot->parentWidget()->parentWidget();
+         widget && widget != m_readerForm; widget = widget->parentWidget()) {
+        chain.prepend(widget);
+    }
+    chain.prepend(m_readerForm);
+    for (QWidget* widget : std::as_const(chain)) {
+        if (QLayout* layout = widget->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+    }
+}
+
+bool BookContentView::drawFirstSpreadStep() {
+    if (m_forms->isVisible() && m_readerForm->size() != m_forms->contentsRect().size()) {
+        layOutHiddenReader();
+    }
+    const QList<BookContentModel>& pages = m_books->bookContents();
+    const int left = m_books->currentPageIndex();
+    // One step per turn: drawing a page, then laying it out.
+    for (int position = std::max(0, left); position <= left + 1 && position < pages.size();
+         ++position) {
+        const QString& content = pages.at(position).contentValue;
+        BookPagePane* pane = _scrollControllers.value(position);
+        if (!pane || !pane->isShowing(content, m_books->searchQuery())) {
+            paneFor(position)->show(content, m_books->searchQuery());
+            m_firstSpreadTimer->start();
+            return false;
+        }
+        const int width = expectedPageWidth(position);
+        if (width > 0 && !pane->isLaidOutAt(width)) {
+            pane->prepareLayout(width);
+            m_firstSpreadTimer->start();
+            return false;
+        }
+    }
+    return true;
+}
+
 BookPagePane* BookContentView::paneFor(int position) {
     BookPagePane* pane = _scrollControllers.value(position);
     if (pane) {
@@ -476,7 +534,10 @@ int BookContentView::expectedPageWidth(int position) const {
     }
     const BookPagePane* pane = _scrollControllers.value(position);
     const QWidget* holder = slot->parentWidget();
-    return pane && holder && holder->width() > 1 ? pane->pageWidthWithin(holder->width()) : 0;
+    // A holder never laid out still has Qt's default width, not its own.
+    return pane && holder && holder->testAttribute(Qt::WA_Resized) && holder->width() > 1
+               ? pane->pageWidthWithin(holder->width())
+               : 0;
 }
 
 QList<int> BookContentView::positionsAround(int left) const {

@@ -101,6 +101,9 @@ private:
     void _buildDrawer();
     void rebuildDrawerEntries();
     void refreshReader();
+    // Draws one page of the spread shown that is not drawn yet; answers whether none was left.
+    bool drawFirstSpreadStep();
+    void layOutHiddenReader();
     BookPagePane* buildPageContent(int position);
     BookPagePane* paneFor(int position);
     // The width a page at `position` will be drawn at, 0 while the reader has no size yet.
@@ -127,6 +130,8 @@ private:
     QHash<int, int> m_scrollPlaces;
     QTimer* m_aheadTimer = nullptr;
     bool m_aheadPosted = false;
+    QTimer* m_firstSpreadTimer = nullptr;
+    bool m_readerShown = false;
     QList<TableOfContentModel> m_drawerToc;
     bool m_drawerBuilt = false;
 

@@ -1,11 +1,14 @@
 #include "features/book/book_content/widgets/book_page_pane.h"
 
 #include "features/book/book_content/widgets/book_page_view.h"
+#include "presentation/widgets/html/html_text_block.h"
+#include "presentation/widgets/html/html_text_document.h"
 
 #include <QEasingCurve>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace velora {
 
@@ -48,6 +51,13 @@ void BookPagePane::prepareLayout(int pageWidth) {
     if (pageWidth > 0) {
         m_page->prepareWidth(pageWidth);
     }
+}
+
+bool BookPagePane::isLaidOutAt(int pageWidth) const {
+    const QList<HtmlTextBlock*> blocks = m_page->textBlocks();
+    return std::all_of(blocks.cbegin(), blocks.cend(), [pageWidth](const HtmlTextBlock* block) {
+        return qFuzzyCompare(block->document()->textWidth(), static_cast<qreal>(pageWidth));
+    });
 }
 
 int BookPagePane::pageWidth() const {

@@ -29,6 +29,8 @@ public:
     }
     // Lays the page out at `pageWidth` before it is shown, so showing it lays out nothing.
     void prepareLayout(int pageWidth);
+    // Whether the page's text is laid out at `pageWidth`.
+    bool isLaidOutAt(int pageWidth) const;
     // The width the page is drawn at (0 before it has been shown).
     int pageWidth() const;
     // The width the page will be drawn at in a pane `paneWidth` wide.
