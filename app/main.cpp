@@ -7,6 +7,7 @@
 #include "core/assets/asset_paths.h"
 #include "core/async/fire_and_forget.h"
 #include "core/config/app_config.h"
+#include "core/diagnostics/focus_probe.h"
 #include "core/network/connectivity_service.h"
 #include "core/ui/navigator.h"
 #include "platform/video_engine.h"
@@ -75,6 +76,7 @@ int runEntry(QWidget* rootView, const QString& assetsPath) {
         layout->setContentsMargins(0, 0, 0, 0);
     }
     rootView->layout()->addWidget(app);
+    FocusProbe::installIfAsked();
     app->start();
     return 0;
 }

@@ -3,8 +3,9 @@
 # source packages), QtSvg, QtHttpServer, QCoro and gumbo into a cache folder (about 3 CPU-hours;
 # reused by every later run), then the engine, the module and the host program over them, lays
 # out a ready folder and packs it into the installer.
-# Usage: scripts/build-windows.sh [--deps-only | --cache-ready]
+# Usage: scripts/build-windows.sh [--deps-only | --cache-ready | --with-tests]
 #   --cache-ready         only tell (exit status) whether the cross-built libraries are cached
+#   --with-tests          also cross-build the tests that run under Wine (tests/windows)
 #   VELORA_WIN_CACHE      cache of the cross-built libraries (default ~/.cache/velora-windows)
 #   VELORA_THIRD_PARTY    folder of the upstream archives Debian's mirror lacks
 #                         (default ../shared/third_party beside the checkout)
@@ -22,6 +23,8 @@ if [[ "${1:-}" == "--cache-ready" ]]; then
 fi
 velora_build_deps
 [[ "${1:-}" == "--deps-only" ]] && exit 0
+with_tests=OFF
+[[ "${1:-}" == "--with-tests" ]] && with_tests=ON
 
 build="${VELORA_WIN_BUILD_DIR:-$VELORA_SOURCE_DIR/build/windows}"
 version=$(sed -n 's/^project(velora .*VERSION \([0-9.]*\).*/\1/p' "$VELORA_SOURCE_DIR/CMakeLists.txt")
@@ -32,7 +35,8 @@ start=$SECONDS
 log "building the program for Windows in $build"
 mkdir -p "$build"
 export VELORA_WIN_QT_PREFIX
-cmake -S "$VELORA_SOURCE_DIR" -B "$build" --preset windows >"$build.configure.log" 2>&1 ||
+cmake -S "$VELORA_SOURCE_DIR" -B "$build" --preset windows -DVELORA_BUILD_TESTS="$with_tests" \
+  >"$build.configure.log" 2>&1 ||
   {
     tail -n 40 "$build.configure.log" >&2
     die "configuring the Windows build failed (log: $build.configure.log)"

@@ -8,11 +8,12 @@ scripts/setup.sh
 # An unformatted file fails the run before the long build starts.
 scripts/check-format.sh
 
-# The Windows lane (the real program cross-built, its installer, both under Wine) runs where the
-# cross-built libraries are cached; building them takes hours, so it is never done here.
+# The Windows lane (the real program, its installer and the unit tests cross-built, all run under
+# Wine) runs where the cross-built libraries are cached; building them takes hours, so it is
+# never done here.
 windows_build=()
 if scripts/build-windows.sh --cache-ready; then
-  VELORA_WIN_JOBS="$(nproc)" scripts/build-windows.sh
+  VELORA_WIN_JOBS="${VELORA_WIN_JOBS:-$(nproc)}" scripts/build-windows.sh --with-tests
   windows_build=(-DVELORA_WINDOWS_BUILD_DIR="$PWD/build/windows")
 else
   echo "Windows lane skipped: no cross-built Qt cached in ${VELORA_WIN_CACHE:-$HOME/.cache/velora-windows}; run scripts/build-windows.sh once (about 3 CPU-hours) to enable it."

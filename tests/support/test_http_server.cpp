@@ -7,12 +7,17 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#if defined(_WIN32)
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 namespace velora {
 
@@ -304,30 +309,82 @@ void TestHttpServer::respond(QPointer<QTcpSocket> socket, const TestHttpReply& r
     }
 }
 
+namespace {
+
+#if defined(_WIN32)
+using NativeSocket = SOCKET;
+using AddressLength = int;
+void closeSocket(qintptr socket) {
+    ::closesocket(static_cast<SOCKET>(socket));
+}
+void makeNonBlocking(qintptr socket) {
+    u_long on = 1;
+    ::ioctlsocket(static_cast<SOCKET>(socket), FIONBIO, &on);
+}
+int pollOne(pollfd* entry, int timeoutMs) {
+    return ::WSAPoll(entry, 1, timeoutMs);
+}
+#else
+using NativeSocket = int;
+using AddressLength = socklen_t;
+void closeSocket(qintptr socket) {
+    ::close(static_cast<int>(socket));
+}
+void makeNonBlocking(qintptr socket) {
+    const int fd = static_cast<int>(socket);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+int pollOne(pollfd* entry, int timeoutMs) {
+    return ::poll(entry, 1, timeoutMs);
+}
+#endif
+
+qintptr openStreamSocket() {
+    const NativeSocket socket = ::socket(AF_INET, SOCK_STREAM, 0);
+#if defined(_WIN32)
+    return socket == INVALID_SOCKET ? -1 : static_cast<qintptr>(socket);
+#else
+    return socket;
+#endif
+}
+
+} // namespace
+
 UnresponsiveListener::~UnresponsiveListener() {
-    for (int filler : m_fillers) {
-        ::close(filler);
+    for (qintptr filler : m_fillers) {
+        closeSocket(filler);
     }
     if (m_listener >= 0) {
-        ::close(m_listener);
+        closeSocket(m_listener);
     }
 }
 
 bool UnresponsiveListener::open() {
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+#if defined(_WIN32)
+    // Winsock counts its users; this one stays until the process ends.
+    static const bool winsockStarted = [] {
+        WSADATA winsock;
+        return ::WSAStartup(MAKEWORD(2, 2), &winsock) == 0;
+    }();
+    if (!winsockStarted) {
+        return false;
+    }
+#endif
+    m_listener = openStreamSocket();
     if (m_listener < 0) {
         return false;
     }
+    const auto listener = static_cast<NativeSocket>(m_listener);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
-    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 0) != 0) {
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 0) != 0) {
         return false;
     }
-    socklen_t length = sizeof address;
-    if (::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    AddressLength length = sizeof address;
+    if (::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         return false;
     }
     m_port = ntohs(address.sin_port);
@@ -335,21 +392,23 @@ bool UnresponsiveListener::open() {
     // Linux keeps backlog + 1 finished handshakes; fill that and one more, then wait until
     // the first has connected so the queue is known to be full.
     for (int i = 0; i < 2; ++i) {
-        const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        const qintptr filler = openStreamSocket();
         if (filler < 0) {
             return false;
         }
-        ::fcntl(filler, F_SETFL, ::fcntl(filler, F_GETFL) | O_NONBLOCK);
-        ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        makeNonBlocking(filler);
+        ::connect(static_cast<NativeSocket>(filler), reinterpret_cast<sockaddr*>(&address),
+                  sizeof address);
         m_fillers.append(filler);
     }
-    pollfd first{m_fillers.first(), POLLOUT, 0};
-    if (::poll(&first, 1, 2000) != 1) {
+    pollfd first{static_cast<NativeSocket>(m_fillers.first()), POLLOUT, 0};
+    if (pollOne(&first, 2000) != 1) {
         return false;
     }
     int error = 0;
-    socklen_t errorLength = sizeof error;
-    ::getsockopt(m_fillers.first(), SOL_SOCKET, SO_ERROR, &error, &errorLength);
+    AddressLength errorLength = sizeof error;
+    ::getsockopt(static_cast<NativeSocket>(m_fillers.first()), SOL_SOCKET, SO_ERROR,
+                 reinterpret_cast<char*>(&error), &errorLength);
     return error == 0;
 }
 

@@ -128,8 +128,8 @@ public:
     QString baseUrl() const;
 
 private:
-    int m_listener = -1;
-    QList<int> m_fillers;
+    qintptr m_listener = -1; // a descriptor, or a SOCKET on Windows
+    QList<qintptr> m_fillers;
     quint16 m_port = 0;
 };
 

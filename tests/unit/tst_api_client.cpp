@@ -497,11 +497,13 @@ void ApiClientTest::concurrentUnauthorizedSignsOutOnce() {
 
     TaskProbe first(m_client->get("/a"));
     TaskProbe second(m_client->get("/b"));
-    QVERIFY(second.waitDone());
-    // The second 401 came while the first was handled: it failed without waiting for it.
-    QVERIFY(!first.isDone());
+    // The 401 that lands second (the replies race) comes while the first is handled: it fails
+    // without waiting for that sign-out.
+    QVERIFY(QTest::qWaitFor([&] { return first.isDone() || second.isDone(); }, 10000));
+    QVERIFY(first.isDone() != second.isDone());
     release.start(0);
     QVERIFY(first.waitDone());
+    QVERIFY(second.waitDone());
 
     QCOMPARE(runs, 1);
     QCOMPARE(shown.size(), 1);

@@ -825,9 +825,13 @@ void TestDevServiceAuth::stateFileKeepsAccountsAndSessions() {
         QVERIFY(!token.isEmpty());
     }
 
-    QFile file(stateFile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray written = file.readAll();
+    QByteArray written;
+    {
+        // Closed again before the next start: Windows replaces no file that is open.
+        QFile file(stateFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        written = file.readAll();
+    }
     QVERIFY(!written.contains(token.toUtf8()));
     QVERIFY(!written.contains(password.toUtf8()));
 

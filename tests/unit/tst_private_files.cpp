@@ -1,10 +1,12 @@
 // Files of the user stay the user's: the preferences (with the saved e-mail) and the picture
 // cache.
 #include "core/assets/image_loader.h"
+#include "core/storage/data_folder.h"
 #include "core/storage/preferences.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +23,10 @@ class PrivateFilesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void preferencesAreTheUsersAlone() {
+#if defined(_WIN32)
+        QSKIP("Windows has no mode bits: the user's own data folder keeps the file private "
+              "through its access list (see dataFolderIsTheUsersOwn)");
+#endif
         QTemporaryDir root;
         QVERIFY(root.isValid());
         // A folder made by others' rules first: open to everyone.
@@ -47,6 +53,23 @@ private Q_SLOTS:
         QCOMPARE(reopened.getString(QStringLiteral("saved_email")),
                  std::optional<QString>(QStringLiteral("mahasiswa@velora.id")));
         QCOMPARE(QFile::permissions(path) & kGroupOrOthers, QFile::Permissions());
+    }
+
+    // Without an override the preferences live in the user's own data location (on Windows
+    // the profile's AppData, which only that user may open).
+    void dataFolderIsTheUsersOwn() {
+        const QByteArray saved = qgetenv("VELORA_DATA_DIR");
+        qunsetenv("VELORA_DATA_DIR");
+        QStandardPaths::setTestModeEnabled(true);
+        const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        const QString folder = DataFolder::path();
+        QStandardPaths::setTestModeEnabled(false);
+        if (!saved.isNull()) {
+            qputenv("VELORA_DATA_DIR", saved);
+        }
+        QVERIFY(!own.isEmpty());
+        QVERIFY2(folder.startsWith(own + QLatin1Char('/')), qPrintable(folder));
+        QVERIFY(QFileInfo(folder).isDir());
     }
 
     void pictureCacheLivesInTheUsersCacheFolder() {

@@ -388,7 +388,7 @@ private slots:
         const QString listBefore = listText();
 
         fail = true;
-        QTest::ignoreMessage(QtDebugMsg, qPrintable(log));
+        QTest::ignoreMessage(QtDebugMsg, qUtf8Printable(log));
         try {
             awaitTask(run());
             QFAIL("the operation should fail");

@@ -1,6 +1,7 @@
 // The real Windows program (the ready folder of scripts/build-windows.sh) under Wine, in the
 // test run's virtual display: it starts with its module, draws the splash, signs a demo account
-// in against the development service on this machine and keeps the session in its DPAPI file.
+// in against the development service on this machine (driven by the keyboard, the focus order
+// walked by name) and keeps the session in its DPAPI file.
 
 #include "dev_service.h"
 #include "splash_gradient.h"
@@ -44,6 +45,41 @@ bool sendKeys(const QStringList& arguments) {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), arguments);
     return xdotool.waitForFinished(30000) && xdotool.exitCode() == 0;
+}
+
+// The widget the program last reported focused (its focus probe), and how many moves it
+// reported.
+QByteArray focusedName(const QByteArray& output) {
+    const qsizetype at = output.lastIndexOf("velora-focus ");
+    if (at < 0) {
+        return {};
+    }
+    const qsizetype start = at + qsizetype(sizeof "velora-focus ") - 1;
+    const qsizetype end = output.indexOf('\n', start);
+    return output.mid(start, end < 0 ? -1 : end - start).trimmed();
+}
+
+int focusMoves(const QByteArray& output) {
+    return int(output.count("velora-focus "));
+}
+
+// Presses `key` (Tab or shift+Tab) until the program reports `name` focused. A press the
+// busy X server lost is pressed again: walking on by name, an extra step only goes round once
+// more.
+bool moveFocusTo(WineProgram& wine, const QString& key, const QByteArray& name) {
+    for (int press = 0; press < 60; ++press) {
+        if (focusedName(wine.output()) == name) {
+            return true;
+        }
+        const int before = focusMoves(wine.output());
+        if (!sendKeys({QStringLiteral("key"), key})) {
+            return false;
+        }
+        if (!QTest::qWaitFor([&] { return focusMoves(wine.output()) > before; }, 5000)) {
+            qInfo("no focus move after %s: pressing it again", qPrintable(key));
+        }
+    }
+    return focusedName(wine.output()) == name;
 }
 
 bool writeEnvFile(const QString& path, const QString& baseUrl, const QString& apiKey,
@@ -136,6 +172,7 @@ private Q_SLOTS:
                              service.ipEchoUrl()));
 
         auto wine = program(data, envFile);
+        wine->setVariable(QStringLiteral("VELORA_FOCUS_PROBE"), QStringLiteral("1"));
         QVERIFY(wine->start(programPath()));
         QTRY_VERIFY2_WITH_TIMEOUT(sawFirstFrame(*wine), wine->output().constData(), 120000);
         // The splash's fixed wait, then the onboarding: its gradient gone is the sign.
@@ -143,21 +180,18 @@ private Q_SLOTS:
         const QImage onboarding = grabScreen();
         keepScreenshot(onboarding, QStringLiteral("onboarding"));
 
-        // Onboarding: its page list has the keyboard; one step back is "Lewati", which opens the
-        // sign-in page.
-        QVERIFY(sendKeys({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
-                          QStringLiteral("shift+Tab"), QStringLiteral("space")}));
-        // The sign-in page replaces the onboarding, with the e-mail field focused.
+        // Through the pages by the keyboard, as a student without a mouse would: the focus
+        // order is walked by the names the program reports, not by where things sit.
+        QVERIFY2(moveFocusTo(*wine, QStringLiteral("shift+Tab"), "Lewati"),
+                 wine->output().constData());
+        QVERIFY(sendKeys({QStringLiteral("key"), QStringLiteral("space")}));
+        // "Lewati" opens the sign-in page in place of the onboarding.
         QTRY_VERIFY_WITH_TIMEOUT(grabScreen() != onboarding, 30000);
         keepScreenshot(grabScreen(), QStringLiteral("sign-in"));
-        // Into each field with a click where it sits on the session's 2560x1600 desktop (the
-        // window fills it), then the keys, as a student would.
-        QVERIFY(sendKeys({QStringLiteral("mousemove"), QStringLiteral("1280"),
-                          QStringLiteral("391"), QStringLiteral("click"), QStringLiteral("1")}));
+        QVERIFY2(moveFocusTo(*wine, QStringLiteral("Tab"), "Email"), wine->output().constData());
         QVERIFY(sendKeys({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
                           SignInFixture::kCompleteUser}));
-        QVERIFY(sendKeys({QStringLiteral("mousemove"), QStringLiteral("1280"),
-                          QStringLiteral("483"), QStringLiteral("click"), QStringLiteral("1")}));
+        QVERIFY2(moveFocusTo(*wine, QStringLiteral("Tab"), "Password"), wine->output().constData());
         QVERIFY(sendKeys({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
                           SignInFixture::kPassword}));
         keepScreenshot(grabScreen(), QStringLiteral("sign-in-filled"));
