@@ -931,6 +931,7 @@ void ApiClientTest::requestsUnderWayEndWithTheClient() {
     }
 
     // No event loop turns after this: every caller must have ended by the time it returns.
+    m_client->endRequests();
     m_client.reset();
     for (const auto& probe : probes) {
         QVERIFY(probe->failed());

@@ -165,9 +165,9 @@ ApiClient::ApiClient(ApiClientOptions options, QObject* parent)
 }
 
 ApiClient::~ApiClient() {
-    // Before the access manager and its replies go: a caller left waiting would wait forever.
+    // Waiting callers are not resumed here: their owners may already be gone. Whoever owns the
+    // client and its callers ends the requests first (endRequests()) while all still live.
     m_ending = true;
-    endRequests();
     readsUnderWay().remove(this);
 }
 

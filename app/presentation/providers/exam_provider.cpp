@@ -656,6 +656,8 @@ QCoro::Task<void> ExamProvider::_sendAnswer(ExamQuestionModel question, QString 
     }
     const QString attemptUuid = sent ? sent->examAttemptUuid : QString();
     const bool update = !attemptUuid.isEmpty();
+    // The client ends its requests when it goes, which may be after this provider has gone.
+    const QPointer<ExamProvider> self(this);
     try {
         ExamAttemptRequestModel form;
         form.userId = requireUserId();
@@ -670,6 +672,9 @@ QCoro::Task<void> ExamProvider::_sendAnswer(ExamQuestionModel question, QString 
             stored = co_await m_repository.updateAttempt(form, attemptUuid);
         } else {
             stored = co_await m_repository.createAttempt(form);
+        }
+        if (!self) {
+            co_return;
         }
         const int n = m_currentQuestionIndex + 1;
         qInfo().noquote() << (update ? QStringLiteral("✅ Jawaban soal %1 berhasil DIUPDATE.")
@@ -697,6 +702,9 @@ QCoro::Task<void> ExamProvider::_sendAnswer(ExamQuestionModel question, QString 
             m_undelivered.remove(questionId);
         }
     } catch (const std::exception& error) {
+        if (!self) {
+            co_return;
+        }
         m_undelivered.insert(questionId);
         qInfo().noquote() << QStringLiteral("❌ Gagal mengirim/update jawaban soal %1: ")
                                      .arg(m_currentQuestionIndex + 1) +
