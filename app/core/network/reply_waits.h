@@ -17,7 +17,8 @@ public:
     ReplyWaits() = default;
     ReplyWaits(const ReplyWaits&) = delete;
     ReplyWaits& operator=(const ReplyWaits&) = delete;
-    ~ReplyWaits() { endAll(); }
+    // Ends nothing: a caller resumed here could belong to an owner already gone.
+    ~ReplyWaits() = default;
 
     // Waits for `wakeup`; endAll() aborts `reply` (when given) and ends the wait.
     QCoro::Task<void> wait(Wakeup& wakeup, QNetworkReply* reply = nullptr);
