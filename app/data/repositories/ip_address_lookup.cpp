@@ -16,6 +16,10 @@ IpAddressLookup::IpAddressLookup()
 IpAddressLookup::IpAddressLookup(QString echoUrl)
     : m_echoUrl(std::move(echoUrl)) {}
 
+IpAddressLookup::~IpAddressLookup() {
+    m_waits.endAll();
+}
+
 QCoro::Task<std::optional<QString>> IpAddressLookup::lookUp() {
     const QNetworkRequest request{QUrl(m_echoUrl)};
     std::unique_ptr<QNetworkReply> reply(m_network.get(request));

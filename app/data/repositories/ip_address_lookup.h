@@ -16,6 +16,9 @@ public:
     // The address of the configured IP-echo service (AppConfig::current().ipEchoUrl).
     IpAddressLookup();
     explicit IpAddressLookup(QString echoUrl);
+    // Ends a lookup under way: its caller gets no address. The owner lets the lookup go while
+    // the caller can still be resumed.
+    ~IpAddressLookup();
 
     // The body of a status-200 reply, unchanged; none for any other status or a failure (the
     // failure is logged). Never fails.
@@ -24,7 +27,7 @@ public:
 private:
     QString m_echoUrl;
     QNetworkAccessManager m_network;
-    // Ended before the access manager goes.
+    // Ended (by the destructor) before the access manager goes.
     ReplyWaits m_waits;
 };
 
