@@ -138,6 +138,38 @@ private Q_SLOTS:
         QVERIFY(!books.bookReadSessions().isEmpty());
     }
 
+    void listOfAnEndedSessionStaysOutOfTheNext() {
+        QVERIFY(fixture.openMain());
+        QTRY_VERIFY(stateObjectsIdle());
+        AuthProvider& auth = fixture.harness->auth();
+        StateHost& state = fixture.harness->state();
+        BookProvider& books = state.read<BookProvider>();
+        const QString userId = auth.user()->userId;
+        const QString path = "/api/book-read-session/findByUserId/" + userId;
+        QCOMPARE(books.bookReadSessions().size(), 1);
+        // A read of this session is answered, and the answer held on its way back...
+        proxy.add(FaultRule::holdReply("GET", path).once());
+        fireAndForget(books.fetchBookReadSessions(userId));
+        QTRY_COMPARE(proxy.heldReplyCount(), 1);
+        // ...while the student signs out and in again, and starts another book.
+        ServiceRequestLog log;
+        awaitTask(auth.logoutGoogle(fixture.mainView(), false));
+        QVERIFY(awaitTask(
+            auth.signInWithEmail(SignInFixture::kCompleteUser, SignInFixture::kPassword)));
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("GET", path), 1, 10000);
+        QTRY_COMPARE(books.bookReadSessions().size(), 1);
+        awaitTask(books.createBookReadSession(BookReadSessionRequestModel("1", userId, 1)));
+        awaitTask(books.fetchBookReadSessions(userId));
+        QCOMPARE(books.bookReadSessions().size(), 2);
+
+        // The ended session's list, one book long, arrives last: the new one keeps its own.
+        proxy.releaseReplies();
+        QTRY_COMPARE(proxy.heldReplyCount(), 0);
+        QVERIFY(waitClientQuiet([this] { return stateObjectsIdle(); }));
+        QVERIFY(auth.isAuthenticated());
+        QCOMPARE(books.bookReadSessions().size(), 2);
+    }
+
     void lostSignInAnswerOpensOneSession_data() {
         QTest::addColumn<bool>("keepAlive");
         QTest::newRow("one request per connection") << false;

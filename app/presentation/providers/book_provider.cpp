@@ -103,8 +103,12 @@ QCoro::Task<void> BookProvider::fetchBooks() {
         const std::function<QCoro::Task<QList<BookModel>>()> request = [this] {
             return requestBooksOfUser();
         };
-        m_books = co_await m_authProvider->handleApiRequest<QList<BookModel>>(request);
-        m_errorMessage.reset();
+        QList<BookModel> books =
+            co_await m_authProvider->handleApiRequest<QList<BookModel>>(request);
+        if (!ticket.isStale()) {
+            m_books = std::move(books);
+            m_errorMessage.reset();
+        }
     } catch (const std::exception& error) {
         const QString text = QStringLiteral("Gagal memuat materi: ") + textFormOf(error);
         logLine(text);
@@ -123,11 +127,13 @@ QCoro::Task<void> BookProvider::fetchBookReadSessions(QString userId) {
         const std::function<QCoro::Task<QList<BookReadSessionModel>>()> request = [this, userId] {
             return m_repository.getBookReadSessions(userId);
         };
-        m_bookReadSessions =
+        QList<BookReadSessionModel> sessions =
             co_await m_authProvider->handleApiRequest<QList<BookReadSessionModel>>(request);
-        logLine(QStringLiteral("Book read sessions fetched: %1 sessions")
-                    .arg(m_bookReadSessions.size()));
-        m_errorMessage.reset();
+        logLine(QStringLiteral("Book read sessions fetched: %1 sessions").arg(sessions.size()));
+        if (!ticket.isStale()) {
+            m_bookReadSessions = std::move(sessions);
+            m_errorMessage.reset();
+        }
     } catch (const std::exception& error) {
         const QString text = QStringLiteral("Gagal memuat sesi baca: ") + textFormOf(error);
         logLine(QStringLiteral("Error fetching book read sessions: ") + text);

@@ -74,8 +74,11 @@ QCoro::Task<void> ExamProvider::fetchExams(QString majorId) {
     m_isLoading = true;
     notifyListeners();
     try {
-        m_exams = co_await m_repository.getExams(majorId);
-        m_errorMessage.reset();
+        QList<ExamModel> exams = co_await m_repository.getExams(majorId);
+        if (!ticket.isStale()) {
+            m_exams = std::move(exams);
+            m_errorMessage.reset();
+        }
     } catch (const std::exception& error) {
         qInfo().noquote() << QStringLiteral("❌ ") + textFormOf(error);
         if (!ticket.isSuperseded()) {
@@ -88,8 +91,12 @@ QCoro::Task<void> ExamProvider::fetchExams(QString majorId) {
 }
 
 QCoro::Task<std::optional<QString>> ExamProvider::_loadSubmissions(QString userId) {
+    const SessionTicket ticket;
     try {
-        m_submissions = co_await m_repository.getExamSubmissions(userId);
+        QList<ExamSubmissionModel> submissions = co_await m_repository.getExamSubmissions(userId);
+        if (!ticket.isStale()) {
+            m_submissions = std::move(submissions);
+        }
         co_return std::nullopt;
     } catch (const std::exception& error) {
         qInfo().noquote() << QStringLiteral("❌ ") + textFormOf(error);
@@ -98,8 +105,12 @@ QCoro::Task<std::optional<QString>> ExamProvider::_loadSubmissions(QString userI
 }
 
 QCoro::Task<std::optional<QString>> ExamProvider::_loadSessions() {
+    const SessionTicket ticket;
     try {
-        m_sessions = co_await m_repository.getExamSessions();
+        QList<ExamSessionModel> sessions = co_await m_repository.getExamSessions();
+        if (!ticket.isStale()) {
+            m_sessions = std::move(sessions);
+        }
         co_return std::nullopt;
     } catch (const std::exception& error) {
         qInfo().noquote() << QStringLiteral("❌ ") + textFormOf(error);

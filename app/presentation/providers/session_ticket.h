@@ -21,6 +21,10 @@ public:
         return now.has_value() && now != m_session;
     }
 
+    // Records read under a session that has since ended or been replaced belong to someone who
+    // may no longer be here: they must not replace what the current session reads.
+    bool isStale() const { return ApiClient::client().requestSession() != m_session; }
+
 private:
     std::optional<quint64> m_session;
 };

@@ -73,8 +73,11 @@ QCoro::Task<> UserProvider::fetchUserDetail(QString userId) {
     setLoading(true);
     UserRepository& repository = *m_repository;
     try {
-        m_userDetail = co_await repository.fetchUserDetail(userId);
-        m_errorMessage.reset();
+        UserDetailModel detail = co_await repository.fetchUserDetail(userId);
+        if (!ticket.isStale()) {
+            m_userDetail = std::move(detail);
+            m_errorMessage.reset();
+        }
     } catch (const std::exception& error) {
         if (!ticket.isSuperseded()) {
             m_userDetail.reset();
