@@ -11,6 +11,7 @@
 #include "core/ui/network_error_prompts.h"
 #include "core/ui/snack_bar_host.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,9 +26,22 @@ Q_LOGGING_CATEGORY(lcApi, "velora.api")
 
 namespace {
 
+void releaseSharedClient();
+
 std::unique_ptr<ApiClient>& sharedClient() {
     static std::unique_ptr<ApiClient> client;
+    static bool releasedWithTheApplication = false;
+    if (!releasedWithTheApplication && QCoreApplication::instance()) {
+        // An access manager outliving the application leaves its network thread handling
+        // events with no application: the client goes while the application still stands.
+        qAddPostRoutine(releaseSharedClient);
+        releasedWithTheApplication = true;
+    }
     return client;
+}
+
+void releaseSharedClient() {
+    sharedClient().reset();
 }
 
 struct DeleteLater {
