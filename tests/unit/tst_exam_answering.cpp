@@ -110,6 +110,11 @@ struct ScriptedTry {
         on("GET", "exam-attempt/findByUserId/1", dataReply(attempts));
     }
 
+    ~ScriptedTry() {
+        // Sends still on their way end while the exam state that awaits them stands.
+        client->endRequests();
+    }
+
     void on(const QByteArray& method, const QString& path, TestHttpReply reply) {
         server.on(method, "/api/" + path, std::move(reply));
     }

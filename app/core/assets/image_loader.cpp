@@ -3,6 +3,7 @@
 #include "core/network/web_address.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImageReader>
 #include <QNetworkDiskCache>
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <coroutine>
+#include <utility>
 #include <vector>
 
 namespace velora {
@@ -67,8 +69,29 @@ QString ImageLoader::defaultCacheFolder() {
         .filePath(QStringLiteral("velora_image_cache"));
 }
 
+namespace {
+
+ImageLoader*& sharedLoader() {
+    static ImageLoader* loader = nullptr;
+    return loader;
+}
+
+void releaseSharedLoader() {
+    delete std::exchange(sharedLoader(), nullptr);
+}
+
+} // namespace
+
 ImageLoader& ImageLoader::shared() {
-    static ImageLoader* loader = new ImageLoader(defaultCacheFolder());
+    ImageLoader*& loader = sharedLoader();
+    if (!loader) {
+        loader = new ImageLoader(defaultCacheFolder());
+        if (QCoreApplication::instance()) {
+            // An access manager outliving the application leaves its network thread handling
+            // its connections' timers with no application: the loader goes while it stands.
+            qAddPostRoutine(releaseSharedLoader);
+        }
+    }
     return *loader;
 }
 
