@@ -60,6 +60,9 @@ private:
     void _changeNumber();
     void goBack();
     void setBusy(bool busy);
+    // Marks the page busy for a request and gives the signed-in student's uuid. Without one
+    // it tells `noUserText`, frees the page and gives an empty uuid.
+    QString beginRequest(const QString& noUserText);
     void refresh();
     bool isMounted() const;
 
