@@ -269,13 +269,8 @@ void ForgetPasswordView::endResetSession() {
     m_verifiedUser.reset();
 }
 
-void ForgetPasswordView::_changeNumber() {
-    m_steps->changeNumber();
-}
-
 void ForgetPasswordView::goBack() {
-    if (!m_isPasswordStep && m_steps->otpSent()) {
-        _changeNumber();
+    if (!m_isPasswordStep && m_steps->backToNumberStep()) {
         return;
     }
     // From the number step, and from the password step, whose code has been used up.

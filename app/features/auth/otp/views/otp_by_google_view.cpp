@@ -174,13 +174,8 @@ QCoro::Task<void> OtpByGoogleView::_verifyOtp() {
     }
 }
 
-void OtpByGoogleView::_changeNumber() {
-    m_steps->changeNumber();
-}
-
 void OtpByGoogleView::goBack() {
-    if (m_steps->otpSent()) {
-        _changeNumber();
+    if (m_steps->backToNumberStep()) {
         return;
     }
     // The authentication page then shows its tabs and this page goes.

@@ -57,7 +57,6 @@ public:
 private:
     QCoro::Task<void> _sendOtp(bool checkNumber);
     QCoro::Task<void> _verifyOtp();
-    void _changeNumber();
     void goBack();
     void setBusy(bool busy);
     // Marks the page busy for a request and gives the signed-in student's uuid. Without one

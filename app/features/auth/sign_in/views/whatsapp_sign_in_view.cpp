@@ -114,13 +114,8 @@ QCoro::Task<void> WhatsAppSignInView::_verifyOtpAndLogin() {
     showSnackBar(self, error, authErrorColor());
 }
 
-void WhatsAppSignInView::_changeNumber() {
-    m_steps->changeNumber();
-}
-
 void WhatsAppSignInView::goBack() {
-    if (m_steps->otpSent()) {
-        _changeNumber();
+    if (m_steps->backToNumberStep()) {
         return;
     }
     // The page stays on its tabs and this view stays shown.
