@@ -5,6 +5,7 @@
 #include "features/exam/cbt/views/exam_grid_legend.h"
 #include "features/exam/widgets/color_legend.h"
 #include "features/exam/widgets/doubt_toggle.h"
+#include "features/exam/widgets/exam_scroll_column.h"
 #include "features/exam/widgets/html_text_view.h"
 #include "features/exam/widgets/option_card.h"
 #include "features/exam/widgets/pill_widget.h"
@@ -19,11 +20,9 @@
 #include "presentation/widgets/drawn_icons.h"
 #include "presentation/widgets/pattern_app_bar.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -99,14 +98,9 @@ CbtQuestionView::CbtQuestionView(ExamProvider& provider, const QString& timeText
     page->addWidget(m_appBar);
 
     // Header, question and options scroll together; the bars stay.
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(16);
+    auto* scroll = new ExamScrollColumn(QMargins(20, 20, 20, 20), 16, this);
+    QWidget* content = scroll->content();
+    QVBoxLayout* column = scroll->column();
     column->addWidget(buildHeader(content));
 
     const AppTheme& theme = AppTheme::current();
@@ -136,7 +130,6 @@ CbtQuestionView::CbtQuestionView(ExamProvider& provider, const QString& timeText
         m_optionCodes.append(code);
     }
     column->addStretch(1);
-    scroll->setWidget(content);
     page->addWidget(scroll, 1);
     page->addWidget(buildBottomBar());
 

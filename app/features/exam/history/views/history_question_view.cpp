@@ -2,6 +2,7 @@
 
 #include "features/exam/history/widgets/discussion_card.h"
 #include "features/exam/history/widgets/history_option_card.h"
+#include "features/exam/widgets/exam_scroll_column.h"
 #include "features/exam/widgets/pill_widget.h"
 #include "features/exam/widgets/question_header.h"
 #include "features/exam/widgets/step_bar.h"
@@ -12,9 +13,7 @@
 #include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/video_player_widget.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velora {
@@ -29,14 +28,9 @@ HistoryQuestionView::HistoryQuestionView(const Shown& shown, std::function<void(
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(50, 20, 50, 20);
-    column->setSpacing(16);
+    auto* scroll = new ExamScrollColumn(QMargins(50, 20, 50, 20), 16, this);
+    QWidget* content = scroll->content();
+    QVBoxLayout* column = scroll->column();
     column->addWidget(buildHeader(content));
 
     m_questionText = new JustifiedTextView(
@@ -69,7 +63,6 @@ HistoryQuestionView::HistoryQuestionView(const Shown& shown, std::function<void(
         column->addWidget(m_video);
     }
     column->addStretch(1);
-    scroll->setWidget(content);
     page->addWidget(scroll, 1);
     page->addWidget(buildBottomBar());
 }
