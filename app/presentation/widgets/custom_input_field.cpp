@@ -3,6 +3,7 @@
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/cursor_line_edit.h"
 #include "presentation/widgets/eye_toggle_button.h"
+#include "presentation/widgets/field_colors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,10 +17,6 @@
 namespace velora {
 
 namespace {
-const QColor kLabelGrey(0xFF9E9E9E);
-const QColor kLightBorder(0xFFBDBDBD);
-const QColor kFocusBorder(0xFF366CF6);
-const QColor kErrorRed(0xFFB71C1C);
 constexpr int kSidePadding = 5;
 constexpr int kInnerPadding = 16;
 constexpr qreal kRadius = 10;
@@ -62,7 +59,7 @@ CustomInputField::CustomInputField(const QString& label, const QString& hintText
     // The vertical padding sits inside the editor, so the eye button does not make the box taller.
     row->setContentsMargins(kInnerPadding, 0, isPassword ? 10 : kInnerPadding, 0);
     row->setSpacing(8);
-    m_edit = new CursorLineEdit(kFocusBorder, m_box);
+    m_edit = new CursorLineEdit(FieldColors::kFocusBorder, m_box);
     m_edit->setFrame(false);
     // The box draws the fill and borders; the editor itself stays bare.
     m_edit->setStyleSheet(
@@ -196,22 +193,22 @@ void CustomInputField::changeEvent(QEvent* event) {
 
 void CustomInputField::refreshFromTheme() {
     const AppTheme& theme = AppTheme::current();
-    m_label->setFont(theme.font(TextStyle{kLabelGrey, 12, QFont::Normal}));
+    m_label->setFont(theme.font(TextStyle{FieldColors::kLabel, 12, QFont::Normal}));
     QPalette labelPalette = m_label->palette();
-    labelPalette.setColor(QPalette::WindowText, kLabelGrey);
+    labelPalette.setColor(QPalette::WindowText, FieldColors::kLabel);
     m_label->setPalette(labelPalette);
 
     m_edit->setFont(theme.font(theme.bodyLarge));
     QPalette editPalette = m_edit->palette();
     editPalette.setColor(QPalette::Text, theme.bodyLarge.color);
     editPalette.setColor(QPalette::PlaceholderText, theme.inputHint);
-    editPalette.setColor(QPalette::Highlight, kFocusBorder);
+    editPalette.setColor(QPalette::Highlight, FieldColors::kFocusBorder);
     editPalette.setColor(QPalette::HighlightedText, Qt::white);
     m_edit->setPalette(editPalette);
 
-    m_error->setFont(theme.font(TextStyle{kErrorRed, 12, QFont::Normal}));
+    m_error->setFont(theme.font(TextStyle{FieldColors::kError, 12, QFont::Normal}));
     QPalette errorPalette = m_error->palette();
-    errorPalette.setColor(QPalette::WindowText, kErrorRed);
+    errorPalette.setColor(QPalette::WindowText, FieldColors::kError);
     m_error->setPalette(errorPalette);
     update();
 }
@@ -222,12 +219,12 @@ void CustomInputField::paintEvent(QPaintEvent*) {
     QColor border;
     qreal borderWidth = 1;
     if (hasError()) {
-        border = kErrorRed;
+        border = FieldColors::kError;
         borderWidth = focused ? 1.5 : 1;
     } else if (focused) {
-        border = kFocusBorder;
+        border = FieldColors::kFocusBorder;
     } else if (!theme.isDark) {
-        border = kLightBorder;
+        border = FieldColors::kBorder;
     }
 
     QPainter painter(this);

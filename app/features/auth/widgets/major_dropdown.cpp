@@ -2,6 +2,7 @@
 
 #include "features/auth/widgets/drop_down_box.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/widgets/field_colors.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -14,11 +15,6 @@
 namespace velora {
 
 namespace {
-const QColor kLabelGrey(0xFF9E9E9E);
-const QColor kLightBorder(0xFFBDBDBD);
-const QColor kFocusBorder(0xFF366CF6);
-const QColor kErrorRed(0xFFB71C1C);
-
 // A colour as a style-sheet value, its opacity included.
 QString css(const QColor& color) {
     return QStringLiteral("rgba(%1, %2, %3, %4)")
@@ -104,15 +100,15 @@ void MajorDropdown::changeEvent(QEvent* event) {
 
 void MajorDropdown::refreshFromTheme() {
     const AppTheme& theme = AppTheme::current();
-    m_label->setFont(theme.font(TextStyle{kLabelGrey, 12, QFont::Normal}));
-    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(kLabelGrey.name()));
-    m_error->setFont(theme.font(TextStyle{kErrorRed, 12, QFont::Normal}));
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(kErrorRed.name()));
+    m_label->setFont(theme.font(TextStyle{FieldColors::kLabel, 12, QFont::Normal}));
+    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(FieldColors::kLabel.name()));
+    m_error->setFont(theme.font(TextStyle{FieldColors::kError, 12, QFont::Normal}));
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(FieldColors::kError.name()));
     m_combo->setFont(theme.font(theme.bodyLarge));
 
-    QString border = theme.isDark ? QStringLiteral("transparent") : kLightBorder.name();
+    QString border = theme.isDark ? QStringLiteral("transparent") : FieldColors::kBorder.name();
     if (!m_errorText.isEmpty()) {
-        border = kErrorRed.name();
+        border = FieldColors::kError.name();
     }
     // Drawn like the text fields: card fill, rounded box, the same borders; the hint in the
     // hint colour, a chosen name in the text colour.
@@ -132,8 +128,8 @@ void MajorDropdown::refreshFromTheme() {
                        "QComboBox QAbstractItemView::item { color: %4; padding: 8px 16px; }"
                        "QComboBox QAbstractItemView::item:selected { background: %5;"
                        " color: white; }")
-            .arg(css(theme.cardColor), border, css(kFocusBorder), css(theme.bodyLarge.color),
-                 css(theme.primary), css(text)));
+            .arg(css(theme.cardColor), border, css(FieldColors::kFocusBorder),
+                 css(theme.bodyLarge.color), css(theme.primary), css(text)));
 }
 
 } // namespace velora

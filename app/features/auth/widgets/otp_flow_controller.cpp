@@ -27,7 +27,7 @@ void OtpFlowController::changeNumber() {
 }
 
 void OtpFlowController::tick() {
-    if (m_isMounted && !m_isMounted()) {
+    if (!isMounted()) {
         m_timer.stop();
         return;
     }

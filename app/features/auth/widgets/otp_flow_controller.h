@@ -21,6 +21,8 @@ public:
     explicit OtpFlowController(std::function<bool()> isMounted, QObject* parent = nullptr);
 
     bool otpSent() const { return m_otpSent; }
+    // Whether the screen is still shown.
+    bool isMounted() const { return !m_isMounted || m_isMounted(); }
     int countdown() const { return m_countdown; }
     bool isCounting() const { return m_timer.isActive(); }
     // A new code may be asked for.

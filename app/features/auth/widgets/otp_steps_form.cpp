@@ -96,6 +96,14 @@ void OtpStepsForm::changeNumber() {
     m_flow->changeNumber();
 }
 
+bool OtpStepsForm::backToNumberStep() {
+    if (!otpSent()) {
+        return false;
+    }
+    changeNumber();
+    return true;
+}
+
 void OtpStepsForm::setButton(PrimaryButton* button, const QString& label,
                              std::function<void()> onPressed) {
     if (button->text() != label) {

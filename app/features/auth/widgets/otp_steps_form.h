@@ -60,6 +60,9 @@ public:
     // Back from the code step: the number step again with the number kept, the countdown
     // stopped and the code field emptied.
     void changeNumber();
+    // Going back from the code step changes the number; false on the number step, which the
+    // page leaves instead.
+    bool backToNumberStep();
 
     // Sets a step button's label and action; no action shows it disabled.
     static void setButton(PrimaryButton* button, const QString& label,

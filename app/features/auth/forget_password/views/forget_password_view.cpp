@@ -7,6 +7,7 @@
 #include "data/models/auth_exceptions.h"
 #include "features/auth/sign_in/views/device_list_view.h"
 #include "features/auth/widgets/auth_message_colors.h"
+#include "features/auth/widgets/otp_code_sender.h"
 #include "features/auth/widgets/otp_steps_form.h"
 #include "features/auth/widgets/platform_back_action.h"
 #include "presentation/providers/auth_provider.h"
@@ -156,31 +157,11 @@ void ForgetPasswordView::refresh() {
 }
 
 QCoro::Task<void> ForgetPasswordView::_sendOtp(bool checkNumber) {
-    if (checkNumber && !m_steps->validateNumber()) {
-        co_return;
-    }
-    QPointer<ForgetPasswordView> self(this);
-    QPointer<AuthProvider> auth = m_auth;
-    if (!auth) {
-        co_return;
-    }
-    const QString phoneNumber = m_steps->phoneNumber();
-    std::optional<QString> failure;
-    try {
-        co_await auth->sendForgotPasswordOtp(phoneNumber);
-    } catch (const std::exception& error) {
-        failure = textWithoutPrefix(error);
-    }
-    if (!self || !self->isMounted()) {
-        co_return;
-    }
-    if (failure) {
-        showSnackBar(self, *failure, authErrorColor());
-        co_return;
-    }
-    showSnackBar(self, kSentPrefix + QStringLiteral("+") + phoneNumber);
     // Also a resend: the countdown starts again at 300.
-    self->m_steps->flow().codeSent();
+    co_await sendOtpCode(m_steps, m_auth, checkNumber, kSentPrefix,
+                         {&AuthProvider::sendForgotPasswordOtp,
+                          [](const std::exception& error) { return textWithoutPrefix(error); },
+                          std::nullopt});
 }
 
 QCoro::Task<void> ForgetPasswordView::_verifyOtpAndProceed() {
@@ -288,13 +269,8 @@ void ForgetPasswordView::endResetSession() {
     m_verifiedUser.reset();
 }
 
-void ForgetPasswordView::_changeNumber() {
-    m_steps->changeNumber();
-}
-
 void ForgetPasswordView::goBack() {
-    if (!m_isPasswordStep && m_steps->otpSent()) {
-        _changeNumber();
+    if (!m_isPasswordStep && m_steps->backToNumberStep()) {
         return;
     }
     // From the number step, and from the password step, whose code has been used up.

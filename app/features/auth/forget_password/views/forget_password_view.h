@@ -73,7 +73,6 @@ private:
     QCoro::Task<void> _sendOtp(bool checkNumber);
     QCoro::Task<void> _verifyOtpAndProceed();
     QCoro::Task<void> _submit();
-    void _changeNumber();
     void goBack();
     void leave();
     void refresh();

@@ -84,21 +84,28 @@ void OtpByGoogleView::setBusy(bool busy) {
     refresh();
 }
 
+QString OtpByGoogleView::beginRequest(const QString& noUserText) {
+    setBusy(true);
+    const QString userUuid = m_auth && m_auth->user() ? m_auth->user()->userUuid : QString();
+    if (userUuid.isEmpty()) {
+        showSnackBar(this, noUserText);
+        setBusy(false);
+    }
+    return userUuid;
+}
+
 QCoro::Task<void> OtpByGoogleView::_sendOtp(bool checkNumber) {
     if (checkNumber && !m_steps->validateNumber()) {
         co_return;
     }
-    setBusy(true);
+    const QString userUuid = beginRequest(kNoUserText);
+    if (userUuid.isEmpty()) {
+        co_return;
+    }
     QPointer<OtpByGoogleView> self(this);
     QPointer<AuthProvider> auth = m_auth;
     // Messages still reach the window after the page has gone.
     QPointer<QWidget> scope = AppScope::of(this);
-    const QString userUuid = auth && auth->user() ? auth->user()->userUuid : QString();
-    if (userUuid.isEmpty()) {
-        showSnackBar(this, kNoUserText);
-        setBusy(false);
-        co_return;
-    }
     const QString phoneNumber = m_steps->phoneNumber();
     const QString shownNumber = m_steps->displayNumber();
     enum class Outcome { Sent, NumberTaken, Failed } outcome = Outcome::Sent;
@@ -138,16 +145,13 @@ QCoro::Task<void> OtpByGoogleView::_verifyOtp() {
     if (!m_steps->validateCode()) {
         co_return;
     }
-    setBusy(true);
+    const QString userUuid = beginRequest(kInvalidSessionText);
+    if (userUuid.isEmpty()) {
+        co_return;
+    }
     QPointer<OtpByGoogleView> self(this);
     QPointer<AuthProvider> auth = m_auth;
     QPointer<QWidget> scope = AppScope::of(this);
-    const QString userUuid = auth && auth->user() ? auth->user()->userUuid : QString();
-    if (userUuid.isEmpty()) {
-        showSnackBar(this, kInvalidSessionText);
-        setBusy(false);
-        co_return;
-    }
     const QString code = m_steps->codeText();
     const QString phoneNumber = m_steps->phoneNumber();
     enum class Outcome { Verified, WrongCode, Failed } outcome = Outcome::Verified;
@@ -170,13 +174,8 @@ QCoro::Task<void> OtpByGoogleView::_verifyOtp() {
     }
 }
 
-void OtpByGoogleView::_changeNumber() {
-    m_steps->changeNumber();
-}
-
 void OtpByGoogleView::goBack() {
-    if (m_steps->otpSent()) {
-        _changeNumber();
+    if (m_steps->backToNumberStep()) {
         return;
     }
     // The authentication page then shows its tabs and this page goes.

@@ -57,9 +57,11 @@ public:
 private:
     QCoro::Task<void> _sendOtp(bool checkNumber);
     QCoro::Task<void> _verifyOtp();
-    void _changeNumber();
     void goBack();
     void setBusy(bool busy);
+    // Marks the page busy for a request and gives the signed-in student's uuid. Without one
+    // it tells `noUserText`, frees the page and gives an empty uuid.
+    QString beginRequest(const QString& noUserText);
     void refresh();
     bool isMounted() const;
 

@@ -7,6 +7,7 @@
 #include "features/auth/sign_in/views/device_list_view.h"
 #include "features/auth/sign_in/widgets/or_separator.h"
 #include "features/auth/widgets/auth_message_colors.h"
+#include "features/auth/widgets/otp_code_sender.h"
 #include "features/auth/widgets/otp_steps_form.h"
 #include "features/auth/widgets/platform_back_action.h"
 #include "presentation/providers/auth_provider.h"
@@ -78,33 +79,13 @@ void WhatsAppSignInView::followSession() {
 }
 
 QCoro::Task<void> WhatsAppSignInView::_sendOtp(bool checkNumber) {
-    if (checkNumber && !m_steps->validateNumber()) {
-        co_return;
-    }
-    QPointer<WhatsAppSignInView> self(this);
-    QPointer<AuthProvider> auth = m_auth;
-    if (!auth) {
-        co_return;
-    }
-    const QString phoneNumber = m_steps->phoneNumber();
-    std::optional<QString> failure;
-    try {
-        co_await auth->sendWhatsAppLoginOtp(phoneNumber);
-    } catch (const std::exception& error) {
-        // Only the service's refusal blames the number; an outage says so.
-        failure = ReplyTexts::refusalOrOutageText(error, kNotRegisteredText);
-    } catch (...) {
-        failure = ReplyTexts::kServerUnreachableText;
-    }
-    if (!self || !self->isMounted()) {
-        co_return;
-    }
-    if (failure) {
-        showSnackBar(self, *failure, authErrorColor());
-        co_return;
-    }
-    showSnackBar(self, kSentPrefix + QStringLiteral("+") + phoneNumber);
-    self->m_steps->flow().codeSent();
+    // Only the service's refusal blames the number; an outage says so.
+    co_await sendOtpCode(m_steps, m_auth, checkNumber, kSentPrefix,
+                         {&AuthProvider::sendWhatsAppLoginOtp,
+                          [](const std::exception& error) {
+                              return ReplyTexts::refusalOrOutageText(error, kNotRegisteredText);
+                          },
+                          ReplyTexts::kServerUnreachableText});
 }
 
 QCoro::Task<void> WhatsAppSignInView::_verifyOtpAndLogin() {
@@ -133,13 +114,8 @@ QCoro::Task<void> WhatsAppSignInView::_verifyOtpAndLogin() {
     showSnackBar(self, error, authErrorColor());
 }
 
-void WhatsAppSignInView::_changeNumber() {
-    m_steps->changeNumber();
-}
-
 void WhatsAppSignInView::goBack() {
-    if (m_steps->otpSent()) {
-        _changeNumber();
+    if (m_steps->backToNumberStep()) {
         return;
     }
     // The page stays on its tabs and this view stays shown.

@@ -37,7 +37,6 @@ public:
 private:
     QCoro::Task<void> _sendOtp(bool checkNumber);
     QCoro::Task<void> _verifyOtpAndLogin();
-    void _changeNumber();
     void goBack();
     void followSession();
     bool isMounted() const;

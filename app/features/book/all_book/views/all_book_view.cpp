@@ -4,14 +4,12 @@
 #include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
 #include "features/book/widgets/book_card.h"
-#include "features/book/widgets/centred_message.h"
 #include "features/book/widgets/paged_card_grid.h"
+#include "features/book/widgets/paged_grid_body.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/widgets/pattern_app_bar.h"
-#include "presentation/widgets/progress_spinner.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
 
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -31,14 +29,8 @@ AllBookView::AllBookView(std::optional<BookCategoryModel> category, QWidget* par
     m_appBar = new PatternAppBar(title(), PatternAppBar::Leading::Back, this);
     column->addWidget(m_appBar);
 
-    m_body = new QStackedWidget(this);
-    m_loading = new QWidget(m_body);
-    (new QVBoxLayout(m_loading))->addWidget(new ProgressSpinner(m_loading), 0, Qt::AlignCenter);
-    m_message = new CentredMessage(QString(), m_body);
-    m_grid = new PagedCardGrid(kPageSize, m_body);
-    m_body->addWidget(m_loading);
-    m_body->addWidget(m_message);
-    m_body->addWidget(m_grid);
+    m_body = new PagedGridBody(kPageSize, this);
+    m_grid = m_body->grid();
     column->addWidget(m_body, 1);
     m_grid->scrollArea()->setRefresh([self]() -> QCoro::Task<void> {
         if (self && self->m_books) {
@@ -46,7 +38,7 @@ AllBookView::AllBookView(std::optional<BookCategoryModel> category, QWidget* par
         }
     });
     if (!m_category) {
-        showMessage(QStringLiteral("Kategori tidak ditemukan."));
+        m_body->showMessage(QStringLiteral("Kategori tidak ditemukan."));
         return;
     }
     QTimer::singleShot(0, this, &AllBookView::attach);
@@ -98,33 +90,27 @@ void AllBookView::attach() {
     }
 }
 
-void AllBookView::showMessage(const QString& text) {
-    m_message->setText(text);
-    m_message->setAccessibleName(text);
-    m_body->setCurrentWidget(m_message);
-}
-
 void AllBookView::rebuild() {
     if (!m_books || !m_category) {
         return;
     }
     if (m_books->isLoading() && m_books->books().isEmpty()) {
-        m_body->setCurrentWidget(m_loading);
+        m_body->showLoading();
         return;
     }
     if (const std::optional<QString>& error = m_books->errorMessage()) {
-        showMessage(*error);
+        m_body->showMessage(*error);
         return;
     }
     m_shown = booksOfCategory(m_books->books(), m_category->bookCategoryId);
     if (m_shown.isEmpty()) {
-        showMessage(QStringLiteral("Tidak ada buku dalam kategori ini."));
+        m_body->showMessage(QStringLiteral("Tidak ada buku dalam kategori ini."));
         return;
     }
     m_grid->setItems(m_shown.size(), [this](qsizetype index) -> QWidget* {
         return new BookCard(m_shown.at(index));
     });
-    m_body->setCurrentWidget(m_grid);
+    m_body->showGrid();
 }
 
 } // namespace velora

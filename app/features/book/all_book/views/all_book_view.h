@@ -8,13 +8,11 @@
 #include <any>
 #include <optional>
 
-class QStackedWidget;
-
 namespace velora {
 
 class BookProvider;
-class CentredMessage;
 class PagedCardGrid;
+class PagedGridBody;
 class PatternAppBar;
 
 // The books of one category of the student's major, by title, 24 a page. The category comes
@@ -39,16 +37,13 @@ public:
 private:
     void attach();
     void rebuild();
-    void showMessage(const QString& text);
 
     std::optional<BookCategoryModel> m_category;
     QPointer<BookProvider> m_books;
     QList<BookModel> m_shown;
 
     PatternAppBar* m_appBar = nullptr;
-    QStackedWidget* m_body = nullptr;
-    QWidget* m_loading = nullptr;
-    CentredMessage* m_message = nullptr;
+    PagedGridBody* m_body = nullptr;
     PagedCardGrid* m_grid = nullptr;
 };
 

@@ -5,16 +5,14 @@
 #include "core/ui/app_scope.h"
 #include "features/book/widgets/book_category_card.h"
 #include "features/book/widgets/book_icons.h"
-#include "features/book/widgets/centred_message.h"
 #include "features/book/widgets/paged_card_grid.h"
+#include "features/book/widgets/paged_grid_body.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/widgets/pattern_app_bar.h"
-#include "presentation/widgets/progress_spinner.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
 
 #include <QPainter>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,13 +31,6 @@ QIcon sortIcon(bool ascending) {
     BookIcons::arrow(ascending, Qt::white).paint(&painter, QRect(48, 0, 48, 48));
     painter.end();
     return QIcon(pixmap);
-}
-
-QWidget* centredSpinner(QWidget* parent) {
-    auto* holder = new QWidget(parent);
-    auto* column = new QVBoxLayout(holder);
-    column->addWidget(new ProgressSpinner(holder), 0, Qt::AlignCenter);
-    return holder;
 }
 
 } // namespace
@@ -68,13 +59,8 @@ BookCategoryView::BookCategoryView(QWidget* parent)
     m_sort->setIconSize(QSize(40, 20));
     column->addWidget(m_appBar);
 
-    m_body = new QStackedWidget(this);
-    m_loading = centredSpinner(m_body);
-    m_message = new CentredMessage(QString(), m_body);
-    m_grid = new PagedCardGrid(kPageSize, m_body);
-    m_body->addWidget(m_loading);
-    m_body->addWidget(m_message);
-    m_body->addWidget(m_grid);
+    m_body = new PagedGridBody(kPageSize, this);
+    m_grid = m_body->grid();
     column->addWidget(m_body, 1);
     m_grid->scrollArea()->setRefresh([self]() -> QCoro::Task<void> {
         if (self && self->m_books) {
@@ -116,39 +102,33 @@ BookCategoryView::sortedCategoriesOf(const QList<BookCategoryModel>& categories,
     return ofMajor;
 }
 
-void BookCategoryView::showMessage(const QString& text) {
-    m_message->setText(text);
-    m_message->setAccessibleName(text);
-    m_body->setCurrentWidget(m_message);
-}
-
 void BookCategoryView::rebuild() {
     if (!m_books) {
         return;
     }
     const QList<BookCategoryModel>& categories = m_books->bookCategories();
     if (m_books->isLoading() && categories.isEmpty()) {
-        m_body->setCurrentWidget(m_loading);
+        m_body->showLoading();
         return;
     }
     if (const std::optional<QString>& error = m_books->errorMessage()) {
-        showMessage(*error);
+        m_body->showMessage(*error);
         return;
     }
     const std::optional<UserModel>& user = m_auth->user();
     if (categories.isEmpty() || !user || !user->hasMajor()) {
-        showMessage(QStringLiteral("Tidak ada kategori yang ditemukan."));
+        m_body->showMessage(QStringLiteral("Tidak ada kategori yang ditemukan."));
         return;
     }
     m_shown = sortedCategoriesOf(categories, *user->majorId, _isAscending);
     if (m_shown.isEmpty()) {
-        showMessage(QStringLiteral("Tidak ada kategori yang cocok untuk jurusan Anda."));
+        m_body->showMessage(QStringLiteral("Tidak ada kategori yang cocok untuk jurusan Anda."));
         return;
     }
     m_grid->setItems(m_shown.size(), [this](qsizetype index) -> QWidget* {
         return new BookCategoryCard(m_shown.at(index));
     });
-    m_body->setCurrentWidget(m_grid);
+    m_body->showGrid();
 }
 
 void BookCategoryView::toggleOrder() {

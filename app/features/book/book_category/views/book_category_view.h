@@ -5,17 +5,15 @@
 #include <QPointer>
 #include <QWidget>
 
-class QStackedWidget;
 class QToolButton;
 
 namespace velora {
 
 class AuthProvider;
 class BookProvider;
-class CentredMessage;
 class PagedCardGrid;
+class PagedGridBody;
 class PatternAppBar;
-class ProgressSpinner;
 
 // All categories of the student's major, sorted by name, 24 a page. The title bar leads to the
 // category search and flips the order.
@@ -40,7 +38,6 @@ private:
     void attach();
     void rebuild();
     void toggleOrder();
-    void showMessage(const QString& text);
 
     QPointer<BookProvider> m_books;
     QPointer<AuthProvider> m_auth;
@@ -49,9 +46,7 @@ private:
 
     PatternAppBar* m_appBar = nullptr;
     QToolButton* m_sort = nullptr;
-    QStackedWidget* m_body = nullptr;
-    QWidget* m_loading = nullptr;
-    CentredMessage* m_message = nullptr;
+    PagedGridBody* m_body = nullptr;
     PagedCardGrid* m_grid = nullptr;
 };
 

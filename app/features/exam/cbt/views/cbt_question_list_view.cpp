@@ -4,6 +4,7 @@
 #include "core/ui/navigator.h"
 #include "features/exam/cbt/views/exam_grid_legend.h"
 #include "features/exam/widgets/color_legend.h"
+#include "features/exam/widgets/exam_scroll_column.h"
 #include "features/exam/widgets/question_grid.h"
 #include "presentation/providers/exam_provider.h"
 #include "presentation/themes/app_theme.h"
@@ -13,7 +14,6 @@
 #include "presentation/widgets/secondary_button.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -43,14 +43,9 @@ CbtQuestionListView::CbtQuestionListView(ExamProvider& provider, std::function<v
     connect(m_appBar, &PatternAppBar::leadingPressed, this, back);
     page->addWidget(m_appBar);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(24);
+    auto* scroll = new ExamScrollColumn(QMargins(20, 20, 20, 20), 24, this);
+    QWidget* content = scroll->content();
+    QVBoxLayout* column = scroll->column();
     m_grid = new QuestionGrid(
         provider, false,
         [this, back](int index) {
@@ -63,7 +58,6 @@ CbtQuestionListView::CbtQuestionListView(ExamProvider& provider, std::function<v
     column->addWidget(m_grid);
     column->addWidget(examGridLegend(content));
     column->addStretch(1);
-    scroll->setWidget(content);
     page->addWidget(scroll, 1);
 
     auto* bar = new QWidget(this);

@@ -5,23 +5,24 @@
 #include "features/exam/cbt/views/exam_grid_legend.h"
 #include "features/exam/widgets/color_legend.h"
 #include "features/exam/widgets/doubt_toggle.h"
+#include "features/exam/widgets/exam_scroll_column.h"
 #include "features/exam/widgets/html_text_view.h"
 #include "features/exam/widgets/option_card.h"
 #include "features/exam/widgets/pill_widget.h"
 #include "features/exam/widgets/question_grid.h"
+#include "features/exam/widgets/question_header.h"
 #include "features/exam/widgets/question_menu_button.h"
 #include "features/exam/widgets/side_drawer.h"
+#include "features/exam/widgets/step_bar.h"
 #include "features/exam/widgets/step_button.h"
 #include "presentation/providers/exam_provider.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/drawn_icons.h"
 #include "presentation/widgets/pattern_app_bar.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -97,14 +98,9 @@ CbtQuestionView::CbtQuestionView(ExamProvider& provider, const QString& timeText
     page->addWidget(m_appBar);
 
     // Header, question and options scroll together; the bars stay.
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(16);
+    auto* scroll = new ExamScrollColumn(QMargins(20, 20, 20, 20), 16, this);
+    QWidget* content = scroll->content();
+    QVBoxLayout* column = scroll->column();
     column->addWidget(buildHeader(content));
 
     const AppTheme& theme = AppTheme::current();
@@ -134,7 +130,6 @@ CbtQuestionView::CbtQuestionView(ExamProvider& provider, const QString& timeText
         m_optionCodes.append(code);
     }
     column->addStretch(1);
-    scroll->setWidget(content);
     page->addWidget(scroll, 1);
     page->addWidget(buildBottomBar());
 
@@ -148,33 +143,16 @@ CbtQuestionView::CbtQuestionView(ExamProvider& provider, const QString& timeText
 }
 
 QWidget* CbtQuestionView::buildHeader(QWidget* parent) {
-    auto* header = new QWidget(parent);
-    auto* column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    auto* pills = new QHBoxLayout;
-    m_numberPill = new PillWidget(QStringLiteral("Soal No."), QString::number(m_index + 1), header);
-    m_timePill = new PillWidget(QStringLiteral("Waktu"), QString(), header);
-    pills->addWidget(m_numberPill);
-    pills->addStretch(1);
-    pills->addWidget(m_timePill);
-    column->addLayout(pills);
-    auto* divider = new QFrame(header);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
-    column->addWidget(divider);
-    column->addWidget(new ExamNameCard(m_examName, header));
+    auto* header = new QuestionHeader(m_index + 1, QStringLiteral("Waktu"), QString(), parent);
+    m_numberPill = header->numberPill();
+    m_timePill = header->sidePill();
+    header->addBelow(new ExamNameCard(m_examName, header));
     return header;
 }
 
 QWidget* CbtQuestionView::buildBottomBar() {
-    auto* bar = new QWidget(this);
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, AppTheme::current().cardColor);
-    bar->setPalette(palette);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 12, 16, 12);
+    auto* bar = new StepBar(this);
+    QHBoxLayout* row = bar->row();
     row->setSpacing(0);
     ExamProvider* provider = m_provider;
     m_back = new StepButton(

@@ -2,7 +2,10 @@
 
 #include "features/exam/history/widgets/discussion_card.h"
 #include "features/exam/history/widgets/history_option_card.h"
+#include "features/exam/widgets/exam_scroll_column.h"
 #include "features/exam/widgets/pill_widget.h"
+#include "features/exam/widgets/question_header.h"
+#include "features/exam/widgets/step_bar.h"
 #include "features/exam/widgets/step_button.h"
 #include "presentation/providers/exam_provider.h"
 #include "presentation/themes/app_theme.h"
@@ -10,9 +13,7 @@
 #include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/video_player_widget.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velora {
@@ -27,14 +28,9 @@ HistoryQuestionView::HistoryQuestionView(const Shown& shown, std::function<void(
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(50, 20, 50, 20);
-    column->setSpacing(16);
+    auto* scroll = new ExamScrollColumn(QMargins(50, 20, 50, 20), 16, this);
+    QWidget* content = scroll->content();
+    QVBoxLayout* column = scroll->column();
     column->addWidget(buildHeader(content));
 
     m_questionText = new JustifiedTextView(
@@ -67,40 +63,21 @@ HistoryQuestionView::HistoryQuestionView(const Shown& shown, std::function<void(
         column->addWidget(m_video);
     }
     column->addStretch(1);
-    scroll->setWidget(content);
     page->addWidget(scroll, 1);
     page->addWidget(buildBottomBar());
 }
 
 QWidget* HistoryQuestionView::buildHeader(QWidget* parent) {
-    auto* header = new QWidget(parent);
-    auto* column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    auto* pills = new QHBoxLayout;
-    m_numberPill =
-        new PillWidget(QStringLiteral("Soal No."), QString::number(m_shown.index + 1), header);
-    m_scorePill =
-        new PillWidget(QStringLiteral("Skor Akhir"), QString::number(m_shown.score), header);
-    pills->addWidget(m_numberPill);
-    pills->addStretch(1);
-    pills->addWidget(m_scorePill);
-    column->addLayout(pills);
-    auto* divider = new QFrame(header);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
-    column->addWidget(divider);
+    auto* header = new QuestionHeader(m_shown.index + 1, QStringLiteral("Skor Akhir"),
+                                      QString::number(m_shown.score), parent);
+    m_numberPill = header->numberPill();
+    m_scorePill = header->sidePill();
     return header;
 }
 
 QWidget* HistoryQuestionView::buildBottomBar() {
-    auto* bar = new QWidget(this);
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, AppTheme::current().cardColor);
-    bar->setPalette(palette);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 12, 16, 12);
+    auto* bar = new StepBar(this);
+    QHBoxLayout* row = bar->row();
     const int index = m_shown.index;
     const std::function<void(int)> navigate = m_navigate;
     std::function<void()> back;

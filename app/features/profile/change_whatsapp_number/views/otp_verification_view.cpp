@@ -21,6 +21,18 @@
 
 namespace velora {
 
+namespace {
+
+// The signed-in student's uuid; once the session has ended the request fails.
+QString signedInUuid(const AuthProvider& auth) {
+    if (!auth.user()) {
+        throw AppException(AuthProvider::kSessionEndedText);
+    }
+    return auth.user()->userUuid;
+}
+
+} // namespace
+
 OtpVerificationView::OtpVerificationView(QString number, QWidget* parent)
     : AccountPage(kTitle, parent)
     , m_numberText(std::move(number)) {
@@ -84,11 +96,7 @@ QCoro::Task<void> OtpVerificationView::_resendOtp() {
     }
     std::optional<QString> failure;
     try {
-        if (!auth->user()) {
-            throw AppException(AuthProvider::kSessionEndedText);
-        }
-        co_await auth->sendOtp(PhoneNumberField::phoneNumberOf(m_numberText),
-                               auth->user()->userUuid);
+        co_await auth->sendOtp(PhoneNumberField::phoneNumberOf(m_numberText), signedInUuid(*auth));
     } catch (const std::exception& error) {
         failure = textFormOf(error);
     }
@@ -111,11 +119,8 @@ QCoro::Task<void> OtpVerificationView::_verifyOtp() {
     }
     std::optional<QString> failure;
     try {
-        if (!auth->user()) {
-            throw AppException(AuthProvider::kSessionEndedText);
-        }
         co_await auth->verifyOtp(code, PhoneNumberField::phoneNumberOf(m_numberText),
-                                 auth->user()->userUuid);
+                                 signedInUuid(*auth));
     } catch (const InvalidOtpException&) {
         failure = kInvalidCodeText;
     } catch (const std::exception& error) {

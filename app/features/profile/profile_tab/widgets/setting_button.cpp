@@ -37,20 +37,13 @@ void SettingButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    look.paintCard(painter, rect());
+    const qreal titleLeft = look.paintCardWithIcon(painter, rect(), iconAsset(m_icon));
     const qreal middle = height() / 2.0;
-    const QRectF iconArea(TileLook::kHorizontalPadding, middle - TileLook::kIconSize / 2.0,
-                          TileLook::kIconSize, TileLook::kIconSize);
-    look.paintIcon(painter, iconArea, iconAsset(m_icon));
     const QRectF chevronArea(width() - TileLook::kHorizontalPadding - TileLook::kIconSize,
                              middle - TileLook::kIconSize / 2.0, TileLook::kIconSize,
                              TileLook::kIconSize);
     look.paintChevron(painter, chevronArea);
-    const qreal titleLeft = iconArea.right() + TileLook::kIconGap;
-    painter.setFont(look.titleFont(theme));
-    painter.setPen(look.titleColorIn(theme));
-    painter.drawText(QRectF(titleLeft, 0, chevronArea.left() - 8 - titleLeft, height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    look.paintTitle(painter, theme, rect(), titleLeft, chevronArea.left(), text());
     if (hasKeyboardFocus()) {
         painter.setPen(QPen(theme.primary, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);

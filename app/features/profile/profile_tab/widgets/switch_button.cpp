@@ -58,16 +58,8 @@ void SwitchButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    look.paintCard(painter, rect());
-    const qreal middle = height() / 2.0;
-    const QRectF iconArea(TileLook::kHorizontalPadding, middle - TileLook::kIconSize / 2.0,
-                          TileLook::kIconSize, TileLook::kIconSize);
-    look.paintIcon(painter, iconArea, m_iconAsset);
-    const qreal titleLeft = iconArea.right() + TileLook::kIconGap;
-    painter.setFont(look.titleFont(theme));
-    painter.setPen(look.titleColorIn(theme));
-    painter.drawText(QRectF(titleLeft, 0, m_switch->x() - 8 - titleLeft, height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);
+    const qreal titleLeft = look.paintCardWithIcon(painter, rect(), m_iconAsset);
+    look.paintTitle(painter, theme, rect(), titleLeft, m_switch->x(), m_title);
 }
 
 } // namespace velora

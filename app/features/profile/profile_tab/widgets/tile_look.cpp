@@ -40,6 +40,24 @@ void TileLook::paintCard(QPainter& painter, const QRectF& area) const {
     }
 }
 
+qreal TileLook::paintCardWithIcon(QPainter& painter, const QRectF& area,
+                                  const QString& assetName) const {
+    paintCard(painter, area);
+    const qreal middle = area.top() + area.height() / 2.0;
+    const QRectF iconArea(area.left() + kHorizontalPadding, middle - kIconSize / 2.0, kIconSize,
+                          kIconSize);
+    paintIcon(painter, iconArea, assetName);
+    return iconArea.right() + kIconGap;
+}
+
+void TileLook::paintTitle(QPainter& painter, const AppTheme& theme, const QRectF& area, qreal left,
+                          qreal trailingLeft, const QString& title) const {
+    painter.setFont(titleFont(theme));
+    painter.setPen(titleColorIn(theme));
+    painter.drawText(QRectF(left, area.top(), trailingLeft - 8 - left, area.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+}
+
 void TileLook::paintIcon(QPainter& painter, const QRectF& area, const QString& assetName) const {
     QPixmap icon = AssetImages::pixmap(assetName);
     if (icon.isNull()) {

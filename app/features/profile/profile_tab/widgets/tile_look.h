@@ -34,6 +34,11 @@ struct TileLook {
     static TileLook closeApplication(const AppTheme& theme);
 
     void paintCard(QPainter& painter, const QRectF& area) const;
+    // The card over `area` with the icon at its leading edge; gives where the title starts.
+    qreal paintCardWithIcon(QPainter& painter, const QRectF& area, const QString& assetName) const;
+    // The title on one line, from `left` to 8 before `trailingLeft`, centred over `area`'s height.
+    void paintTitle(QPainter& painter, const AppTheme& theme, const QRectF& area, qreal left,
+                    qreal trailingLeft, const QString& title) const;
     void paintIcon(QPainter& painter, const QRectF& area, const QString& assetName) const;
     void paintChevron(QPainter& painter, const QRectF& area) const;
     QFont titleFont(const AppTheme& theme) const { return theme.font(theme.bodyLarge); }
