@@ -60,7 +60,16 @@ ImageLoader::ImageLoader(const QString& diskCacheFolder, QObject* parent)
     m_network.setCache(diskCache);
 }
 
-ImageLoader::~ImageLoader() = default;
+ImageLoader::~ImageLoader() {
+    // Loads still awaited end without a picture, now: left waiting, their callers would never
+    // finish. Each caller checks that its own object still stands.
+    for (const std::shared_ptr<PendingLoad>& pending : std::exchange(m_pending, {})) {
+        pending->result = QImage();
+        for (std::coroutine_handle<> waiter : std::exchange(pending->waiters, {})) {
+            waiter.resume();
+        }
+    }
+}
 
 QString ImageLoader::defaultCacheFolder() {
     // The user's own cache folder: a fixed name in the shared temporary folder could be made
