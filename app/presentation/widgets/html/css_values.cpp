@@ -32,6 +32,9 @@ int channel(QString text) {
 } // namespace
 
 HtmlStyleMap CssValues::parseDeclarations(const QString& styleAttribute) {
+    // Made once: compiling it for each declaration cost more than the rest of a page's styles.
+    static const QRegularExpression important(QStringLiteral("\\s*!\\s*important$"),
+                                              QRegularExpression::CaseInsensitiveOption);
     HtmlStyleMap declarations;
     const QStringList parts = styleAttribute.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString& part : parts) {
@@ -41,8 +44,9 @@ HtmlStyleMap CssValues::parseDeclarations(const QString& styleAttribute) {
         }
         const QString name = part.left(colon).trimmed().toLower();
         QString value = part.mid(colon + 1).trimmed();
-        value.remove(QRegularExpression(QStringLiteral("\\s*!\\s*important$"),
-                                        QRegularExpression::CaseInsensitiveOption));
+        if (value.contains(QLatin1Char('!'))) {
+            value.remove(important);
+        }
         if (!name.isEmpty() && !value.isEmpty()) {
             declarations.insert(name, value);
         }
@@ -86,7 +90,10 @@ std::optional<QColor> CssValues::color(const QString& text) {
     }
     static const QRegularExpression functional(
         QStringLiteral("^rgba?\\(([^,]+),([^,]+),([^,)]+)(?:,([^)]+))?\\)$"));
-    const auto match = functional.match(QString(value).remove(QLatin1Char(' ')));
+    // Only a value starting with its "r" can be rgb(); most are names or #hex.
+    const auto match = value.startsWith(QLatin1Char('r'))
+                           ? functional.match(QString(value).remove(QLatin1Char(' ')))
+                           : QRegularExpressionMatch();
     if (match.hasMatch()) {
         const int r = channel(match.captured(1));
         const int g = channel(match.captured(2));

@@ -155,27 +155,29 @@ HtmlComputedStyle HtmlComputedStyle::child(const HtmlStyleMap& declarations, boo
     style.rootFontSize = rootFontSize;
     style.anchorHref = anchorHref;
 
-    auto value = [&declarations](const char* name) {
-        return declarations.value(QLatin1String(name)).trimmed().toLower();
+    // Names as ready strings: a map lookup by a Latin-1 name would copy it first.
+    auto value = [&declarations](const QString& name) {
+        return declarations.value(name).trimmed().toLower();
     };
-    if (const auto size = fontSizeOf(value("font-size"), fontSize, rootFontSize)) {
+    if (const auto size = fontSizeOf(value(QStringLiteral("font-size")), fontSize, rootFontSize)) {
         style.fontSize = *size;
     }
     const qreal em = style.fontSize;
     if (const auto family = familyOf(declarations.value(QStringLiteral("font-family")))) {
         style.fontFamily = *family;
     }
-    if (const auto weightValue = weightOf(value("font-weight"), weight)) {
+    if (const auto weightValue = weightOf(value(QStringLiteral("font-weight")), weight)) {
         style.weight = *weightValue;
     }
-    const QString fontStyle = value("font-style");
+    const QString fontStyle = value(QStringLiteral("font-style"));
     if (fontStyle == QLatin1String("italic") || fontStyle == QLatin1String("oblique")) {
         style.italic = true;
     } else if (fontStyle == QLatin1String("normal")) {
         style.italic = false;
     }
-    const QString decoration = value("text-decoration").isEmpty() ? value("text-decoration-line")
-                                                                  : value("text-decoration");
+    const QString decoration = value(QStringLiteral("text-decoration")).isEmpty()
+                                   ? value(QStringLiteral("text-decoration-line"))
+                                   : value(QStringLiteral("text-decoration"));
     if (decoration.contains(QLatin1String("none"))) {
         style.underline = false;
         style.strikeOut = false;
@@ -186,13 +188,13 @@ HtmlComputedStyle HtmlComputedStyle::child(const HtmlStyleMap& declarations, boo
     if (decoration.contains(QLatin1String("line-through"))) {
         style.strikeOut = true;
     }
-    if (const auto colour = CssValues::color(value("color"))) {
+    if (const auto colour = CssValues::color(value(QStringLiteral("color")))) {
         style.color = *colour;
     }
-    if (const auto align = alignmentOf(value("text-align"))) {
+    if (const auto align = alignmentOf(value(QStringLiteral("text-align")))) {
         style.alignment = *align;
     }
-    const QString lineHeight = value("line-height");
+    const QString lineHeight = value(QStringLiteral("line-height"));
     if (lineHeight == QLatin1String("normal")) {
         style.lineHeightFactor = 0;
         style.lineHeightPixels = 0;
@@ -214,16 +216,16 @@ HtmlComputedStyle HtmlComputedStyle::child(const HtmlStyleMap& declarations, boo
             style.lineHeightFactor = 0;
         }
     }
-    if (const QString type = value("list-style-type"); !type.isEmpty()) {
+    if (const QString type = value(QStringLiteral("list-style-type")); !type.isEmpty()) {
         style.listStyleType = type;
     }
-    const QString whiteSpace = value("white-space");
+    const QString whiteSpace = value(QStringLiteral("white-space"));
     if (whiteSpace == QLatin1String("pre") || whiteSpace == QLatin1String("pre-wrap")) {
         style.preformatted = true;
     } else if (whiteSpace == QLatin1String("normal") || whiteSpace == QLatin1String("nowrap")) {
         style.preformatted = false;
     }
-    const QString vertical = value("vertical-align");
+    const QString vertical = value(QStringLiteral("vertical-align"));
     if (vertical == QLatin1String("sub")) {
         style.verticalAlignment = QTextCharFormat::AlignSubScript;
     } else if (vertical == QLatin1String("super")) {
@@ -233,25 +235,26 @@ HtmlComputedStyle HtmlComputedStyle::child(const HtmlStyleMap& declarations, boo
     }
 
     // The element's own box.
+    static const std::array<QString, 4> marginNames = {
+        QStringLiteral("margin-top"), QStringLiteral("margin-right"),
+        QStringLiteral("margin-bottom"), QStringLiteral("margin-left")};
+    static const std::array<QString, 4> paddingNames = {
+        QStringLiteral("padding-top"), QStringLiteral("padding-right"),
+        QStringLiteral("padding-bottom"), QStringLiteral("padding-left")};
     for (int side = 0; side < 4; ++side) {
-        const QString suffix = QLatin1Char('-') + QLatin1String(kSideNames[side]);
         style.margin[side] =
-            CssValues::length(declarations.value(QStringLiteral("margin") + suffix), em,
-                              rootFontSize)
-                .value_or(0);
+            CssValues::length(declarations.value(marginNames[side]), em, rootFontSize).value_or(0);
         style.padding[side] =
-            CssValues::length(declarations.value(QStringLiteral("padding") + suffix), em,
-                              rootFontSize)
-                .value_or(0);
+            CssValues::length(declarations.value(paddingNames[side]), em, rootFontSize).value_or(0);
     }
-    if (const auto colour = CssValues::color(value("background-color"))) {
+    if (const auto colour = CssValues::color(value(QStringLiteral("background-color")))) {
         if (isInline) {
             style.textBackground = *colour;
         } else {
             style.background = *colour;
         }
     }
-    const QString borderWidth = value("border-width");
+    const QString borderWidth = value(QStringLiteral("border-width"));
     if (borderWidth == QLatin1String("thin")) {
         style.borderWidth = 1;
     } else if (borderWidth == QLatin1String("medium")) {
@@ -262,13 +265,13 @@ HtmlComputedStyle HtmlComputedStyle::child(const HtmlStyleMap& declarations, boo
         style.borderWidth =
             std::min<qreal>(CssValues::length(borderWidth, em, rootFontSize).value_or(0), 20);
     }
-    if (const auto colour = CssValues::color(value("border-color"))) {
+    if (const auto colour = CssValues::color(value(QStringLiteral("border-color")))) {
         style.borderColor = *colour;
     } else {
         style.borderColor = style.color;
     }
-    style.borderCollapse = value("border-collapse") == QLatin1String("collapse");
-    const QString width = value("width");
+    style.borderCollapse = value(QStringLiteral("border-collapse")) == QLatin1String("collapse");
+    const QString width = value(QStringLiteral("width"));
     if (width.endsWith(QLatin1Char('%'))) {
         if (const auto share = CssValues::length(width, em, rootFontSize, 100)) {
             style.widthPercent = std::min<qreal>(*share, 100);
@@ -276,7 +279,7 @@ HtmlComputedStyle HtmlComputedStyle::child(const HtmlStyleMap& declarations, boo
     } else if (const auto pixels = CssValues::length(width, em, rootFontSize)) {
         style.widthPixels = pixels;
     }
-    if (const auto pixels = CssValues::length(value("height"), em, rootFontSize)) {
+    if (const auto pixels = CssValues::length(value(QStringLiteral("height")), em, rootFontSize)) {
         style.heightPixels = pixels;
     }
     return style;

@@ -72,6 +72,7 @@ HtmlDocumentBuilder::~HtmlDocumentBuilder() {
 std::vector<HtmlDocumentBuilder::Part> HtmlDocumentBuilder::build(const GumboInternalNode* body) {
     m_parts.clear();
     m_lists.clear();
+    m_inlineStyles.clear();
     m_tableNesting = 0;
     const HtmlComputedStyle root = HtmlComputedStyle::root(m_base);
     m_flow = Flow{};
@@ -114,17 +115,26 @@ void HtmlDocumentBuilder::replaceWith(QWidget* widget) {
     startDocument();
 }
 
-HtmlStyleMap HtmlDocumentBuilder::declarationsOf(const HtmlElement& element) const {
+const HtmlStyleMap& HtmlDocumentBuilder::inlineDeclarations(const QString& styleAttribute) {
+    auto found = m_inlineStyles.constFind(styleAttribute);
+    if (found == m_inlineStyles.cend()) {
+        found = m_inlineStyles.insert(
+            styleAttribute,
+            HtmlComputedStyle::expandShorthands(CssValues::parseDeclarations(styleAttribute)));
+    }
+    return *found;
+}
+
+HtmlStyleMap HtmlDocumentBuilder::declarationsOf(const HtmlElement& element) {
     HtmlStyleMap merged = HtmlComputedStyle::expandShorthands(
         HtmlTagDefaults::declarations(element, m_base.linkColor));
-    const auto addAll = [&merged](const HtmlStyleMap& more) {
-        const HtmlStyleMap expanded = HtmlComputedStyle::expandShorthands(more);
+    const auto addExpanded = [&merged](const HtmlStyleMap& expanded) {
         for (auto it = expanded.cbegin(); it != expanded.cend(); ++it) {
             merged.insert(it.key(), it.value());
         }
     };
     if (const auto inlineStyle = element.attribute(QStringLiteral("style"))) {
-        addAll(CssValues::parseDeclarations(*inlineStyle));
+        addExpanded(inlineDeclarations(*inlineStyle));
     }
     if (m_styles) {
         HtmlStyleMap given;
@@ -132,7 +142,7 @@ HtmlStyleMap HtmlDocumentBuilder::declarationsOf(const HtmlElement& element) con
         for (auto it = raw.cbegin(); it != raw.cend(); ++it) {
             given.insert(it.key().trimmed().toLower(), it.value().trimmed());
         }
-        addAll(given);
+        addExpanded(HtmlComputedStyle::expandShorthands(given));
     }
     return merged;
 }

@@ -3,6 +3,7 @@
 #include "presentation/widgets/html/html_computed_style.h"
 #include "presentation/widgets/html/html_style.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QTextCursor>
 #include <QTextListFormat>
@@ -67,7 +68,10 @@ private:
     void finishDocument();
     void walkChildren(const GumboInternalNode* node, const HtmlComputedStyle& style, int depth);
     void walk(const GumboInternalNode* node, const HtmlComputedStyle& parent, int depth);
-    HtmlStyleMap declarationsOf(const HtmlElement& element) const;
+    HtmlStyleMap declarationsOf(const HtmlElement& element);
+    // A style attribute's declarations, shorthands expanded, read once for each distinct
+    // attribute of the page.
+    const HtmlStyleMap& inlineDeclarations(const QString& styleAttribute);
 
     void block(const GumboInternalNode* node, const HtmlComputedStyle& style, int depth,
                int headingLevel);
@@ -96,6 +100,7 @@ private:
     Flow m_flow;
     std::vector<std::unique_ptr<ListLevel>> m_lists;
     int m_tableNesting = 0;
+    QHash<QString, HtmlStyleMap> m_inlineStyles;
 };
 
 } // namespace velora
