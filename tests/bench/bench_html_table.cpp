@@ -9,6 +9,7 @@
 #include "presentation/widgets/html/html_document_builder.h"
 #include "presentation/widgets/html/html_document_tree.h"
 #include "presentation/widgets/html/html_text_document.h"
+#include "support/bench_median.h"
 
 #include <QApplication>
 #include <QTextDocument>
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace velora;
+using namespace velora::test;
 
 namespace {
 
@@ -64,11 +66,6 @@ double threadMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 struct Figures {

@@ -8,6 +8,7 @@
 #include "features/book/book_table/views/table_of_contents_view.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/widgets/pattern_app_bar.h"
+#include "support/bench_median.h"
 #include "support/sign_in_fixture.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -170,14 +171,6 @@ double bareSpreadMs(const QString& left, const QString& right, int width) {
         document.documentLayout()->draw(&painter, context);
     }
     return clock.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 struct RunFigures {
