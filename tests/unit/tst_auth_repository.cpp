@@ -241,6 +241,8 @@ private slots:
                 .toJson();
         const QString wrongLogin =
             QStringLiteral("Email atau kata sandi salah. Silakan coba lagi.");
+        const QString outage =
+            QStringLiteral("Layanan sedang bermasalah. Coba lagi beberapa saat lagi.");
 
         QTest::newRow("E1 credentials in capitals")
             << "E1" << 400 << QByteArray(R"({"message":"INVALID USER CREDENTIALS"})") << "general"
@@ -258,19 +260,24 @@ private slots:
             << "E1" << 403 << QByteArray(R"({"message":"Akun dinonaktifkan"})") << "general"
             << "Akun dinonaktifkan";
         QTest::newRow("E1 numeric message as text")
-            << "E1" << 500 << QByteArray(R"({"message":503})") << "general"
+            << "E1" << 400 << QByteArray(R"({"message":503})") << "general"
             << "503";
-        QTest::newRow("E1 no message") << "E1" << 500 << QByteArray(R"({"data":null})") << "general"
-                                       << "Terjadi kesalahan saat mencoba masuk.";
-        QTest::newRow("E1 no body") << "E1" << 500 << QByteArray() << "general"
-                                    << "Terjadi kesalahan saat mencoba masuk.";
+        QTest::newRow("E1 refusal without message")
+            << "E1" << 400 << QByteArray(R"({"data":null})") << "general"
+            << "Terjadi kesalahan saat mencoba masuk.";
+        // An outage is told in our words, never in the service's (a stack trace, English).
+        QTest::newRow("E1 outage with message")
+            << "E1" << 500 << QByteArray(R"({"message":"Internal Server Error at line 3"})")
+            << "general" << outage;
+        QTest::newRow("E1 no body") << "E1" << 500 << QByteArray() << "general" << outage;
         QTest::newRow("E2 no message") << "E2" << 404 << QByteArray() << "general"
                                        << "Gagal mengirim OTP.";
         QTest::newRow("E2 service message")
             << "E2" << 404 << QByteArray(R"({"message":"User not found"})") << "general"
             << "User not found";
-        QTest::newRow("E3 no body") << "E3" << 500 << QByteArray() << "general"
-                                    << "Terjadi kesalahan.";
+        QTest::newRow("E3 no body") << "E3" << 500 << QByteArray() << "general" << outage;
+        QTest::newRow("E3 refusal without body") << "E3" << 400 << QByteArray() << "general"
+                                                 << "Terjadi kesalahan.";
         QTest::newRow("E3 validation failure and more")
             << "E3" << 422 << QByteArray(R"({"message":"Validation failure: passcode invalid"})")
             << "general"
@@ -287,28 +294,34 @@ private slots:
             << "E4" << 422 << QByteArray(R"({"message":"Validation failure"})") << "general"
             << "Email sudah terdaftar. Silakan gunakan email lain.";
         QTest::newRow("E4 other message")
-            << "E4" << 500 << QByteArray(R"({"message":"Server sibuk"})") << "general"
+            << "E4" << 409 << QByteArray(R"({"message":"Server sibuk"})") << "general"
             << "Gagal mendaftar: Server sibuk";
-        QTest::newRow("E4 no message") << "E4" << 500 << QByteArray() << "general"
-                                       << "Gagal mendaftar: Terjadi kesalahan tidak diketahui.";
+        QTest::newRow("E4 refusal without message")
+            << "E4" << 400 << QByteArray() << "general"
+            << "Gagal mendaftar: Terjadi kesalahan tidak diketahui.";
+        QTest::newRow("E4 outage")
+            << "E4" << 500 << QByteArray(R"({"message":"Server sibuk"})") << "general"
+            << "Gagal mendaftar: " + outage;
         QTest::newRow("E5 with body")
             << "E5" << 500 << QByteArray(R"({"message":"x"})") << "general"
-            << R"(Failed to logout: {"message":"x"})";
-        QTest::newRow("E5 without body") << "E5" << 500 << QByteArray() << "general"
-                                         << "Failed to logout: " + badResponseMessage(500);
+            << "Gagal keluar: " + outage;
+        QTest::newRow("E5 ended session") << "E5" << 401 << QByteArray() << "general"
+                                          << "Gagal keluar: Sesi Anda telah berakhir. Silakan "
+                                             "login kembali.";
         QTest::newRow("E6 with body")
             << "E6" << 404 << QByteArray(R"({"message":"gone"})") << "general"
-            << R"(Failed to delete token: {"message":"gone"})";
+            << "Gagal mengakhiri sesi perangkat: Data yang diminta tidak ditemukan.";
         QTest::newRow("E7 phone number already exists")
             << "E7" << 422
             << QByteArray(R"({"message":"The phone number already exists for another user"})")
             << "phoneExists"
             << "";
-        QTest::newRow("E7 other failure")
-            << "E7" << 500 << QByteArray(R"({"message":"down"})") << "general"
-            << R"({"message":"down"})";
-        QTest::newRow("E7 without body")
-            << "E7" << 502 << QByteArray() << "general" << badResponseMessage(502);
+        QTest::newRow("E7 other refusal")
+            << "E7" << 422 << QByteArray(R"({"message":"Nomor tidak valid"})") << "general"
+            << "Nomor tidak valid";
+        QTest::newRow("E7 outage")
+            << "E7" << 500 << QByteArray(R"({"message":"down"})") << "general" << outage;
+        QTest::newRow("E7 without body") << "E7" << 502 << QByteArray() << "general" << outage;
         QTest::newRow("E8 status 401 whatever the body")
             << "E8" << 401 << QByteArray(R"({"message":"Unauthenticated"})") << "invalidOtp"
             << "";
@@ -317,19 +330,21 @@ private slots:
             << "";
         QTest::newRow("E8 other failure")
             << "E8" << 422 << QByteArray(R"({"message":"OTP expired"})") << "general"
-            << R"(Gagal verifikasi OTP: {"message":"OTP expired"})";
+            << "Gagal verifikasi OTP: Kode OTP Anda telah kedaluwarsa. Silakan minta kode baru.";
+        QTest::newRow("E8 other refusal")
+            << "E8" << 422 << QByteArray(R"({"message":"Nomor diblokir"})") << "general"
+            << "Gagal verifikasi OTP: Permintaan ditolak oleh layanan.";
         QTest::newRow("E9 with body")
             << "E9" << 500 << QByteArray(R"({"message":"db"})") << "general"
-            << R"(Gagal memuat daftar jurusan: {"message":"db"})";
+            << "Gagal memuat daftar jurusan: " + outage;
         QTest::newRow("E9 without body")
-            << "E9" << 500 << QByteArray() << "general"
-            << "Gagal memuat daftar jurusan: Periksa koneksi internet Anda.";
+            << "E9" << 404 << QByteArray() << "general"
+            << "Gagal memuat daftar jurusan: Data yang diminta tidak ditemukan.";
         QTest::newRow("E10 with body")
             << "E10" << 422 << QByteArray(R"({"message":"major"})") << "general"
-            << R"(Gagal memperbarui pengguna: {"message":"major"})";
-        QTest::newRow("E10 without body")
-            << "E10" << 500 << QByteArray() << "general"
-            << "Gagal memperbarui pengguna: Terjadi kesalahan server.";
+            << "Gagal memperbarui pengguna: Permintaan ditolak oleh layanan.";
+        QTest::newRow("E10 without body") << "E10" << 500 << QByteArray() << "general"
+                                          << "Gagal memperbarui pengguna: " + outage;
     }
     void failures() {
         QFETCH(QString, op);
@@ -355,6 +370,8 @@ private slots:
             QCOMPARE(kind, QStringLiteral("general"));
             QCOMPARE(error.message(), text);
             QCOMPARE(error.textForm(), "Exception: " + text);
+            // A reply body never becomes the text.
+            QVERIFY2(!text.contains('{'), qPrintable(text));
         }
     }
 
@@ -368,14 +385,18 @@ private slots:
             awaitTask(repository.getMajors());
             QFAIL("the operation should fail");
         } catch (const AppException& error) {
-            QCOMPARE(error.message(),
-                     QStringLiteral("Gagal memuat daftar jurusan: Periksa koneksi internet Anda."));
+            QCOMPARE(
+                error.message(),
+                QStringLiteral("Gagal memuat daftar jurusan: Tidak dapat terhubung ke layanan. "
+                               "Periksa koneksi internet Anda lalu coba lagi."));
         }
         try {
             awaitTask(repository.loginWithEmail("a", "b", "c", "d", "e"));
             QFAIL("the operation should fail");
         } catch (const AppException& error) {
-            QCOMPARE(error.message(), QStringLiteral("Terjadi kesalahan saat mencoba masuk."));
+            QCOMPARE(error.message(),
+                     QStringLiteral("Tidak dapat terhubung ke layanan. Periksa koneksi internet "
+                                    "Anda lalu coba lagi."));
         }
         init();
     }
@@ -394,13 +415,13 @@ private slots:
     void emailLoginInvalidReplies_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no body") << QByteArray() << "Login failed: Invalid response from server.";
+        QTest::newRow("no body") << QByteArray() << "Respons masuk dari server tidak valid.";
         QTest::newRow("data null")
-            << QByteArray(R"({"data":null})") << "Login failed: Invalid response from server.";
+            << QByteArray(R"({"data":null})") << "Respons masuk dari server tidak valid.";
         QTest::newRow("no user") << QByteArray(R"({"data":{"token":"t"}})")
-                                 << "User data not found in API response.";
+                                 << "Data pengguna tidak ada dalam respons server.";
         QTest::newRow("user null") << QByteArray(R"({"data":{"token":"t","user":null}})")
-                                   << "User data not found in API response.";
+                                   << "Data pengguna tidak ada dalam respons server.";
     }
     void emailLoginInvalidReplies() {
         QFETCH(QByteArray, reply);

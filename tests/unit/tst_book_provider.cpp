@@ -196,7 +196,7 @@ private Q_SLOTS:
         awaitTask(books().fetchBooks());
         QVERIFY(books().books().isEmpty());
         QCOMPARE(books().errorMessage().value_or(QString()),
-                 QString("Gagal memuat materi: Exception: Major ID pengguna tidak ditemukan."));
+                 QString("Gagal memuat materi: Major ID pengguna tidak ditemukan."));
         QCOMPARE(books().bookCategories().size(), 5);
         QVERIFY(!books().isLoading());
         QCOMPARE(serviceCount("GET", "/api/book/findByMajorId/"), 0);
@@ -300,18 +300,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("signsOut");
         QTest::newRow("401") << 401
-                             << "Gagal memuat materi: Exception: Sesi Anda telah berakhir. Silakan "
-                                "login kembali."
+                             << "Gagal memuat materi: Sesi Anda telah berakhir. Silakan login "
+                                "kembali."
                              << true;
         QTest::newRow("403") << 403
-                             << "Gagal memuat materi: Exception: Sesi Anda berakhir karena status "
-                                "akun berubah."
+                             << "Gagal memuat materi: Sesi Anda berakhir karena status akun "
+                                "berubah."
                              << true;
         QTest::newRow("500") << 500
-                             << "Gagal memuat materi: " +
-                                    TransportFailure(TransportFailureKind::BadResponse,
-                                                     badResponseMessage(500))
-                                        .textForm()
+                             << "Gagal memuat materi: Layanan sedang bermasalah. Coba lagi "
+                                "beberapa saat lagi."
                              << false;
     }
     void bookFailuresBecomeTheirTexts() {
@@ -330,7 +328,7 @@ private Q_SLOTS:
     void categoryAndSessionFailuresKeepTheirOwnTexts() {
         openAgainstScriptedServer();
         const QString failure =
-            TransportFailure(TransportFailureKind::BadResponse, badResponseMessage(500)).textForm();
+            QStringLiteral("Layanan sedang bermasalah. Coba lagi beberapa saat lagi.");
         server->on("GET", "/api/book-category/getAll",
                    TestHttpReply::json(500, envelope(QJsonValue::Null)));
         awaitTask(books().fetchBookCategories());
@@ -384,8 +382,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(TransportFailure,
                                  awaitTask(books().createBookReadSession(request)));
         QCOMPARE(books().errorMessage().value_or(QString()),
-                 TransportFailure(TransportFailureKind::BadResponse, badResponseMessage(500))
-                     .textForm());
+                 QStringLiteral("Layanan sedang bermasalah. Coba lagi beberapa saat lagi."));
     }
 
     // A failed save leaves the page as it was; the next page change tries again.

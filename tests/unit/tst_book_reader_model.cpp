@@ -632,9 +632,9 @@ private Q_SLOTS:
                    TestHttpReply::json(500, QJsonObject{{"message", "Server rusak"}}));
         awaitTask(books().loadBookData(kBook));
         const QString error = books().errorMessage().value_or(QString());
-        QVERIFY2(error.startsWith("Gagal memuat data buku: " + fetchText + "TransportFailure"),
-                 qPrintable(error));
-        QVERIFY2(!error.contains("Exception: "), qPrintable(error));
+        // The service's words ("Server rusak") are not ours to show for an outage.
+        QCOMPARE(error, "Gagal memuat data buku: " + fetchText +
+                            "Layanan sedang bermasalah. Coba lagi beberapa saat lagi.");
         QVERIFY(books().bookContents().isEmpty());
         QVERIFY(books().tableOfContents().isEmpty());
         QVERIFY(books().bibliographies().isEmpty());

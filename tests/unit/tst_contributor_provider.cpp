@@ -108,9 +108,11 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
         QTest::newRow("client error") << "client"
-                                      << "Exception: Failed to load book contributors: offline";
-        QTest::newRow("unreadable reply") << "reading"
-                                          << "Exception: Data kontributor tidak valid: is_active";
+                                      << "Gagal memuat kontributor: Tidak dapat terhubung.";
+        // Key names and JSON types mean nothing to a student.
+        QTest::newRow("unreadable reply")
+            << "reading"
+            << "Data dari layanan tidak dapat dibaca. Coba lagi beberapa saat lagi.";
     }
     void failedLoadKeepsItsTextUntilALaterSuccess() {
         QFETCH(QString, kind);
@@ -121,7 +123,8 @@ private slots:
 
         repository.onGetContributors = [kind]() -> QList<ContributorModel> {
             if (kind == "client") {
-                throw AppException(QStringLiteral("Failed to load book contributors: offline"));
+                throw AppException(
+                    QStringLiteral("Gagal memuat kontributor: Tidak dapat terhubung."));
             }
             throw RecordReadError(QStringLiteral("Data kontributor tidak valid: is_active"));
         };

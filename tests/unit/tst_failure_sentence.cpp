@@ -2,6 +2,7 @@
 // reply body.
 #include "core/errors/app_exception.h"
 #include "core/network/transport_failure.h"
+#include "data/models/auth_exceptions.h"
 #include "data/models/record_read_error.h"
 #include "data/repositories/reply_texts.h"
 
@@ -54,9 +55,34 @@ private slots:
             << std::shared_ptr<std::exception>(std::make_shared<RecordReadError>(
                    QStringLiteral("\"exam_duration\" harus number, bukan string")))
             << "Data dari layanan tidak dapat dibaca. Coba lagi beberapa saat lagi.";
+        QTest::newRow("the device limit")
+            << std::shared_ptr<std::exception>(
+                   std::make_shared<DeviceLimitExceededException>(QList<DeviceModel>{}))
+            << "Batas perangkat terlampaui.";
         QTest::newRow("anything else")
             << std::shared_ptr<std::exception>(std::make_shared<std::bad_alloc>())
-            << "Data dari layanan tidak dapat dibaca. Coba lagi beberapa saat lagi.";
+            << "Terjadi kesalahan. Coba lagi beberapa saat lagi.";
+    }
+
+    // A failure passed up through two layers says what failed once: the outer lead replaces
+    // the inner one, and the reason stays.
+    void aLeadReplacesTheInnerLead_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("inner lead") << "Gagal mengirim laporan: Layanan sedang bermasalah."
+                                    << "Gagal mengirim bug report: Layanan sedang bermasalah.";
+        QTest::newRow("no inner lead") << "Major ID pengguna tidak ditemukan."
+                                       << "Gagal mengirim bug report: Major ID pengguna tidak "
+                                          "ditemukan.";
+        QTest::newRow("a colon without a lead") << "Kode: salah"
+                                                << "Gagal mengirim bug report: Kode: salah";
+    }
+    void aLeadReplacesTheInnerLead() {
+        QFETCH(QString, message);
+        QFETCH(QString, sentence);
+        QCOMPARE(ReplyTexts::failureSentenceAfter(QStringLiteral("Gagal mengirim bug report: "),
+                                                  AppException(message)),
+                 sentence);
     }
 
     void sentences() {

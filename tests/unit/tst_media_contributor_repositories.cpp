@@ -179,8 +179,8 @@ private slots:
     void contributorFailuresCarryTheirPrefix_data() {
         QTest::addColumn<bool>("details");
         QTest::addColumn<QString>("prefix");
-        QTest::newRow("list") << false << "Failed to load book contributors: ";
-        QTest::newRow("details") << true << "Failed to load contributor details: ";
+        QTest::newRow("list") << false << "Gagal memuat kontributor: ";
+        QTest::newRow("details") << true << "Gagal memuat detail kontributor: ";
     }
     void contributorFailuresCarryTheirPrefix() {
         QFETCH(bool, details);
@@ -196,8 +196,10 @@ private slots:
             }
             QFAIL("a 503 reply was accepted");
         } catch (const AppException& error) {
-            QCOMPARE(error.message(), prefix + badResponseMessage(503));
-            QCOMPARE(error.textForm(), "Exception: " + prefix + badResponseMessage(503));
+            const QString text =
+                prefix + QStringLiteral("Layanan sedang bermasalah. Coba lagi beberapa saat lagi.");
+            QCOMPARE(error.message(), text);
+            QCOMPARE(error.textForm(), "Exception: " + text);
         }
     }
 
@@ -211,9 +213,9 @@ private slots:
             awaitTask(repository.getContributors());
             QFAIL("no server, yet the load succeeded");
         } catch (const AppException& error) {
-            QVERIFY2(error.message().startsWith("Failed to load book contributors: The request "
-                                                "could not be completed"),
-                     qPrintable(error.message()));
+            QCOMPARE(error.message(),
+                     QStringLiteral("Gagal memuat kontributor: Tidak dapat terhubung ke layanan. "
+                                    "Periksa koneksi internet Anda lalu coba lagi."));
         }
     }
 

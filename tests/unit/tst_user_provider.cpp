@@ -103,11 +103,11 @@ class UserProviderTest : public QObject {
     // Leaves `errorMessage` set to a known text through a failing profile load.
     void setKnownError() {
         m_repository->onFetchUserDetail = [](const QString&) -> UserDetailModel {
-            throw AppException(QStringLiteral("Failed to load user detail: x"));
+            throw AppException(QStringLiteral("Gagal memuat data pengguna: x"));
         };
         awaitTask(m_provider->fetchUserDetail("42"));
         QCOMPARE(m_provider->errorMessage(),
-                 std::optional<QString>("Exception: Failed to load user detail: x"));
+                 std::optional<QString>("Gagal memuat data pengguna: x"));
     }
 
 private slots:
@@ -155,13 +155,13 @@ private slots:
 
         // A later failure leaves no profile, and goes no further than the error text.
         m_repository->onFetchUserDetail = [](const QString&) -> UserDetailModel {
-            throw AppException(QStringLiteral("Failed to load user detail: gone"));
+            throw AppException(QStringLiteral("Gagal memuat data pengguna: gone"));
         };
         awaitTask(m_provider->fetchUserDetail("42"));
         QCOMPARE(changes.count(), 4);
         QVERIFY(!m_provider->userDetail());
         QCOMPARE(m_provider->errorMessage(),
-                 std::optional<QString>("Exception: Failed to load user detail: gone"));
+                 std::optional<QString>("Gagal memuat data pengguna: gone"));
         QVERIFY(!m_provider->isLoading());
     }
 
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(idsOf(m_provider->notifications()), (QStringList{"A", "B", "C"}));
         QCOMPARE(m_provider->readNotificationIds(), QStringList{"B"});
         QCOMPARE(m_provider->errorMessage(),
-                 std::optional<QString>("Exception: Failed to load user detail: x"));
+                 std::optional<QString>("Gagal memuat data pengguna: x"));
     }
 
     void aLoadEndingDoesNotHideAnotherUnderWay() {
@@ -290,13 +290,10 @@ private slots:
         QTest::addColumn<bool>("transport");
         QTest::addColumn<QString>("text");
         QTest::newRow("repository message")
-            << false << "Gagal cek password user: Exception: Gagal mengambil user password";
+            << false << "Gagal cek password user: Gagal mengambil user password";
         QTest::newRow("transport failure")
             << true
-            << "Gagal cek password user: " + TransportFailure(TransportFailureKind::BadResponse,
-                                                              badResponseMessage(500),
-                                                              ApiReply{500, QJsonValue()})
-                                                 .textForm();
+            << "Gagal cek password user: Layanan sedang bermasalah. Coba lagi beberapa saat lagi.";
     }
     void passwordCheckFailures() {
         QFETCH(bool, transport);
@@ -397,7 +394,7 @@ private slots:
             QVERIFY(!m_provider->isLoading());
         }
         QCOMPARE(changes.count(), 4);
-        QCOMPARE(m_provider->errorMessage(), std::optional<QString>("Exception: boom"));
+        QCOMPARE(m_provider->errorMessage(), std::optional<QString>("boom"));
         QCOMPARE(listText(), listBefore);
     }
 

@@ -405,35 +405,41 @@ private slots:
         QTest::addColumn<QByteArray>("reply"); // empty: no body
         QTest::addColumn<QString>("text");
 
+        // Reply bodies and English status texts stay in the log; the text is ours.
         const QByteArray body = R"({"message":"down"})";
+        const QString outage =
+            QStringLiteral("Layanan sedang bermasalah. Coba lagi beberapa saat lagi.");
         QTest::newRow("U1 leaves the body out")
-            << "U1" << 404 << body << "Failed to load user detail: " + badResponseMessage(404);
+            << "U1" << 404 << body
+            << "Gagal memuat data pengguna: Data yang diminta tidak ditemukan.";
         QTest::newRow("U2 with body")
-            << "U2" << 500 << body << R"(Gagal memuat daftar notifikasi: {"message":"down"})";
-        QTest::newRow("U2 without body") << "U2" << 500 << QByteArray()
-                                         << "Gagal memuat daftar notifikasi: Periksa koneksi "
-                                            "internet Anda.";
+            << "U2" << 500 << body << "Gagal memuat daftar notifikasi: " + outage;
+        QTest::newRow("U2 refused")
+            << "U2" << 403 << QByteArray()
+            << "Gagal memuat daftar notifikasi: Akses ditolak oleh layanan.";
         QTest::newRow("U4 with body")
-            << "U4" << 500 << body << R"(Gagal get privacy text {"message":"down"})";
+            << "U4" << 500 << body << "Gagal memuat kebijakan privasi: " + outage;
         QTest::newRow("U4 without body")
-            << "U4" << 503 << QByteArray() << "Gagal get privacy text " + badResponseMessage(503);
+            << "U4" << 503 << QByteArray() << "Gagal memuat kebijakan privasi: " + outage;
         QTest::newRow("U5 with body")
-            << "U5" << 500 << body << R"(Gagal get term and condition text {"message":"down"})";
+            << "U5" << 500 << body << "Gagal memuat syarat dan ketentuan: " + outage;
         QTest::newRow("U5 without body")
-            << "U5" << 500 << QByteArray()
-            << "Gagal get term and condition text " + badResponseMessage(500);
+            << "U5" << 404 << QByteArray()
+            << "Gagal memuat syarat dan ketentuan: Data yang diminta tidak ditemukan.";
         QTest::newRow("U6 service message")
             << "U6" << 422 << QByteArray(R"({"message":"The current password is incorrect."})")
             << "The current password is incorrect.";
         QTest::newRow("U6 numeric message")
             << "U6" << 422 << QByteArray(R"({"message":42})") << "42";
-        QTest::newRow("U6 body without message")
-            << "U6" << 500 << QByteArray(R"({"data":null})") << badResponseMessage(500);
-        QTest::newRow("U6 without body") << "U6" << 502 << QByteArray() << badResponseMessage(502);
+        QTest::newRow("U6 outage with message")
+            << "U6" << 500 << QByteArray(R"({"message":"SQLSTATE[42S22]"})") << outage;
+        QTest::newRow("U6 refusal without message")
+            << "U6" << 422 << QByteArray(R"({"data":null})") << "Permintaan ditolak oleh layanan.";
+        QTest::newRow("U6 without body") << "U6" << 502 << QByteArray() << outage;
         QTest::newRow("U7 with body")
-            << "U7" << 422 << body << R"(Gagal mengirim bug report: {"message":"down"})";
-        QTest::newRow("U7 without body") << "U7" << 500 << QByteArray()
-                                         << "Gagal mengirim bug report: " + badResponseMessage(500);
+            << "U7" << 422 << body << "Gagal mengirim laporan: Permintaan ditolak oleh layanan.";
+        QTest::newRow("U7 without body")
+            << "U7" << 500 << QByteArray() << "Gagal mengirim laporan: " + outage;
     }
     void failures() {
         QFETCH(QString, op);
@@ -472,18 +478,17 @@ private slots:
             awaitTask(repository.getNotifications());
             QFAIL("the operation should fail");
         } catch (const AppException& error) {
-            QCOMPARE(
-                error.message(),
-                QStringLiteral("Gagal memuat daftar notifikasi: Periksa koneksi internet Anda."));
+            QCOMPARE(error.message(),
+                     QStringLiteral("Gagal memuat daftar notifikasi: Tidak dapat terhubung ke "
+                                    "layanan. Periksa koneksi internet Anda lalu coba lagi."));
         }
         try {
             awaitTask(repository.getPrivacyText());
             QFAIL("the operation should fail");
         } catch (const AppException& error) {
-            // The failure's own message follows the fixed start.
-            QVERIFY2(error.message().startsWith("Gagal get privacy text ") &&
-                         error.message().size() > QStringLiteral("Gagal get privacy text ").size(),
-                     qPrintable(error.message()));
+            QCOMPARE(error.message(),
+                     QStringLiteral("Gagal memuat kebijakan privasi: Tidak dapat terhubung ke "
+                                    "layanan. Periksa koneksi internet Anda lalu coba lagi."));
         }
     }
 };

@@ -458,12 +458,11 @@ private Q_SLOTS:
         fixture->stopService();
 
         press(findVisible<RecommendedBookCard>(page, "Jaringan Komputer"));
-        QTRY_COMPARE_WITH_TIMEOUT(
-            snackText(), QStringLiteral("Exception: Gagal memulai sesi baca baru."), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(snackText(), QStringLiteral("Gagal memulai sesi baca baru."),
+                                  10000);
         press(findVisible<LastReadCard>(page, "Struktur Data")->continueButton());
         QTRY_COMPARE_WITH_TIMEOUT(
-            snackText(),
-            QStringLiteral("Gagal melanjutkan sesi: Exception: Gagal memulai sesi baca baru."),
+            snackText(), QStringLiteral("Gagal melanjutkan sesi: Gagal memulai sesi baca baru."),
             10000);
 
         pullDown(page->scrollArea());
@@ -480,7 +479,8 @@ private Q_SLOTS:
         auto* shown = qobject_cast<CentredMessage*>(categories->currentBody());
         QVERIFY(shown);
         QCOMPARE(shown->text(), fixture->books().errorMessage().value_or(QString()));
-        QVERIFY(shown->text().contains("Connection refused"));
+        QCOMPARE(shown->text(), QStringLiteral("Tidak dapat terhubung ke layanan. Periksa koneksi "
+                                               "internet Anda lalu coba lagi."));
     }
 
     void aBookCardThatCannotStartASessionSaysWhy() {

@@ -136,10 +136,9 @@ private Q_SLOTS:
         QVERIFY(page);
         write("Laporan atas nama orang lain");
         press(page->sendButton());
-        QTRY_VERIFY(fixture.snackBars().currentText().startsWith(
-            "Gagal mengirim bug report: Exception: Gagal mengirim bug report: "));
-        QVERIFY(
-            fixture.snackBars().currentText().contains("You can only access your own account."));
+        // Said once what failed, then why, in our words (the service's are English).
+        QTRY_COMPARE(fixture.snackBars().currentText(),
+                     QStringLiteral("Gagal mengirim bug report: Akses ditolak oleh layanan."));
         QCOMPARE(page->reportField()->toPlainText(), QString("Laporan atas nama orang lain"));
         QCOMPARE(fixture.navigator().topPage(), page.data());
         QVERIFY(page->sendButton()->isEnabled());

@@ -220,8 +220,8 @@ private Q_SLOTS:
         QVERIFY(page);
         QVERIFY(!page->newPasswordField());
         QVERIFY(page->checkFailureLabel() && page->checkFailureLabel()->isVisible());
-        QVERIFY(
-            page->checkFailureLabel()->text().startsWith("Exception: Gagal cek password user: "));
+        QCOMPARE(page->checkFailureLabel()->text(),
+                 QStringLiteral("Gagal cek password user: Akses ditolak oleh layanan."));
         QCOMPARE(page->checkFailureLabel()->textFormat(), Qt::PlainText);
     }
 };

@@ -203,9 +203,9 @@ private Q_SLOTS:
         QVERIFY(reachCodePage(kNewNumber));
         fixture.service->clock().advance(fixture.service->otpLifetime().count() + 1);
         verifyWith(fixture.service->lastOtpCode("62" + kNewNumber));
-        QTRY_VERIFY(fixture.snackBars().currentText().startsWith(
-            "Gagal verifikasi OTP: Exception: Gagal verifikasi OTP: "));
-        QVERIFY(fixture.snackBars().currentText().contains("OTP expired"));
+        QTRY_COMPARE(fixture.snackBars().currentText(),
+                     QStringLiteral("Gagal verifikasi OTP: Kode OTP Anda telah kedaluwarsa. "
+                                    "Silakan minta kode baru."));
         QTRY_COMPARE(fixture.navigator().topPage(), page.data());
     }
 

@@ -368,8 +368,10 @@ private Q_SLOTS:
         fixture.service.reset(); // nothing answers any more
         ContributorView* tab = openTab();
         QTRY_VERIFY_WITH_TIMEOUT(tab->errorLabel(), 10000);
-        QVERIFY(
-            tab->errorLabel()->text().startsWith("Exception: Failed to load book contributors: "));
+        const QString unreachable =
+            QStringLiteral("Gagal memuat kontributor: Tidak dapat terhubung ke layanan. Periksa "
+                           "koneksi internet Anda lalu coba lagi.");
+        QCOMPARE(tab->errorLabel()->text(), unreachable);
         QVERIFY(!tab->appBar());
         QVERIFY(!tab->lecturerSection());
 
@@ -378,7 +380,7 @@ private Q_SLOTS:
         ContributorView* again = openTab();
         QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 2, 10000);
         QVERIFY(again->errorLabel());
-        QVERIFY(again->errorLabel()->text().startsWith("Exception: Failed to load"));
+        QCOMPARE(again->errorLabel()->text(), unreachable);
     }
 
     void failedDetailLoadShowsNoBlocks() {

@@ -176,10 +176,8 @@ private Q_SLOTS:
         press(page()->saveButton());
         QTRY_VERIFY(!snackBars().currentText().isEmpty());
         const QString text = snackBars().currentText();
-        QVERIFY2(text.startsWith("Gagal memperbarui jurusan: Exception: Gagal memperbarui data "
-                                 "pengguna: "),
-                 qPrintable(text));
-        QVERIFY2(text.contains("The role of an account cannot be changed here."), qPrintable(text));
+        // What failed is said once, and why in our words, not in the service's English.
+        QCOMPARE(text, QStringLiteral("Gagal memperbarui jurusan: Akses ditolak oleh layanan."));
         QCOMPARE(snackBars().currentBackground(), authErrorColor());
         QTRY_COMPARE(page()->saveButton()->text(), QString("Simpan"));
         QVERIFY(page()->saveButton()->isEnabled());

@@ -263,7 +263,7 @@ private Q_SLOTS:
         SnackBarHost* snackBars = SnackBarHost::of(view);
         QVERIFY(snackBars);
         QTRY_VERIFY_WITH_TIMEOUT(snackBars->isShowing(), 10000);
-        QVERIFY(snackBars->currentText().startsWith("Exception: "));
+        QCOMPARE(snackBars->currentText(), QStringLiteral("Gagal memulai sesi baca baru."));
         QCOMPARE(navigator().topPage(), view);
         QCOMPARE(navigator().routeNames().last(), "/search");
     }

@@ -28,6 +28,9 @@ bool isPresent(const QJsonValue& value) {
     return !value.isUndefined() && !value.isNull();
 }
 
+const QString kExpiredCodeText =
+    QStringLiteral("Kode OTP Anda telah kedaluwarsa. Silakan minta kode baru.");
+
 // Written as text so the keys go out in the order the service documents.
 JsonText jsonBody(const OrderedJsonObject& body) {
     return JsonText(body.toJson());
@@ -96,19 +99,19 @@ QCoro::Task<UserModel> AuthRepositoryImpl::loginWithEmail(QString email, QString
             message.contains(QLatin1String("Validation failure"))) {
             throw AppException(QStringLiteral("Email atau kata sandi salah. Silakan coba lagi."));
         }
-        throw AppException(ReplyTexts::serviceMessage(failure).value_or(
-            QStringLiteral("Terjadi kesalahan saat mencoba masuk.")));
+        throw AppException(ReplyTexts::refusalMessageOr(
+            failure, QStringLiteral("Terjadi kesalahan saat mencoba masuk.")));
     }
 
     ReplyLog::write(QStringLiteral("Login response"), reply.body);
 
     const QJsonValue data = reply.body.toObject().value(QLatin1String("data"));
     if (!isPresent(data)) {
-        throw AppException(QStringLiteral("Login failed: Invalid response from server."));
+        throw AppException(QStringLiteral("Respons masuk dari server tidak valid."));
     }
     const QJsonValue userValue = data.toObject().value(QLatin1String("user"));
     if (!isPresent(userValue)) {
-        throw AppException(QStringLiteral("User data not found in API response."));
+        throw AppException(QStringLiteral("Data pengguna tidak ada dalam respons server."));
     }
     QJsonObject user =
         JsonReader(data.toObject(), QStringLiteral("respons masuk")).requireObject("user");
@@ -129,8 +132,8 @@ QCoro::Task<> AuthRepositoryImpl::sendOtpLoginWithWhatsApp(QString phoneNumber, 
     try {
         co_await m_client.post(QStringLiteral("/auth/login/whatsapp"), jsonBody(body));
     } catch (const TransportFailure& failure) {
-        throwWithMessage(failure, ReplyTexts::serviceMessage(failure).value_or(
-                                      QStringLiteral("Gagal mengirim OTP.")));
+        throwWithMessage(
+            failure, ReplyTexts::refusalMessageOr(failure, QStringLiteral("Gagal mengirim OTP.")));
     }
 }
 
@@ -162,10 +165,9 @@ QCoro::Task<UserModel> AuthRepositoryImpl::verifyLoginWhatsapp(QString phoneNumb
             throw AppException(QStringLiteral("Kode OTP yang Anda masukkan salah."));
         }
         if (message.contains(QLatin1String("OTP expired"))) {
-            throw AppException(
-                QStringLiteral("Kode OTP Anda telah kedaluwarsa. Silakan minta kode baru."));
+            throw AppException(kExpiredCodeText);
         }
-        throw AppException(message);
+        throw AppException(ReplyTexts::refusalMessageOr(failure, message));
     }
 
     const QJsonObject data = reply.body.toObject().value(QLatin1String("data")).toObject();
@@ -210,7 +212,8 @@ AuthRepositoryImpl::registerUser(QString email, QString password, QString passwo
                 QStringLiteral("Email sudah terdaftar. Silakan gunakan email lain."));
         }
         throw AppException(QStringLiteral("Gagal mendaftar: ") +
-                           message.value_or(QStringLiteral("Terjadi kesalahan tidak diketahui.")));
+                           ReplyTexts::refusalMessageOr(
+                               failure, QStringLiteral("Terjadi kesalahan tidak diketahui.")));
     }
 
     const QJsonObject data = reply.body.toObject().value(QLatin1String("data")).toObject();
@@ -225,8 +228,7 @@ QCoro::Task<> AuthRepositoryImpl::logout() {
     try {
         co_await m_client.post(QStringLiteral("/auth/logout"));
     } catch (const TransportFailure& failure) {
-        throw AppException(QStringLiteral("Failed to logout: ") +
-                           ReplyTexts::bodyOrMessage(failure));
+        throw AppException(QStringLiteral("Gagal keluar: ") + ReplyTexts::failureSentence(failure));
     }
 }
 
@@ -235,8 +237,8 @@ QCoro::Task<> AuthRepositoryImpl::deleteToken(QString userSessionId) {
     try {
         co_await m_client.post(path);
     } catch (const TransportFailure& failure) {
-        throw AppException(QStringLiteral("Failed to delete token: ") +
-                           ReplyTexts::bodyOrMessage(failure));
+        throw AppException(QStringLiteral("Gagal mengakhiri sesi perangkat: ") +
+                           ReplyTexts::failureSentence(failure));
     }
 }
 
@@ -250,7 +252,8 @@ QCoro::Task<> AuthRepositoryImpl::sendOtp(QString phoneNumber, QString userUuid)
                 QLatin1String("phone number already exists"))) {
             throw PhoneNumberAlreadyExistsException();
         }
-        throwWithMessage(failure, ReplyTexts::bodyOrMessage(failure));
+        throwWithMessage(
+            failure, ReplyTexts::refusalMessageOr(failure, ReplyTexts::failureSentence(failure)));
     }
 }
 
@@ -269,8 +272,10 @@ QCoro::Task<> AuthRepositoryImpl::verifyOtp(QString passcode, QString phoneNumbe
                 QLatin1String("otp did not match"))) {
             throw InvalidOtpException();
         }
+        const bool expired = ReplyTexts::serviceMessage(failure).value_or(QString()).contains(
+            QLatin1String("OTP expired"));
         throw AppException(QStringLiteral("Gagal verifikasi OTP: ") +
-                           ReplyTexts::bodyOrMessage(failure));
+                           (expired ? kExpiredCodeText : ReplyTexts::failureSentence(failure)));
     }
 }
 
@@ -282,11 +287,10 @@ QCoro::Task<QList<MajorModel>> AuthRepositoryImpl::getMajors() {
         // The list is public: a 403 refuses the application's key, not a person.
         if (failure.statusCode() == 403) {
             throw ApiKeyRefusedException(QStringLiteral("Gagal memuat daftar jurusan: ") +
-                                         ReplyTexts::bodyOr(failure, failure.message()));
+                                         ReplyTexts::failureSentence(failure));
         }
-        throw AppException(
-            QStringLiteral("Gagal memuat daftar jurusan: ") +
-            ReplyTexts::bodyOr(failure, QStringLiteral("Periksa koneksi internet Anda.")));
+        throw AppException(QStringLiteral("Gagal memuat daftar jurusan: ") +
+                           ReplyTexts::failureSentence(failure));
     }
     QList<MajorModel> majors;
     for (const QJsonObject& major : dataRecords(reply.body, QStringLiteral("jurusan"))) {
@@ -301,9 +305,8 @@ QCoro::Task<UserModel> AuthRepositoryImpl::updateUser(UserRequestModel request, 
     try {
         reply = co_await m_client.putForm(path, request.toFormData());
     } catch (const TransportFailure& failure) {
-        throw AppException(
-            QStringLiteral("Gagal memperbarui pengguna: ") +
-            ReplyTexts::bodyOr(failure, QStringLiteral("Terjadi kesalahan server.")));
+        throw AppException(QStringLiteral("Gagal memperbarui pengguna: ") +
+                           ReplyTexts::failureSentence(failure));
     }
     const QList<QJsonObject> users = dataRecords(reply.body, QStringLiteral("pengguna"));
     ReplyLog::write(QStringLiteral("Update user response"), reply.body);

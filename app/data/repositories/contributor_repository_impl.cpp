@@ -4,6 +4,7 @@
 #include "core/network/transport_failure.h"
 #include "data/repositories/data_list.h"
 #include "data/repositories/path_segment.h"
+#include "data/repositories/reply_texts.h"
 
 namespace velora {
 
@@ -12,8 +13,8 @@ QCoro::Task<QList<ContributorModel>> ContributorRepositoryImpl::getContributors(
     try {
         reply = co_await m_client.get(QStringLiteral("/book-contributor/getAll"));
     } catch (const TransportFailure& failure) {
-        throw AppException(QStringLiteral("Failed to load book contributors: ") +
-                           failure.message());
+        throw AppException(QStringLiteral("Gagal memuat kontributor: ") +
+                           ReplyTexts::failureSentence(failure));
     }
     co_return readDataList<ContributorModel>(reply.body, QStringLiteral("kontributor"));
 }
@@ -26,8 +27,8 @@ ContributorRepositoryImpl::getContributorDetails(QString bookContributorId) {
     try {
         reply = co_await m_client.get(path);
     } catch (const TransportFailure& failure) {
-        throw AppException(QStringLiteral("Failed to load contributor details: ") +
-                           failure.message());
+        throw AppException(QStringLiteral("Gagal memuat detail kontributor: ") +
+                           ReplyTexts::failureSentence(failure));
     }
     co_return readDataList<ContributorDetailModel>(reply.body,
                                                    QStringLiteral("detail kontributor"));

@@ -3,6 +3,7 @@
 #include "core/errors/app_exception.h"
 #include "core/errors/service_refusal_exception.h"
 #include "core/network/response_envelope.h"
+#include "data/models/auth_exceptions.h"
 #include "data/models/json_reader.h"
 #include "data/models/record_read_error.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 const QString kUnreadable =
     QStringLiteral("Data dari layanan tidak dapat dibaca. Coba lagi beberapa saat lagi.");
+const QString kUnforeseen = QStringLiteral("Terjadi kesalahan. Coba lagi beberapa saat lagi.");
+const QString kDeviceLimit = QStringLiteral("Batas perangkat terlampaui.");
 
 QString sentenceOf(const TransportFailure& failure) {
     switch (failure.kind()) {
@@ -52,10 +55,6 @@ QString sentenceOf(const TransportFailure& failure) {
     return QStringLiteral("Permintaan ditolak oleh layanan.");
 }
 
-bool hasReplyBody(const TransportFailure& failure) {
-    return failure.reply() && !failure.reply()->body.isUndefined() &&
-           !failure.reply()->body.isNull();
-}
 } // namespace
 
 std::optional<QString> serviceMessage(const TransportFailure& failure) {
@@ -65,12 +64,11 @@ std::optional<QString> serviceMessage(const TransportFailure& failure) {
     return ResponseEnvelope::message(failure.reply()->body);
 }
 
-QString bodyOr(const TransportFailure& failure, const QString& fallback) {
-    return hasReplyBody(failure) ? failure.reply()->bodyText() : fallback;
-}
-
-QString bodyOrMessage(const TransportFailure& failure) {
-    return bodyOr(failure, failure.message());
+QString refusalMessageOr(const TransportFailure& failure, const QString& fallback) {
+    if (!isServiceRefusal(failure)) {
+        return sentenceOf(failure);
+    }
+    return serviceMessage(failure).value_or(fallback);
 }
 
 QList<QJsonObject> dataRecords(const QJsonValue& body, const QString& recordName) {
@@ -90,8 +88,22 @@ QString failureSentence(const std::exception& error) {
     if (const auto* app = dynamic_cast<const AppException*>(&error)) {
         return app->message();
     }
+    if (dynamic_cast<const DeviceLimitExceededException*>(&error)) {
+        return kDeviceLimit;
+    }
     // Anything else we did not foresee.
-    return kUnreadable;
+    return kUnforeseen;
+}
+
+QString failureSentenceAfter(const QString& lead, const std::exception& error) {
+    QString sentence = failureSentence(error);
+    static const QString kFailedLead = QStringLiteral("Gagal ");
+    static const QString kLeadEnd = QStringLiteral(": ");
+    const qsizetype leadEnd = sentence.indexOf(kLeadEnd);
+    if (sentence.startsWith(kFailedLead) && leadEnd > 0) {
+        sentence.remove(0, leadEnd + kLeadEnd.size());
+    }
+    return lead + sentence;
 }
 
 bool isServiceRefusal(const std::exception& error) {

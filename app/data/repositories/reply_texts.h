@@ -21,6 +21,15 @@ inline const QString kServerUnreachableText =
 // status explanation in English or a raw reply body. Our own exceptions keep their message.
 QString failureSentence(const std::exception& error);
 
+// The service's own "message" when it refused the request (a 4xx answer), `fallback` when it
+// refused without one, and the failure's plain sentence otherwise: an outage is never told in
+// the service's words, which may be a stack trace or English.
+QString refusalMessageOr(const TransportFailure& failure, const QString& fallback);
+
+// `lead` followed by the failure's sentence without that sentence's own "Gagal ...: " lead, so
+// a failure passed up through two layers never says what failed twice.
+QString failureSentenceAfter(const QString& lead, const std::exception& error);
+
 // Whether the service itself refused the request (a 4xx answer), as opposed to an outage.
 bool isServiceRefusal(const std::exception& error);
 
@@ -29,12 +38,6 @@ QString refusalOrOutageText(const std::exception& error, const QString& refusalT
 
 // "message" of the failure's reply body, as text; none without a reply, body or message.
 std::optional<QString> serviceMessage(const TransportFailure& failure);
-
-// The reply body's text form, or `fallback` when no body came.
-QString bodyOr(const TransportFailure& failure, const QString& fallback);
-
-// The reply body's text form, or the failure's own message when no body came.
-QString bodyOrMessage(const TransportFailure& failure);
 
 // "data" of a reply body read as a list of records: a single value is a list of one, and
 // every element must be an object (RecordReadError naming `recordName` otherwise).

@@ -51,7 +51,8 @@ QCoro::Task<UserDetailModel> UserRepositoryImpl::fetchUserDetail(QString userId)
     try {
         reply = co_await m_client.get(path);
     } catch (const TransportFailure& failure) {
-        throw AppException(QStringLiteral("Failed to load user detail: ") + failure.message());
+        throw AppException(QStringLiteral("Gagal memuat data pengguna: ") +
+                           ReplyTexts::failureSentence(failure));
     }
     ReplyLog::write(QStringLiteral("[UserRepository] getUserDetail response"), reply.body);
     co_return UserDetailModel::fromJson(dataObject(reply.body, QStringLiteral("detail pengguna")));
@@ -62,9 +63,8 @@ QCoro::Task<QList<NotificationModel>> UserRepositoryImpl::getNotifications() {
     try {
         reply = co_await m_client.get(QStringLiteral("/notification/getAll"));
     } catch (const TransportFailure& failure) {
-        throw AppException(
-            QStringLiteral("Gagal memuat daftar notifikasi: ") +
-            ReplyTexts::bodyOr(failure, QStringLiteral("Periksa koneksi internet Anda.")));
+        throw AppException(QStringLiteral("Gagal memuat daftar notifikasi: ") +
+                           ReplyTexts::failureSentence(failure));
     }
     QList<NotificationModel> notifications;
     for (const QJsonObject& record :
@@ -88,8 +88,8 @@ QCoro::Task<QList<PrivacyPolicyModel>> UserRepositoryImpl::getPrivacyText() {
     try {
         reply = co_await m_client.get(QStringLiteral("/privacy/getAll"));
     } catch (const TransportFailure& failure) {
-        throw AppException(QStringLiteral("Gagal get privacy text ") +
-                           ReplyTexts::bodyOrMessage(failure));
+        throw AppException(QStringLiteral("Gagal memuat kebijakan privasi: ") +
+                           ReplyTexts::failureSentence(failure));
     }
     co_return activeRecords<PrivacyPolicyModel>(reply.body, QStringLiteral("kebijakan privasi"));
 }
@@ -99,8 +99,8 @@ QCoro::Task<QList<TermAndConditionModel>> UserRepositoryImpl::getTermAndConditio
     try {
         reply = co_await m_client.get(QStringLiteral("/term-condition/getAll"));
     } catch (const TransportFailure& failure) {
-        throw AppException(QStringLiteral("Gagal get term and condition text ") +
-                           ReplyTexts::bodyOrMessage(failure));
+        throw AppException(QStringLiteral("Gagal memuat syarat dan ketentuan: ") +
+                           ReplyTexts::failureSentence(failure));
     }
     co_return activeRecords<TermAndConditionModel>(reply.body,
                                                    QStringLiteral("syarat dan ketentuan"));
@@ -123,7 +123,8 @@ QCoro::Task<> UserRepositoryImpl::updatePasswordUser(QString userUuid, QString p
     try {
         reply = co_await m_client.put(path, body);
     } catch (const TransportFailure& failure) {
-        throw AppException(ReplyTexts::serviceMessage(failure).value_or(failure.message()));
+        throw AppException(
+            ReplyTexts::refusalMessageOr(failure, ReplyTexts::failureSentence(failure)));
     }
     if (reply.statusCode != 200) {
         throw AppException(ResponseEnvelope::message(reply.body)
@@ -138,8 +139,8 @@ QCoro::Task<UserBugReportModel> UserRepositoryImpl::sendBugReport(UserBugReportM
     try {
         reply = co_await m_client.postForm(QStringLiteral("/bug-report/create"), fields);
     } catch (const TransportFailure& failure) {
-        throw AppException(QStringLiteral("Gagal mengirim bug report: ") +
-                           ReplyTexts::bodyOrMessage(failure));
+        throw AppException(QStringLiteral("Gagal mengirim laporan: ") +
+                           ReplyTexts::failureSentence(failure));
     }
     co_return UserBugReportModel::fromJson(
         firstDataObject(reply.body, QStringLiteral("laporan bug")));

@@ -7,6 +7,7 @@
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
 #include "data/models/auth_exceptions.h"
+#include "data/repositories/reply_texts.h"
 
 #include <QJsonDocument>
 
@@ -220,7 +221,7 @@ QCoro::Task<bool> AuthProvider::signInWithEmail(QString email, QString password)
         m_devices = refusal.deviceLists;
         m_errorMessage = kDeviceLimitEmailText;
     } catch (const std::exception& error) {
-        m_errorMessage = textWithoutPrefix(error);
+        m_errorMessage = ReplyTexts::failureSentence(error);
     }
     m_isLoading = false;
     notifyListeners();
@@ -254,7 +255,7 @@ QCoro::Task<void> AuthProvider::verifyWhatsAppLoginOtp(QString phoneNumber, QStr
         m_devices = refusal.deviceLists;
         m_errorMessage = kDeviceLimitCodeText;
     } catch (const std::exception& error) {
-        m_errorMessage = textWithoutPrefix(error);
+        m_errorMessage = ReplyTexts::failureSentence(error);
     }
     m_isLoading = false;
     notifyListeners();
@@ -283,7 +284,7 @@ QCoro::Task<bool> AuthProvider::signUpWithEmail(QString email, QString password,
         notifyListeners();
         co_return true;
     } catch (const std::exception& error) {
-        m_errorMessage = textWithoutPrefix(error);
+        m_errorMessage = ReplyTexts::failureSentence(error);
     }
     m_pendingEmail.reset();
     m_pendingPassword.reset();
@@ -330,7 +331,7 @@ QCoro::Task<void> AuthProvider::verifyOtp(QString passcode, QString phoneNumber,
         }
         co_return;
     } catch (const std::exception& error) {
-        m_errorMessage = textWithoutPrefix(error);
+        m_errorMessage = ReplyTexts::failureSentence(error);
         failure = std::current_exception();
     }
     m_pendingEmail.reset();
@@ -350,7 +351,7 @@ QCoro::Task<void> AuthProvider::sendForgotPasswordOtp(QString phoneNumber) {
         co_await m_repository.sendOtpLoginWithWhatsApp(phoneNumber, m_deviceInfo->computerName,
                                                        m_deviceInfo->productName, *m_ipAddress);
     } catch (const std::exception& error) {
-        m_errorMessage = textFormOf(error);
+        m_errorMessage = ReplyTexts::failureSentence(error);
         failure = std::current_exception();
     }
     m_isLoading = false;
@@ -384,7 +385,7 @@ QCoro::Task<UserModel> AuthProvider::verifyForgotPasswordOtp(QString phoneNumber
         m_errorMessage = kDeviceLimitCodeText;
         failure = std::current_exception();
     } catch (const std::exception& error) {
-        m_errorMessage = textWithoutPrefix(error);
+        m_errorMessage = ReplyTexts::failureSentence(error);
         failure = std::current_exception();
     }
     m_isLoading = false;
@@ -415,7 +416,8 @@ QCoro::Task<void> AuthProvider::updateUser(UserRequestModel request, QString use
     try {
         updated = co_await m_repository.updateUser(request, userUuid);
     } catch (const std::exception& error) {
-        throw AppException(QStringLiteral("Gagal memperbarui data pengguna: ") + textFormOf(error));
+        throw AppException(ReplyTexts::failureSentenceAfter(
+            QStringLiteral("Gagal memperbarui data pengguna: "), error));
     }
     // The update reply carries no token; the stored record keeps the session's.
     if (m_user && !updated.token) {

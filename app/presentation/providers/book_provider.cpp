@@ -3,6 +3,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/async/signal_wait.h"
 #include "core/errors/app_exception.h"
+#include "data/repositories/reply_texts.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/session_ticket.h"
 #include "presentation/reading/book_page_text.h"
@@ -78,7 +79,7 @@ QCoro::Task<void> BookProvider::fetchBookCategories() {
         logLine(textFormOf(error));
         if (!ticket.isSuperseded()) {
             m_bookCategories.clear();
-            m_errorMessage = textFormOf(error);
+            m_errorMessage = ReplyTexts::failureSentence(error);
         }
     }
     m_isLoading = false;
@@ -110,7 +111,8 @@ QCoro::Task<void> BookProvider::fetchBooks() {
             m_errorMessage.reset();
         }
     } catch (const std::exception& error) {
-        const QString text = QStringLiteral("Gagal memuat materi: ") + textFormOf(error);
+        const QString text =
+            ReplyTexts::failureSentenceAfter(QStringLiteral("Gagal memuat materi: "), error);
         logLine(text);
         if (!ticket.isSuperseded()) {
             m_books.clear();
@@ -135,7 +137,8 @@ QCoro::Task<void> BookProvider::fetchBookReadSessions(QString userId) {
             m_errorMessage.reset();
         }
     } catch (const std::exception& error) {
-        const QString text = QStringLiteral("Gagal memuat sesi baca: ") + textFormOf(error);
+        const QString text =
+            ReplyTexts::failureSentenceAfter(QStringLiteral("Gagal memuat sesi baca: "), error);
         logLine(QStringLiteral("Error fetching book read sessions: ") + text);
         if (!ticket.isSuperseded()) {
             m_bookReadSessions.clear();
@@ -205,7 +208,7 @@ QCoro::Task<void> BookProvider::createBookReadSession(BookReadSessionRequestMode
     } catch (const std::exception& error) {
         logLine(QStringLiteral("❌ Error creating book read session: ") + textFormOf(error));
         if (!ticket.isSuperseded()) {
-            m_errorMessage = textFormOf(error);
+            m_errorMessage = ReplyTexts::failureSentence(error);
         }
         throw;
     }
@@ -408,8 +411,7 @@ QCoro::Task<void> BookProvider::loadBookData(QString bookId) {
         }
     }
     if (failure) {
-        QString text = QStringLiteral("Gagal memuat data buku: ") + *failure;
-        text.remove(QStringLiteral("Exception: "));
+        const QString text = QStringLiteral("Gagal memuat data buku: ") + *failure;
         m_errorMessage = text;
         logLine(QStringLiteral("❌ ") + text);
         emptyOpenBook();
@@ -502,8 +504,9 @@ BookProvider::fetchTableOfContents(QString bookId) {
             co_await m_authProvider->handleApiRequest<QList<TableOfContentModel>>(request);
         logLine(QStringLiteral("TOC fetched successfully: %1 items").arg(outcome.records.size()));
     } catch (const std::exception& error) {
-        outcome.failure = QStringLiteral("Gagal memuat daftar isi: ") + textFormOf(error);
-        logLine(QStringLiteral("Error fetching TOC: ") + *outcome.failure);
+        outcome.failure =
+            QStringLiteral("Gagal memuat daftar isi: ") + ReplyTexts::failureSentence(error);
+        logLine(QStringLiteral("Error fetching TOC: ") + textFormOf(error));
     }
     outcome.endedAt = ++m_readerFetchesEnded;
     co_return outcome;
@@ -526,8 +529,9 @@ BookProvider::fetchBookContents(QString bookId) {
         logLine(QStringLiteral("Book contents fetched and sorted: %1 pages")
                     .arg(outcome.records.size()));
     } catch (const std::exception& error) {
-        outcome.failure = QStringLiteral("Gagal memuat konten buku: ") + textFormOf(error);
-        logLine(QStringLiteral("Error fetching book contents: ") + *outcome.failure);
+        outcome.failure =
+            QStringLiteral("Gagal memuat konten buku: ") + ReplyTexts::failureSentence(error);
+        logLine(QStringLiteral("Error fetching book contents: ") + textFormOf(error));
     }
     outcome.endedAt = ++m_readerFetchesEnded;
     co_return outcome;
@@ -543,8 +547,9 @@ BookProvider::fetchBibliographies(QString bookId) {
         outcome.records =
             co_await m_authProvider->handleApiRequest<QList<BibliographyModel>>(request);
     } catch (const std::exception& error) {
-        outcome.failure = QStringLiteral("Gagal memuat bibliografi: ") + textFormOf(error);
-        logLine(QStringLiteral("Error fetching bibliographies: ") + *outcome.failure);
+        outcome.failure =
+            QStringLiteral("Gagal memuat bibliografi: ") + ReplyTexts::failureSentence(error);
+        logLine(QStringLiteral("Error fetching bibliographies: ") + textFormOf(error));
     }
     outcome.endedAt = ++m_readerFetchesEnded;
     co_return outcome;

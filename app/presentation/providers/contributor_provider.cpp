@@ -2,6 +2,7 @@
 
 #include "core/async/fire_and_forget.h"
 #include "core/errors/app_exception.h"
+#include "data/repositories/reply_texts.h"
 #include "presentation/providers/session_ticket.h"
 
 #include <QPointer>
@@ -24,9 +25,9 @@ QCoro::Task<void> ContributorProvider::fetchContributors() {
     try {
         loaded = co_await m_repository.getContributors();
     } catch (const std::exception& error) {
-        failure = textFormOf(error);
+        failure = ReplyTexts::failureSentence(error);
     } catch (...) {
-        failure = QStringLiteral("Exception: Failed to load book contributors");
+        failure = QStringLiteral("Gagal memuat kontributor.");
     }
     if (!self) {
         co_return;

@@ -2,6 +2,7 @@
 
 #include "core/errors/app_exception.h"
 #include "core/storage/preferences.h"
+#include "data/repositories/reply_texts.h"
 #include "presentation/providers/session_ticket.h"
 
 #include <QDebug>
@@ -63,7 +64,7 @@ void UserProvider::beginFailingOperation() {
 }
 
 void UserProvider::endFailedOperation(const std::exception& error) {
-    m_errorMessage = textFormOf(error);
+    m_errorMessage = ReplyTexts::failureSentence(error);
     --m_loadsUnderWay;
     notifyListeners();
 }
@@ -81,7 +82,7 @@ QCoro::Task<> UserProvider::fetchUserDetail(QString userId) {
     } catch (const std::exception& error) {
         if (!ticket.isSuperseded()) {
             m_userDetail.reset();
-            m_errorMessage = textFormOf(error);
+            m_errorMessage = ReplyTexts::failureSentence(error);
         }
     }
     setLoading(false);
@@ -114,7 +115,8 @@ QCoro::Task<> UserProvider::getUserPasswordCheck(QString userId) {
     try {
         m_userCheckPass = co_await repository.getUserPass(userId);
     } catch (const std::exception& error) {
-        throw AppException(QStringLiteral("Gagal cek password user: ") + textFormOf(error));
+        throw AppException(
+            ReplyTexts::failureSentenceAfter(QStringLiteral("Gagal cek password user: "), error));
     }
     notifyListeners();
 }

@@ -5,6 +5,7 @@
 #include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
+#include "data/repositories/reply_texts.h"
 #include "features/book/widgets/card_page_guard.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/book_provider.h"
@@ -37,7 +38,7 @@ QCoro::Task<void> BookCard::_openBook(QPointer<BookCard> self, BookModel book) {
     try {
         co_await books.startOrResumeBookSession(book.bookId);
     } catch (const std::exception& error) {
-        failure = textFormOf(error);
+        failure = ReplyTexts::failureSentence(error);
     }
     if (self) {
         self->m_busy = false;

@@ -5,6 +5,7 @@
 #include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
+#include "data/repositories/reply_texts.h"
 #include "features/book/widgets/book_cover_image.h"
 #include "features/book/widgets/card_page_guard.h"
 #include "presentation/providers/book_provider.h"
@@ -138,7 +139,8 @@ QCoro::Task<void> LastReadCard::_continueReading(QPointer<LastReadCard> self, Bo
     } catch (const std::exception& error) {
         qWarning().noquote() << "Gagal menyinkronkan sesi: " + textFormOf(error);
         if (QWidget* page = guard.page()) {
-            showSnackBar(page, QStringLiteral("Gagal melanjutkan sesi: ") + textFormOf(error));
+            showSnackBar(page, ReplyTexts::failureSentenceAfter(
+                                   QStringLiteral("Gagal melanjutkan sesi: "), error));
         }
     }
     if (self) {

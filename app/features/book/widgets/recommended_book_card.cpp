@@ -5,6 +5,7 @@
 #include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
+#include "data/repositories/reply_texts.h"
 #include "features/book/widgets/book_card_box.h"
 #include "features/book/widgets/book_cover_image.h"
 #include "features/book/widgets/card_page_guard.h"
@@ -79,7 +80,7 @@ QCoro::Task<void> RecommendedBookCard::_openBook(QPointer<RecommendedBookCard> s
     } catch (const std::exception& error) {
         qWarning().noquote() << "Error saat 'Start or Resume': " + textFormOf(error);
         if (QWidget* page = guard.page()) {
-            showSnackBar(page, textFormOf(error));
+            showSnackBar(page, ReplyTexts::failureSentence(error));
         }
     }
     if (self) {

@@ -5,6 +5,7 @@
 #include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
+#include "data/repositories/reply_texts.h"
 #include "features/search/widgets/filter_chip.h"
 #include "features/search/widgets/search_hit_card.h"
 #include "presentation/providers/auth_provider.h"
@@ -244,11 +245,10 @@ QCoro::Task<void> SearchView::openBook(QPointer<SearchView> self, BookModel book
     try {
         co_await books->startOrResumeBookSession(book.bookId);
     } catch (const std::exception& error) {
-        const QString text = textFormOf(error);
         qWarning().noquote() << QStringLiteral("Error saat 'Start or Resume' dari pencarian: ") +
-                                    text;
+                                    textFormOf(error);
         if (self && Navigator::of(self) && Navigator::of(self)->contains(self)) {
-            showSnackBar(self, text);
+            showSnackBar(self, ReplyTexts::failureSentence(error));
         }
         co_return;
     }

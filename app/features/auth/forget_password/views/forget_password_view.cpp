@@ -5,6 +5,7 @@
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
 #include "data/models/auth_exceptions.h"
+#include "data/repositories/reply_texts.h"
 #include "features/auth/sign_in/views/device_list_view.h"
 #include "features/auth/widgets/auth_message_colors.h"
 #include "features/auth/widgets/otp_code_sender.h"
@@ -158,10 +159,11 @@ void ForgetPasswordView::refresh() {
 
 QCoro::Task<void> ForgetPasswordView::_sendOtp(bool checkNumber) {
     // Also a resend: the countdown starts again at 300.
-    co_await sendOtpCode(m_steps, m_auth, checkNumber, kSentPrefix,
-                         {&AuthProvider::sendForgotPasswordOtp,
-                          [](const std::exception& error) { return textWithoutPrefix(error); },
-                          std::nullopt});
+    co_await sendOtpCode(
+        m_steps, m_auth, checkNumber, kSentPrefix,
+        {&AuthProvider::sendForgotPasswordOtp,
+         [](const std::exception& error) { return ReplyTexts::failureSentence(error); },
+         std::nullopt});
 }
 
 QCoro::Task<void> ForgetPasswordView::_verifyOtpAndProceed() {
@@ -184,7 +186,7 @@ QCoro::Task<void> ForgetPasswordView::_verifyOtpAndProceed() {
         // As at the code sign-in: the student signs one device out and tries again.
         deviceLimit = true;
     } catch (const std::exception& error) {
-        failure = textWithoutPrefix(error);
+        failure = ReplyTexts::failureSentence(error);
     }
     // From here a session is open on the service until it is ended.
     const bool sessionOpened = user.has_value();
@@ -242,7 +244,7 @@ QCoro::Task<void> ForgetPasswordView::_submit() {
     try {
         co_await users->updatePassword(userUuid, confirmation, true, newPassword);
     } catch (const std::exception& error) {
-        failure = textFormOf(error).remove(QStringLiteral("Exception: "));
+        failure = ReplyTexts::failureSentence(error);
     }
     if (!self) {
         co_return;

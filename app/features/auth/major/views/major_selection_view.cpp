@@ -5,6 +5,7 @@
 #include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
+#include "data/repositories/reply_texts.h"
 #include "features/auth/widgets/auth_message_colors.h"
 #include "features/auth/widgets/back_title_column.h"
 #include "features/auth/widgets/major_dropdown.h"
@@ -114,12 +115,12 @@ QCoro::Task<void> MajorSelectionView::_submitMajor() {
             Navigator::of(self)->pushNamedAndRemoveAll(AppRoutes::main);
         }
     } catch (const std::exception& error) {
-        failure = textFormOf(error);
+        failure = ReplyTexts::failureSentenceAfter(kFailurePrefix, error);
     }
     if (failure) {
         qWarning().noquote() << QStringLiteral("❌ Gagal memperbarui jurusan:") << *failure;
         if (self && self->isMounted()) {
-            showSnackBar(self, kFailurePrefix + *failure, authErrorColor());
+            showSnackBar(self, *failure, authErrorColor());
         }
     }
     if (self && self->isMounted()) {

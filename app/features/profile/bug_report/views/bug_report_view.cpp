@@ -3,6 +3,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
+#include "data/repositories/reply_texts.h"
 #include "features/profile/account_pages/account_page_styles.h"
 #include "features/profile/bug_report/widgets/report_text_area.h"
 #include "presentation/providers/user_provider.h"
@@ -60,14 +61,14 @@ QCoro::Task<void> BugReportView::_sendReport() {
     try {
         co_await provider->sendBugReport(report);
     } catch (const std::exception& error) {
-        failure = textFormOf(error);
+        failure = ReplyTexts::failureSentenceAfter(kFailurePrefix, error);
     }
     if (!self || !self->isShown()) {
         co_return;
     }
     if (failure) {
         // The text stays in the field for another try.
-        showSnackBar(self, kFailurePrefix + *failure);
+        showSnackBar(self, *failure);
         co_return;
     }
     showSnackBar(self, kSentText);

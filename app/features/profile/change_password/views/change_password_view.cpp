@@ -3,6 +3,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
+#include "data/repositories/reply_texts.h"
 #include "features/profile/account_pages/loading_switch.h"
 #include "presentation/providers/user_provider.h"
 #include "presentation/widgets/custom_input_field.h"
@@ -25,11 +26,6 @@ CustomInputField::Validator required(QString emptyText) {
         }
         return std::nullopt;
     };
-}
-
-// The service's own words: every "Exception: " of the nested failure texts removed.
-QString withoutExceptionPrefixes(QString text) {
-    return text.remove(QStringLiteral("Exception: "));
 }
 
 } // namespace
@@ -58,7 +54,7 @@ QCoro::Task<void> ChangePasswordView::_checkPassword() {
     try {
         co_await provider->getUserPasswordCheck(m_user.userId);
     } catch (const std::exception& error) {
-        failure = textFormOf(error);
+        failure = ReplyTexts::failureSentence(error);
     }
     if (!self || !provider) {
         co_return;
@@ -180,7 +176,7 @@ QCoro::Task<void> ChangePasswordView::_save() {
         co_await provider->updatePassword(m_user.userUuid, confirmation, false, newPassword,
                                           oldPassword);
     } catch (const std::exception& error) {
-        failure = withoutExceptionPrefixes(textFormOf(error));
+        failure = ReplyTexts::failureSentence(error);
     }
     if (!self) {
         co_return;

@@ -4,6 +4,7 @@
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
 #include "data/models/auth_exceptions.h"
+#include "data/repositories/reply_texts.h"
 #include "features/auth/widgets/phone_number_field.h"
 #include "features/profile/account_pages/account_page_styles.h"
 #include "features/profile/change_whatsapp_number/views/change_whatsapp_number_view.h"
@@ -98,12 +99,12 @@ QCoro::Task<void> OtpVerificationView::_resendOtp() {
     try {
         co_await auth->sendOtp(PhoneNumberField::phoneNumberOf(m_numberText), signedInUuid(*auth));
     } catch (const std::exception& error) {
-        failure = textFormOf(error);
+        failure = ReplyTexts::failureSentenceAfter(kResendFailurePrefix, error);
     }
     if (!self || !self->isShown()) {
         co_return;
     }
-    showSnackBar(self, failure ? kResendFailurePrefix + *failure : kResentText);
+    showSnackBar(self, failure.value_or(kResentText));
 }
 
 QCoro::Task<void> OtpVerificationView::_verifyOtp() {
@@ -124,7 +125,7 @@ QCoro::Task<void> OtpVerificationView::_verifyOtp() {
     } catch (const InvalidOtpException&) {
         failure = kInvalidCodeText;
     } catch (const std::exception& error) {
-        failure = kVerifyFailurePrefix + textFormOf(error);
+        failure = ReplyTexts::failureSentenceAfter(kVerifyFailurePrefix, error);
     }
     if (!self || !self->isShown()) {
         co_return;
