@@ -480,15 +480,20 @@ private slots:
         QTRY_COMPARE(provider.submissions().size(), 2);
         settle();
         const ExamSubmissionModel passed = provider.submissions().first();
-        awaitTask(provider.deleteSubmission(passed.examSubmissionUuid));
+        QCOMPARE(awaitTask(provider.deleteSubmission(passed.examSubmissionUuid)),
+                 std::optional<QString>());
         QVERIFY(!provider.errorMessage().has_value());
         QTRY_COMPARE(provider.submissions().size(), 1);
         settle();
 
-        awaitTask(provider.deleteSubmission(passed.examSubmissionUuid));
+        // The failure goes to the caller; the reload that follows leaves it alone and the lists
+        // it loads fine say nothing.
         QCOMPARE(
-            provider.errorMessage(),
+            awaitTask(provider.deleteSubmission(passed.examSubmissionUuid)),
             std::optional<QString>("Gagal menghapus riwayat: Data yang diminta tidak ditemukan."));
+        settle();
+        QVERIFY(!provider.errorMessage().has_value());
+        QCOMPARE(provider.submissions().size(), 1);
     }
 
     // Replies the development service never gives.

@@ -1,6 +1,7 @@
 // The exam list page against the development service: its sections and their cards, the
 // graded-try rule, deleting a result from its card, and the error and empty views.
 #include "core/routes/app_routes.h"
+#include "core/ui/snack_bar_host.h"
 #include "features/exam/exam_list/graded_submissions.h"
 #include "features/exam/exam_list/views/main_exam_view.h"
 #include "presentation/providers/exam_provider.h"
@@ -13,6 +14,8 @@
 #include "presentation/widgets/pull_to_refresh_area.h"
 #include "presentation/widgets/retry_message_view.h"
 #include "support/await_task.h"
+#include "support/client_requests.h"
+#include "support/fault_proxy.h"
 #include "support/screenshot.h"
 #include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
@@ -77,6 +80,7 @@ class ExamListPageTest : public QObject {
     Q_OBJECT
 
     SignInFixture fixture;
+    std::unique_ptr<FaultProxy> m_proxy;
 
     MainExamView* openExamList() {
         if (!fixture.openSignInPage()) {
@@ -103,6 +107,8 @@ private Q_SLOTS:
     }
     void cleanup() {
         fixture.close();
+        fixture.proxy = nullptr;
+        m_proxy.reset();
         // Each test signs in from a new device; the two-device limit must not refuse the next.
         if (fixture.service) {
             fixture.service->revokeAllSessions();
@@ -173,6 +179,56 @@ private Q_SLOTS:
         press(dialog->confirmButton());
         QTRY_COMPARE(cardNames(section(page, QStringLiteral("Sudah dikerjakan"))),
                      QStringList{"Try Out Basis Data"});
+    }
+
+    // A delete the service turns down is said on the window, and the reload it starts does not
+    // wipe the sentence; the card stays, as the service still holds the try.
+    void aFailedDeleteSaysWhyAndKeepsTheCard_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not found")
+            << 404 << "Gagal menghapus riwayat: Data yang diminta tidak ditemukan.";
+        QTest::newRow("service error")
+            << 500
+            << "Gagal menghapus riwayat: Layanan sedang bermasalah. Coba lagi beberapa saat lagi.";
+    }
+    void aFailedDeleteSaysWhyAndKeepsTheCard() {
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        m_proxy = std::make_unique<FaultProxy>();
+        QVERIFY(m_proxy->start(*fixture.service));
+        fixture.proxy = m_proxy.get();
+        MainExamView* page = openExamList();
+        QVERIFY(page);
+        const QString done = QStringLiteral("Sudah dikerjakan");
+        // The service is shared by the tests: an earlier one may have deleted a result.
+        QTRY_VERIFY(section(page, done) && !section(page, done)->cards().isEmpty());
+        QTRY_VERIFY(!fixture.harness->state().read<ExamProvider>().isLoading());
+        const QStringList before = cardNames(section(page, done));
+        m_proxy->add(FaultRule::answer("DELETE", "/api/exam-submission/delete/*", status,
+                                       R"({"message":"Submission tidak dapat dihapus"})"));
+
+        auto* card = qobject_cast<ExamCard*>(section(page, done)->cards().first());
+        card->menuButton()->menu()->actions().first()->trigger();
+        QTRY_VERIFY(fixture.harness->window()->findChild<AlertDialogWidget*>());
+        SnackBarHost& snackBars = fixture.harness->app().scope().snackBars();
+        QSignalSpy said(&snackBars, &SnackBarHost::shown);
+        const QString submissionsPath = QStringLiteral("/api/exam-submission/findByUserId/*");
+        const int loadsBefore = m_proxy->requestCount("GET", submissionsPath);
+        press(fixture.harness->window()->findChild<AlertDialogWidget*>()->confirmButton());
+        QTRY_COMPARE(said.count(), 1);
+        QCOMPARE(said.first().at(0).toString(), text);
+        QCOMPARE(said.first().at(1).value<QColor>(), QColor(0xFFF44336));
+        QCOMPARE(m_proxy->requestCount("DELETE", "/api/exam-submission/delete/*"), 1);
+
+        // The reload after it ends with the lists as the service holds them, the sentence still
+        // on screen and no list failure in its place.
+        QTRY_VERIFY(m_proxy->requestCount("GET", submissionsPath) > loadsBefore);
+        QVERIFY(waitClientQuiet());
+        QTRY_VERIFY(!fixture.harness->state().read<ExamProvider>().isLoading());
+        QVERIFY(!fixture.harness->state().read<ExamProvider>().errorMessage().has_value());
+        QTRY_COMPARE(cardNames(section(page, done)), before);
+        QCOMPARE(snackBars.currentText(), text);
     }
 
     void aLoadFailureSaysWhyAndOffersARetry() {

@@ -430,19 +430,26 @@ int ExamProvider::secondsUntil(const QDateTime& end, const QDateTime& now) {
     return seconds > 0 ? static_cast<int>(qMin<qint64>(seconds, INT_MAX)) : 0;
 }
 
-QCoro::Task<void> ExamProvider::deleteSubmission(QString examSubmissionUuid) {
+QCoro::Task<std::optional<QString>> ExamProvider::deleteSubmission(QString examSubmissionUuid) {
+    const QPointer<ExamProvider> self(this);
     m_isLoading = true;
     notifyListeners();
+    std::optional<QString> failure;
     try {
         co_await m_repository.deleteSubmission(examSubmissionUuid);
-        m_errorMessage.reset();
     } catch (const std::exception& error) {
-        m_errorMessage =
-            QStringLiteral("Gagal menghapus riwayat: ") + ReplyTexts::failureSentence(error);
+        // The reload below would replace it in `errorMessage`: the caller says it.
+        failure = ReplyTexts::failureSentenceAfter(kDeleteFailedText, error);
+        qInfo().noquote() << QStringLiteral("❌ ") + textFormOf(error);
     }
-    fireAndForget(fetchAllExams());
+    if (!self) {
+        co_return failure;
+    }
     m_isLoading = false;
     notifyListeners();
+    // Also after a failure: the try may have gone on the service all the same.
+    fireAndForget(fetchAllExams());
+    co_return failure;
 }
 
 void ExamProvider::resetDataExam() {

@@ -47,6 +47,7 @@ public:
         "Jawaban Anda belum terkirim. Periksa koneksi internet Anda lalu coba lagi.");
     static inline const QString kNoQuestionsText =
         QStringLiteral("Latihan ini belum memiliki soal.");
+    static inline const QString kDeleteFailedText = QStringLiteral("Gagal menghapus riwayat: ");
 
     // Where the exam page's try stands; the page follows it, not the lists' loading flag.
     enum class TryPhase {
@@ -120,7 +121,9 @@ public:
     // Whole seconds from `now` to `end`, rounded toward zero; 0 once `end` has passed.
     static int secondsUntil(const QDateTime& end, const QDateTime& now);
 
-    QCoro::Task<void> deleteSubmission(QString examSubmissionUuid);
+    // Deletes a past try and reloads the lists. Completes with the sentence that says why the
+    // delete failed, none when it succeeded; the lists' own `errorMessage` is left to them.
+    QCoro::Task<std::optional<QString>> deleteSubmission(QString examSubmissionUuid);
 
     // Empties the lists, the review data and the state of the exam page.
     void resetDataExam();

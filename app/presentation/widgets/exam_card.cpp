@@ -4,6 +4,7 @@
 #include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/navigator.h"
+#include "core/ui/snack_bar_host.h"
 #include "presentation/providers/exam_provider.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/alert_dialog_widget.h"
@@ -46,6 +47,15 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+// The reload after the delete rebuilds the cards, so a failure is said on the window.
+QCoro::Task<void> deleteAndSayFailure(QPointer<AppScope> scope, QString submissionUuid) {
+    const std::optional<QString> failure =
+        co_await scope->state().read<ExamProvider>().deleteSubmission(submissionUuid);
+    if (failure && scope) {
+        showSnackBar(scope, *failure, kFailRed);
+    }
 }
 
 QIcon threeDots(const QColor& colour) {
@@ -271,7 +281,7 @@ void ExamCard::confirmDelete() {
     auto* dialog = new AlertDialogWidget(
         [guard, scopeGuard, uuid] {
             if (scopeGuard) {
-                fireAndForget(scopeGuard->state().read<ExamProvider>().deleteSubmission(uuid));
+                fireAndForget(deleteAndSayFailure(scopeGuard, uuid));
             }
             if (guard) {
                 guard->pop();
