@@ -5,6 +5,7 @@
 #include "core/ui/window_close_delay.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/book_provider.h"
+#include "presentation/providers/exam_provider.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/themes/theme_applier.h"
 #include "presentation/themes/theme_notifier.h"
@@ -20,6 +21,33 @@
 #include <QVBoxLayout>
 
 namespace velora {
+
+namespace {
+
+bool hasUnsavedProgress(AppScope& scope) {
+    return scope.state().isCreated<BookProvider>() &&
+           scope.state().read<BookProvider>().hasUnsavedProgress();
+}
+
+bool hasAnswersToDeliver(AppScope& scope) {
+    return scope.state().isCreated<ExamProvider>() &&
+           scope.state().read<ExamProvider>().hasAnswersToDeliver();
+}
+
+QCoro::Task<void> saveProgress(AppScope& scope) {
+    if (hasUnsavedProgress(scope)) {
+        co_await scope.state().read<BookProvider>().flushPendingProgress();
+    }
+}
+
+QCoro::Task<void> deliverAnswers(AppScope& scope) {
+    if (hasAnswersToDeliver(scope)) {
+        // Whether or not all arrived within the bounded wait, the window goes after it.
+        (void)co_await scope.state().read<ExamProvider>().deliverAnswers();
+    }
+}
+
+} // namespace
 
 MyApp::MyApp(NavigatorKey& key, std::unique_ptr<StateHost> state, QWidget* parent)
     : QWidget(parent)
@@ -46,16 +74,17 @@ MyApp::MyApp(NavigatorKey& key, std::unique_ptr<StateHost> state, QWidget* paren
         }
     });
 
-    // A page turned just before quitting is saved before the window goes (bounded wait).
+    // A page turned or an answer chosen just before quitting reaches the service before the
+    // window goes; each wait is bounded, so the window closes also without the service.
     AppScope* scope = m_scope;
     new WindowCloseDelay(
-        this,
-        [scope] {
-            return scope->state().isCreated<BookProvider>() &&
-                   scope->state().read<BookProvider>().hasUnsavedProgress();
-        },
+        this, [scope] { return hasUnsavedProgress(*scope) || hasAnswersToDeliver(*scope); },
         [scope]() -> QCoro::Task<void> {
-            co_await scope->state().read<BookProvider>().flushPendingProgress();
+            // Both go out together: the close waits for the longer of the two, not their sum.
+            QCoro::Task<void> progress = saveProgress(*scope);
+            QCoro::Task<void> answers = deliverAnswers(*scope);
+            co_await std::move(progress);
+            co_await std::move(answers);
         });
     m_focusRing = new FocusRing(this);
 

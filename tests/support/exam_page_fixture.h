@@ -8,6 +8,7 @@
 #include "presentation/providers/exam_provider.h"
 #include "support/app_harness.h"
 #include "support/await_task.h"
+#include "support/fault_proxy.h"
 #include "support/manual_exam_clock.h"
 
 #include <QTest>
@@ -19,8 +20,10 @@ namespace velora::test {
 // student, on a plain page from which the exam page is opened as the exam card opens it.
 class ExamPageFixture {
 public:
-    // `dataDir` replaces the demo data when given.
-    bool open(QSize windowSize = QSize(1280, 800), const QString& dataDir = QString()) {
+    // `dataDir` replaces the demo data when given; with `throughProxy` the client reaches the
+    // service through `proxy`, whose rules the test sets.
+    bool open(QSize windowSize = QSize(1280, 800), const QString& dataDir = QString(),
+              bool throughProxy = false) {
         DeviceInfo::setSource([] { return DeviceInfo{"PC-EXAM", "Linux"}; });
         service = std::make_unique<dev::DevService>();
         if (!dataDir.isEmpty()) {
@@ -29,10 +32,16 @@ public:
         if (!service->start()) {
             return false;
         }
-        harness =
-            std::make_unique<AppHarness>(AppConfig{service->baseUrl(), service->apiKey(),
-                                                   service->storageUrl(), service->ipEchoUrl()},
-                                         windowSize);
+        AppConfig config{service->baseUrl(), service->apiKey(), service->storageUrl(),
+                         service->ipEchoUrl()};
+        if (throughProxy) {
+            proxy = std::make_unique<FaultProxy>();
+            if (!proxy->start(*service)) {
+                return false;
+            }
+            config = proxy->config(*service);
+        }
+        harness = std::make_unique<AppHarness>(config, windowSize);
         AuthProvider& auth = harness->auth();
         awaitTask(auth.getDeviceId());
         awaitTask(auth.getIPAddress());
@@ -58,6 +67,7 @@ public:
         }
         harness.reset();
         clock.reset();
+        proxy.reset();
         service.reset();
         DeviceInfo::setSource({});
     }
@@ -110,6 +120,7 @@ public:
     }
 
     std::unique_ptr<dev::DevService> service;
+    std::unique_ptr<FaultProxy> proxy;
     std::unique_ptr<AppHarness> harness;
     std::unique_ptr<ManualExamClock> clock;
 };

@@ -407,6 +407,69 @@ private slots:
         QCOMPARE(selectedLetters(question()), QStringList());
     }
 
+    bool reopenThroughProxy() {
+        fixture.close();
+        return fixture.open(QSize(1280, 800), QString(), true);
+    }
+
+    // Closing the window with an answer the service does not hold yet holds the close until
+    // the answer has gone out; without the service the window still goes after the bounded
+    // wait.
+    void quittingDeliversTheAnswerOnScreen_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("the service answers") << "answers" << 1;
+        QTest::newRow("the service refuses connections") << "refuses" << 0;
+        QTest::newRow("the service keeps silent") << "silent" << 0;
+    }
+    void quittingDeliversTheAnswerOnScreen() {
+        QFETCH(QString, service);
+        QFETCH(int, stored);
+        QVERIFY(reopenThroughProxy());
+        QVERIFY(openNewTry());
+        const QString submissionId = QString::number(exams().activeSession()->examSubmissionId);
+        press(question()->optionCards().at(1));
+        QTRY_COMPARE(selectedLetters(question()), QStringList{"B."});
+        QVERIFY(exams().hasAnswersToDeliver());
+        FaultProxy& proxy = *fixture.proxy;
+        if (service == "refuses") {
+            QVERIFY(proxy.setRefusing(true));
+        } else if (service == "silent") {
+            proxy.add(FaultRule::holdRequest("POST", "/api/exam-attempt/create"));
+        }
+        if (service != "answers") {
+            exams().setDeliveryTimeLimitMs(300);
+        }
+
+        QWidget* window = fixture.harness->window();
+        QVERIFY(window->isVisible());
+        window->close();
+        QVERIFY(window->isVisible()); // held
+        window->close();              // a second close waits with the first
+        QVERIFY(window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 15000);
+
+        proxy.clearRules();
+        QVERIFY(proxy.setRefusing(false));
+        const QList<ExamAttemptModel> attempts = attemptsOnService(submissionId);
+        QCOMPARE(attempts.size(), stored);
+        if (stored > 0) {
+            QCOMPARE(attempts.first().selectedOption, QString("OPTION_2"));
+        }
+    }
+
+    // Nothing held: the window closes at once.
+    void quittingWithEveryAnswerDeliveredIsNotHeld() {
+        QVERIFY(openNewTry());
+        press(question()->optionCards().at(1));
+        press(question()->forwardButton());
+        QTRY_VERIFY(showsQuestion(1));
+        QTRY_VERIFY(!exams().hasAnswersToDeliver());
+        QWidget* window = fixture.harness->window();
+        window->close();
+        QVERIFY(!window->isVisible());
+    }
+
     // Options that read alike without their markup, and one that is only a picture, are
     // chosen and shown one by one.
     void optionsAreToldApartByTheirField() {

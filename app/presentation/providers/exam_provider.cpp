@@ -779,6 +779,11 @@ QCoro::Task<bool> ExamProvider::deliverAnswers() {
     co_return self&& m_undelivered.isEmpty() && m_sendsUnderWay.isEmpty();
 }
 
+bool ExamProvider::hasAnswersToDeliver() const {
+    return m_activeSubmission && !m_isFinished && !isPastSessionEnd() &&
+           (!m_undelivered.isEmpty() || isSending());
+}
+
 void ExamProvider::finishExam() {
     if (m_isFinalizing || m_isFinished) {
         qInfo().noquote() << QStringLiteral("Penyelesaian ujian sedang berjalan.");

@@ -151,6 +151,9 @@ public:
     // Questions whose answer or doubt mark has not reached the service.
     const QSet<QString>& undeliveredQuestionIds() const { return m_undelivered; }
     bool isSending() const { return !m_sendsUnderWay.isEmpty(); }
+    // The open try has answers or doubt marks the service does not hold yet, or sends of them
+    // are under way; none once the try is finished or its session has ended.
+    bool hasAnswersToDeliver() const;
 
     // Delivers the answers, closes the try and submits it, and reloads the lists; does nothing
     // while a finish runs or once the try is finished.
