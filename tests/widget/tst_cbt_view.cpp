@@ -4,6 +4,7 @@
 #include "core/ui/snack_bar_host.h"
 #include "features/exam/cbt/views/cbt_question_list_view.h"
 #include "features/exam/cbt/views/cbt_question_view.h"
+#include "features/exam/cbt/views/finish_failure_notice.h"
 #include "features/exam/gamification/views/completion_badge.h"
 #include "features/exam/gamification/views/gamification_view.h"
 #include "features/exam/widgets/doubt_toggle.h"
@@ -27,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -468,6 +470,63 @@ private slots:
         QWidget* window = fixture.harness->window();
         window->close();
         QVERIFY(!window->isVisible());
+    }
+
+    // The finishing screen left before the service has answered: a failure is said on the
+    // window all the same, so the try is never taken for submitted; a success says nothing.
+    void aFinishLeftWhileItRunsStillSaysAFailure_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("the finish fails") << true;
+        QTest::newRow("the finish succeeds") << false;
+    }
+    void aFinishLeftWhileItRunsStillSaysAFailure() {
+        QFETCH(bool, fails);
+        QVERIFY(reopenThroughProxy());
+        QVERIFY(openNewTry());
+        const ExamSubmissionModel submission = submissionOnService();
+        if (fails) {
+            // The try is gone from the service: closing it can only fail.
+            awaitTask(fixture.repository().deleteSubmission(submission.examSubmissionUuid));
+        }
+        FaultProxy& proxy = *fixture.proxy;
+        proxy.add(FaultRule::holdRequest("PUT", "/api/exam-session/update/*").once());
+        press(question()->drawerButton());
+        press(question()->drawerGrid()->boxes().at(4));
+        QTRY_VERIFY(showsQuestion(4));
+        press(question()->forwardButton());
+        QTRY_VERIFY(page->questionListView());
+        press(page->questionListView()->finishButton());
+        QTRY_COMPARE(fixture.harness->navigator().topKind(), RouteKind::Dialog);
+        press(fixture.harness->top()->findChild<AlertDialogWidget*>()->confirmButton());
+        QTRY_COMPARE(proxy.heldRequestCount(), 1);
+        QTRY_VERIFY(page->statusView() && page->statusView()->text() == CbtView::kFinishingText);
+
+        press(page->statusAppBar()->leadingButton());
+        QTRY_VERIFY(!page);
+        QCOMPARE(fixture.harness->navigator().routeNames(), QStringList{"/home"});
+        SnackBarHost& snackBars = fixture.harness->app().scope().snackBars();
+        QSignalSpy said(&snackBars, &SnackBarHost::shown);
+        proxy.releaseRequests();
+        if (fails) {
+            QTRY_COMPARE(said.count(), 1);
+            QCOMPARE(said.first().at(0).toString(),
+                     QString("Gagal menyelesaikan ujian: Data yang diminta tidak ditemukan."));
+            QCOMPARE(said.first().at(1).value<QColor>(), CbtView::kFailureRed);
+            QVERIFY(!exams().isFinished());
+        } else {
+            QTRY_VERIFY(exams().isFinished());
+            QVERIFY(waitClientQuiet());
+            QCOMPARE(said.count(), 0);
+            bool graded = false;
+            for (const ExamSubmissionModel& held :
+                 awaitTask(fixture.repository().getExamSubmissions("1"))) {
+                graded |= held.examSubmissionId == submission.examSubmissionId && held.isGraded();
+            }
+            QVERIFY(graded);
+        }
+        // Once the finish is over nothing follows it any more: a later visit's finish is its
+        // own page's to report.
+        QTRY_VERIFY(!fixture.harness->navigator().findChild<FinishFailureNotice*>());
     }
 
     // Options that read alike without their markup, and one that is only a picture, are

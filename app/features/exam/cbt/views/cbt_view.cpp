@@ -7,6 +7,7 @@
 #include "core/ui/snack_bar_host.h"
 #include "features/exam/cbt/views/cbt_question_list_view.h"
 #include "features/exam/cbt/views/cbt_question_view.h"
+#include "features/exam/cbt/views/finish_failure_notice.h"
 #include "features/exam/gamification/views/gamification_view.h"
 #include "presentation/providers/exam_provider.h"
 #include "presentation/themes/app_theme.h"
@@ -53,6 +54,9 @@ void CbtView::_onFirstFrame() {
     m_provider = &AppScope::read<ExamProvider>(this);
     connect(m_provider, &ExamProvider::changed, this, &CbtView::scheduleRender);
     connect(m_provider, &ExamProvider::finishFailed, this, &CbtView::_onFinishFailed);
+    if (Navigator* navigator = Navigator::of(this)) {
+        connect(navigator, &Navigator::stackChanged, this, &CbtView::_onStackChanged);
+    }
     const RouteSettings* settings = Navigator::settingsOf(this);
     const auto* arguments =
         settings ? AppRoutes::argumentAs<AppRoutes::ArgumentMap>(settings->argument) : nullptr;
@@ -144,6 +148,16 @@ void CbtView::_onFinishFailed(const QString& text) {
     }
     m_ticksSinceFailure = 0;
     showSnackBar(this, text, kFailureRed);
+}
+
+void CbtView::_onStackChanged() {
+    Navigator* navigator = Navigator::of(this);
+    if (m_leftStack || !navigator || !m_provider || isMounted()) {
+        return;
+    }
+    // Off the stack the page hears nothing more; a finish still running reports to the window.
+    m_leftStack = true;
+    FinishFailureNotice::follow(*m_provider, *navigator);
 }
 
 void CbtView::_showSummary(bool show) {

@@ -23,7 +23,8 @@ class RetryMessageView;
 // exam after its first frame and follows the try's own phase (preparing, answering, finishing,
 // finished), never the exam lists' loading flag. The clock shows the session's end minus now on
 // every beat; at zero the finish runs once, and a finish that fails then is retried every few
-// beats and by a button. The title bar with its close button is always there.
+// beats and by a button. The title bar with its close button is always there; a finish still
+// running when the page is left says a failure on the window.
 class CbtView : public QWidget {
     Q_OBJECT
 public:
@@ -67,6 +68,7 @@ private:
     QCoro::Task<void> _leave();
     void _close();
     void _onFinishFailed(const QString& text);
+    void _onStackChanged();
     bool isMounted() const;
     void holdTicks();
     void releaseTicks();
@@ -87,6 +89,7 @@ private:
     int m_ticksSinceFailure = 0;
     bool m_leaving = false;
     bool m_leaveFailed = false;
+    bool m_leftStack = false;
     bool m_renderPending = false;
     Shown m_shown = Shown::Nothing;
     QString m_statusKey;
