@@ -135,6 +135,8 @@ private slots:
         QVERIFY(m_provider->termAndConditions().isEmpty());
         QVERIFY(!m_provider->isLoading());
         QVERIFY(!m_provider->errorMessage());
+        QVERIFY(!m_provider->userDetailFailure());
+        QVERIFY(!m_provider->notificationsFailure());
         QVERIFY(m_provider->notifications().isEmpty());
         QVERIFY(m_provider->readNotificationIds().isEmpty());
     }
@@ -152,17 +154,34 @@ private slots:
         QVERIFY(!m_provider->isLoading());
         QCOMPARE(m_provider->userDetail()->fullName, QStringLiteral("Siti"));
         QVERIFY(!m_provider->errorMessage());
+        QVERIFY(!m_provider->userDetailFailure());
 
-        // A later failure leaves no profile, and goes no further than the error text.
+        // A later failure for the same student keeps the profile and says why, and goes no
+        // further than the error text.
         m_repository->onFetchUserDetail = [](const QString&) -> UserDetailModel {
             throw AppException(QStringLiteral("Gagal memuat data pengguna: gone"));
         };
         awaitTask(m_provider->fetchUserDetail("42"));
         QCOMPARE(changes.count(), 4);
-        QVERIFY(!m_provider->userDetail());
+        QVERIFY(m_provider->userDetail());
+        QCOMPARE(m_provider->userDetail()->fullName, QStringLiteral("Siti"));
         QCOMPARE(m_provider->errorMessage(),
                  std::optional<QString>("Gagal memuat data pengguna: gone"));
+        QCOMPARE(m_provider->userDetailFailure(),
+                 std::optional<QString>("Gagal memuat data pengguna: gone"));
         QVERIFY(!m_provider->isLoading());
+
+        // Another student's failed load leaves no one's profile.
+        awaitTask(m_provider->fetchUserDetail("7"));
+        QVERIFY(!m_provider->userDetail());
+        QCOMPARE(m_provider->userDetailFailure(),
+                 std::optional<QString>("Gagal memuat data pengguna: gone"));
+
+        // A success ends the failure.
+        m_repository->onFetchUserDetail = [](const QString&) { return detail("Siti"); };
+        awaitTask(m_provider->fetchUserDetail("42"));
+        QVERIFY(m_provider->userDetail());
+        QVERIFY(!m_provider->userDetailFailure());
     }
 
     void readAndUnreadLists_data() {
@@ -255,6 +274,14 @@ private slots:
         QCOMPARE(m_provider->readNotificationIds(), QStringList{"B"});
         QCOMPARE(m_provider->errorMessage(),
                  std::optional<QString>("Gagal memuat data pengguna: x"));
+        // Said apart, so that the list is not taken for all there is.
+        QCOMPARE(m_provider->notificationsFailure(),
+                 std::optional<QString>("Gagal memuat daftar notifikasi: x"));
+
+        m_repository->onGetNotifications = [] { return notifications({"A"}); };
+        awaitTask(m_provider->fetchNotifications());
+        QVERIFY(!m_provider->notificationsFailure());
+        QCOMPARE(idsOf(m_provider->notifications()), QStringList{"A"});
     }
 
     void aLoadEndingDoesNotHideAnotherUnderWay() {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace velora;
 using namespace velora::test;
@@ -61,6 +62,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        fixture.service->releaseHeldReplies();
         fixture.close();
         log.reset();
     }
@@ -116,16 +118,58 @@ private Q_SLOTS:
         QCOMPARE(report.value("user_id").toString(), fixture.user().userId);
     }
 
-    void twoQuickPressesSendTwoReports() {
+    void aDoublePressSendsOneReport() {
         const int before = storedReports().size();
         write("Halaman kosong");
+        fixture.service->holdRepliesTo(kCreatePath);
         press(page->sendButton());
-        // Still enabled while the first report is on its way.
-        QVERIFY(page->sendButton()->isEnabled());
+        // Says it is on its way and takes no second press until the answer.
+        QCOMPARE(page->sendButton()->text(), QString("Mengirim..."));
+        QVERIFY(!page->sendButton()->isEnabled());
         press(page->sendButton());
-        QTRY_COMPARE(log->count("POST", kCreatePath), 2);
-        QTRY_COMPARE(storedReports().size(), before + 2);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.service->heldReplyCount(), 1, 30000);
+        fixture.service->releaseHeldReplies();
+        QTRY_COMPARE(fixture.snackBars().currentText(), QString("Laporan bug berhasil dikirim!"));
         QTRY_COMPARE(fixture.navigator().routeNames(), QStringList{"/main"});
+        QVERIFY(waitClientQuiet());
+        QCOMPARE(log->count("POST", kCreatePath), 1);
+        QCOMPARE(storedReports().size(), before + 1);
+    }
+
+    void theOutcomeIsSaidAfterThePageIsLeft_data() {
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("sent") << QString() << QString("Laporan bug berhasil dikirim!") << 1;
+        // A report in another student's name is refused by the service.
+        QTest::newRow("refused") << QString("2")
+                                 << QString(
+                                        "Gagal mengirim bug report: Akses ditolak oleh layanan.")
+                                 << 0;
+    }
+
+    void theOutcomeIsSaidAfterThePageIsLeft() {
+        QFETCH(QString, userId);
+        QFETCH(QString, said);
+        QFETCH(int, stored);
+        if (!userId.isEmpty()) {
+            fixture.navigator().pop();
+            UserModel other = fixture.user();
+            other.userId = userId;
+            page = fixture.open<BugReportView>("/profile/bugReport", other);
+            QVERIFY(page);
+        }
+        const int before = storedReports().size();
+        write("Gambar soal tidak muncul");
+        fixture.service->holdRepliesTo(kCreatePath);
+        press(page->sendButton());
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.service->heldReplyCount(), 1, 30000);
+        // The way out stays open while the report is on its way.
+        press(page->appBar()->leadingButton());
+        QTRY_COMPARE(fixture.navigator().routeNames(), QStringList{"/main"});
+        fixture.service->releaseHeldReplies();
+        QTRY_COMPARE(fixture.snackBars().currentText(), said);
+        QCOMPARE(storedReports().size(), before + stored);
     }
 
     void aRefusedReportKeepsTheTextAndThePage() {

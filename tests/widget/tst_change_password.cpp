@@ -4,6 +4,7 @@
 #include "features/profile/account_pages/loading_switch.h"
 #include "features/profile/change_password/views/change_password_view.h"
 #include "presentation/widgets/custom_input_field.h"
+#include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/themed_label.h"
 #include "support/account_pages_fixture.h"
@@ -13,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 using namespace velora;
 using namespace velora::test;
@@ -69,6 +71,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        fixture.service->releaseHeldReplies();
         fixture.close();
         log.reset();
         setPasswordHash(originalHash);
@@ -210,6 +213,38 @@ private Q_SLOTS:
         QVERIFY(page->saveButton()->isEnabled());
         QCOMPARE(page->newPasswordField()->text(), QString("abcdef"));
         QCOMPARE(account().passwordHash, originalHash);
+    }
+
+    void theOutcomeIsSaidAfterThePageIsLeft_data() {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("changed") << SignInFixture::kPassword << QString("Password berhasil diubah")
+                                 << true;
+        QTest::newRow("refused") << QString("bukanini")
+                                 << QString("Gagal mengubah password: The current password is "
+                                            "incorrect.")
+                                 << false;
+    }
+
+    void theOutcomeIsSaidAfterThePageIsLeft() {
+        QFETCH(QString, current);
+        QFETCH(QString, said);
+        QFETCH(bool, changed);
+        ChangePasswordView* page = openChecked(fixture.user());
+        QVERIFY(page);
+        fill(page->oldPasswordField(), current);
+        fill(page->newPasswordField(), "abcdef");
+        fill(page->confirmationField(), "abcdef");
+        fixture.service->holdRepliesTo(kUpdatePrefix);
+        press(page->saveButton());
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.service->heldReplyCount(), 1, 30000);
+        press(page->appBar()->leadingButton());
+        QTRY_COMPARE(fixture.navigator().routeNames(), QStringList{"/main"});
+        fixture.service->releaseHeldReplies();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.snackBars().currentText(), said, 30000);
+        QCOMPARE(updateRequests(), 1);
+        QCOMPARE(dev::PasswordHasher::verify("abcdef", account().passwordHash), changed);
     }
 
     void aFailedCheckEndsTheLoadingWithItsText() {

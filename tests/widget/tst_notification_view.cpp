@@ -7,8 +7,11 @@
 #include "features/notification/widgets/notification_card.h"
 #include "presentation/providers/user_provider.h"
 #include "presentation/widgets/pattern_app_bar.h"
+#include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/retry_message_view.h"
 #include "support/client_requests.h"
 #include "support/demo_data_folder.h"
+#include "support/fault_proxy.h"
 #include "support/main_shell_fixture.h"
 #include "support/ui_driving.h"
 
@@ -29,6 +32,17 @@ class NotificationViewTest : public QObject {
     Q_OBJECT
 
     MainShellFixture fixture;
+    std::unique_ptr<FaultProxy> proxy;
+
+    // Puts a proxy between the client and the service for the rest of the test.
+    FaultProxy* throughProxy() {
+        proxy = std::make_unique<FaultProxy>();
+        if (!proxy->start(*fixture.service)) {
+            return nullptr;
+        }
+        fixture.proxy = proxy.get();
+        return proxy.get();
+    }
 
     Navigator& navigator() const { return fixture.harness->navigator(); }
 
@@ -86,6 +100,8 @@ private Q_SLOTS:
     void cleanup() {
         QString error;
         QVERIFY2(fixture.reset(&error), qPrintable(error));
+        fixture.proxy = nullptr;
+        proxy.reset();
     }
 
     void listSplitsUnreadAndRead() {
@@ -145,6 +161,44 @@ private Q_SLOTS:
         QVERIFY(view->cards().isEmpty());
         fixture.close();
         QVERIFY2(fixture.startService(&error), qPrintable(error));
+    }
+
+    void aFailedLoadSaysSoAndRetries() {
+        FaultProxy* faults = throughProxy();
+        QVERIFY(faults);
+        const int rule = faults->add(FaultRule::answer("GET", "/api/notification/getAll", 503));
+        NotificationView* view = openList({});
+        QVERIFY(view);
+        QVERIFY(faults->ruleMatchCount(rule) > 0);
+        // Not an empty list: the failure in words, with a way to try again.
+        QVERIFY(view->cards().isEmpty());
+        QVERIFY(view->failureView() && view->failureView()->isVisible());
+        QCOMPARE(view->failureView()->text(),
+                 QStringLiteral("Gagal memuat daftar notifikasi: Layanan sedang bermasalah. Coba "
+                                "lagi beberapa saat lagi."));
+        QVERIFY(view->failureView()->retryButton());
+        faults->clearRules();
+        press(view->failureView()->retryButton());
+        QTRY_COMPARE(ids(view->cards()), QStringList({"1", "2", "3"}));
+        QVERIFY(!view->failureView());
+    }
+
+    void aFailedReloadKeepsTheListShown() {
+        FaultProxy* faults = throughProxy();
+        QVERIFY(faults);
+        NotificationView* first = openList({"2"});
+        QVERIFY(first);
+        press(first->appBar()->leadingButton());
+        QCOMPARE(navigator().routeNames(), QStringList{"/main"});
+        faults->add(FaultRule::answer("GET", "/api/notification/getAll", 503));
+        UserProvider& user = fixture.harness->state().read<UserProvider>();
+        QSignalSpy changes(&user, &UserProvider::changed);
+        navigator().pushNamed("/notification");
+        auto* view = qobject_cast<NotificationView*>(navigator().topPage());
+        QVERIFY(view);
+        QTRY_VERIFY(changes.count() >= 2 && !user.isLoading());
+        QVERIFY(view->failureView() && view->failureView()->isVisible());
+        QCOMPARE(ids(view->cards()), QStringList({"1", "3", "2r"}));
     }
 
     void detailPage_data() {

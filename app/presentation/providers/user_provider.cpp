@@ -78,25 +78,35 @@ QCoro::Task<> UserProvider::fetchUserDetail(QString userId) {
         if (!ticket.isStale()) {
             m_userDetail = std::move(detail);
             m_errorMessage.reset();
+            m_userDetailFailure.reset();
         }
     } catch (const std::exception& error) {
         if (!ticket.isSuperseded()) {
-            m_userDetail.reset();
+            // A failed reload keeps the same person's profile; someone else's is not shown.
+            if (m_userDetail && m_userDetail->userId != userId) {
+                m_userDetail.reset();
+            }
             m_errorMessage = ReplyTexts::failureSentence(error);
+            m_userDetailFailure = m_errorMessage;
         }
     }
     setLoading(false);
 }
 
 QCoro::Task<> UserProvider::fetchNotifications() {
+    const SessionTicket ticket;
     setLoading(true);
     UserRepository& repository = *m_repository;
     try {
         m_notifications = co_await repository.getNotifications();
         m_readNotificationIds = withoutRepeats(
             Preferences::instance().getStringList(kReadNotificationsKey).value_or(QStringList()));
-    } catch (const std::exception&) {
-        // Dropped: what was not replaced keeps its value, and no error text is set.
+        m_notificationsFailure.reset();
+    } catch (const std::exception& error) {
+        // The list already loaded stays; the shared error text is left to the other operations.
+        if (!ticket.isSuperseded()) {
+            m_notificationsFailure = ReplyTexts::failureSentence(error);
+        }
     }
     setLoading(false);
 }

@@ -39,6 +39,10 @@ public:
     // True while any of its loads is under way, so that one ending does not hide another.
     bool isLoading() const { return m_loadsUnderWay > 0; }
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    // Why the last profile or notification load failed; none once one succeeds. Kept apart from
+    // errorMessage() so that another operation cannot clear it while the page still shows it.
+    const std::optional<QString>& userDetailFailure() const { return m_userDetailFailure; }
+    const std::optional<QString>& notificationsFailure() const { return m_notificationsFailure; }
     const QList<NotificationModel>& notifications() const { return m_notifications; }
     // The ids marked read, in the order they were marked.
     const QStringList& readNotificationIds() const { return m_readNotificationIds; }
@@ -78,6 +82,8 @@ private:
     QList<TermAndConditionModel> m_termAndConditions;
     int m_loadsUnderWay = 0;
     std::optional<QString> m_errorMessage;
+    std::optional<QString> m_userDetailFailure;
+    std::optional<QString> m_notificationsFailure;
     QList<NotificationModel> m_notifications;
     QStringList m_readNotificationIds;
 };

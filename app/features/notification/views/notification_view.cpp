@@ -7,6 +7,7 @@
 #include "presentation/providers/user_provider.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/progress_spinner.h"
+#include "presentation/widgets/retry_message_view.h"
 #include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/vertical_scroll_column.h"
 
@@ -101,6 +102,19 @@ void NotificationView::rebuild() {
             column->addSpacing(kCardGap);
         }
     };
+    if (const std::optional<QString>& failure = m_user->notificationsFailure()) {
+        QPointer<UserProvider> user = m_user;
+        auto* message = new RetryMessageView(
+            *failure,
+            [user]() {
+                if (user) {
+                    fireAndForget(user->fetchNotifications());
+                }
+            },
+            false, list);
+        message->setObjectName(QStringLiteral("notificationError"));
+        column->addWidget(message);
+    }
     const QList<NotificationModel> unread = m_user->unreadNotifications();
     const QList<NotificationModel> read = m_user->readNotifications();
     if (!unread.isEmpty()) {
@@ -135,6 +149,11 @@ bool NotificationView::isShowingSpinner() const {
 QList<NotificationCard*> NotificationView::cards() const {
     return m_list ? m_list->findChildren<NotificationCard*>(QStringLiteral("card"))
                   : QList<NotificationCard*>();
+}
+
+RetryMessageView* NotificationView::failureView() const {
+    return m_list ? m_list->findChild<RetryMessageView*>(QStringLiteral("notificationError"))
+                  : nullptr;
 }
 
 QStringList NotificationView::headings() const {

@@ -11,11 +11,13 @@ namespace velora {
 class NotificationCard;
 class PatternAppBar;
 class ProgressSpinner;
+class RetryMessageView;
 class UserProvider;
 class VerticalScrollColumn;
 
 // "/notification": the unread notifications over the read ones. Loads them after its first
-// frame; tapping a card marks it read and opens it in full.
+// frame; tapping a card marks it read and opens it in full. A failed load is said above what
+// did load before, with a retry.
 class NotificationView : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     QList<NotificationCard*> cards() const;
     // The section headings shown, in order.
     QStringList headings() const;
+    // Null unless the last load failed.
+    RetryMessageView* failureView() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -32,17 +32,30 @@ BugReportView::BugReportView(UserModel user, QWidget* parent)
     m_report = new ReportTextArea(kHint, scroll->content());
     column->addWidget(m_report);
     column->addSpacing(20);
-    // Stays enabled while a report is on its way: each press sends one.
-    m_send = new PrimaryButton(
-        kSendLabel, [this]() { fireAndForget(_sendReport()); }, std::numeric_limits<qreal>::max(),
-        8, scroll->content());
+    m_send =
+        new PrimaryButton(kSendLabel, {}, std::numeric_limits<qreal>::max(), 8, scroll->content());
     column->addWidget(m_send);
     column->addStretch(1);
     connect(m_report, &ReportTextArea::submitRequested, m_send, &QAbstractButton::click);
     setBody(scroll);
+    setSending(false);
+}
+
+void BugReportView::setSending(bool sending) {
+    m_isSending = sending;
+    m_send->setText(sending ? kSendingLabel : kSendLabel);
+    m_send->updateGeometry();
+    if (sending) {
+        m_send->setOnPressed({});
+    } else {
+        m_send->setOnPressed([this]() { fireAndForget(_sendReport()); });
+    }
 }
 
 QCoro::Task<void> BugReportView::_sendReport() {
+    if (m_isSending) {
+        co_return;
+    }
     const QString text = m_report->toPlainText().trimmed();
     if (text.isEmpty()) {
         showSnackBar(this, kEmptyText);
@@ -53,6 +66,9 @@ QCoro::Task<void> BugReportView::_sendReport() {
     if (!provider) {
         co_return;
     }
+    // The outcome still reaches the window once the page has gone.
+    QPointer<QWidget> scope = AppScope::of(this);
+    setSending(true);
     UserBugReportModel report;
     report.userId = m_user.userId;
     report.reportText = text;
@@ -63,15 +79,15 @@ QCoro::Task<void> BugReportView::_sendReport() {
     } catch (const std::exception& error) {
         failure = ReplyTexts::failureSentenceAfter(kFailurePrefix, error);
     }
-    if (!self || !self->isShown()) {
+    showSnackBar(scope, failure.value_or(kSentText));
+    if (!self) {
         co_return;
     }
-    if (failure) {
-        // The text stays in the field for another try.
-        showSnackBar(self, *failure);
+    self->setSending(false);
+    if (failure || !self->isShown()) {
+        // After a failure the text stays in the field for another try.
         co_return;
     }
-    showSnackBar(self, kSentText);
     self->m_report->clear();
     if (Navigator* navigator = Navigator::of(self); navigator && navigator->topPage() == self) {
         navigator->pop();

@@ -163,6 +163,8 @@ QCoro::Task<void> ChangePasswordView::_save() {
     if (!provider) {
         co_return;
     }
+    // The outcome still reaches the window once the page has gone.
+    QPointer<QWidget> scope = AppScope::of(this);
     setLoading(true);
     std::optional<QString> oldPassword;
     if (m_hasPassword) {
@@ -176,20 +178,16 @@ QCoro::Task<void> ChangePasswordView::_save() {
         co_await provider->updatePassword(m_user.userUuid, confirmation, false, newPassword,
                                           oldPassword);
     } catch (const std::exception& error) {
-        failure = ReplyTexts::failureSentence(error);
+        failure = ReplyTexts::failureSentenceAfter(kFailurePrefix, error);
     }
+    showSnackBar(scope, failure.value_or(kChangedText));
     if (!self) {
         co_return;
     }
     self->setLoading(false);
-    if (!self->isShown()) {
+    if (failure || !self->isShown()) {
         co_return;
     }
-    if (failure) {
-        showSnackBar(self, kFailurePrefix + *failure);
-        co_return;
-    }
-    showSnackBar(self, kChangedText);
     if (Navigator* navigator = Navigator::of(self); navigator && navigator->topPage() == self) {
         navigator->pop();
     }

@@ -5,6 +5,7 @@
 #include "features/profile/account_pages/loading_switch.h"
 #include "presentation/providers/user_provider.h"
 #include "presentation/widgets/custom_input_field.h"
+#include "presentation/widgets/retry_message_view.h"
 #include "presentation/widgets/vertical_scroll_column.h"
 
 #include <QVBoxLayout>
@@ -17,7 +18,8 @@ EditProfileView::EditProfileView(UserModel user, QWidget* parent)
     setObjectName(QStringLiteral("editProfileView"));
     m_switch = new LoadingSwitch(this);
     auto* scroll = new VerticalScrollColumn(16);
-    scroll->column()->setContentsMargins(16, 16, 16, 16);
+    m_column = scroll->column();
+    m_column->setContentsMargins(16, 16, 16, 16);
     QWidget* content = scroll->content();
     const auto readOnlyField = [content](const QString& label, const QString& hint) {
         return new CustomInputField(label, hint, false, {}, CustomInputField::KeyboardType::Text,
@@ -27,9 +29,9 @@ EditProfileView::EditProfileView(UserModel user, QWidget* parent)
     m_institution = readOnlyField(kInstitutionLabel, QString());
     m_birthDate = readOnlyField(kBirthDateLabel, kBirthDateHint);
     for (CustomInputField* field : {m_name, m_institution, m_birthDate}) {
-        scroll->column()->addWidget(field);
+        m_column->addWidget(field);
     }
-    scroll->column()->addStretch(1);
+    m_column->addStretch(1);
     m_switch->setContent(scroll);
     setBody(m_switch);
 }
@@ -56,6 +58,34 @@ void EditProfileView::rebuild() {
     m_institution->setText(detail ? detail->institutionName : QString());
     m_birthDate->setText(detail && detail->dateOfBirth ? detail->dateOfBirth->toString(kDateFormat)
                                                        : QString());
+    const std::optional<QString> failure =
+        m_userProvider ? m_userProvider->userDetailFailure() : std::nullopt;
+    showFailure(failure);
+    // Empty fields under a failure would read as a profile with nothing in it.
+    for (CustomInputField* field : {m_name, m_institution, m_birthDate}) {
+        field->setVisible(detail || !failure);
+    }
+}
+
+void EditProfileView::showFailure(const std::optional<QString>& text) {
+    if (m_failure) {
+        // Deleted later: the retry press that led here comes from its button.
+        m_failure->hide();
+        m_column->removeWidget(m_failure);
+        m_failure->deleteLater();
+        m_failure = nullptr;
+    }
+    if (!text) {
+        return;
+    }
+    QPointer<EditProfileView> self(this);
+    m_failure = new RetryMessageView(*text, [self]() {
+        if (self && self->m_userProvider) {
+            fireAndForget(self->m_userProvider->fetchUserDetail(self->m_user.userId));
+        }
+    });
+    m_failure->setObjectName(QStringLiteral("editProfileError"));
+    m_column->insertWidget(0, m_failure);
 }
 
 } // namespace velora
