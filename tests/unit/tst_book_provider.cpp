@@ -403,6 +403,41 @@ private Q_SLOTS:
                                   10000);
         QTRY_COMPARE(books().bookReadSessions().first().currentPageNumber, 1);
     }
+
+    // Starts for a book whose start is under way join it: one request, the same outcome for
+    // every caller. Another book starts on its own.
+    void aStartUnderWayIsJoined_data() {
+        QTest::addColumn<int>("createStatus");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("started") << 200 << QString();
+        QTest::newRow("refused") << 422 << QStringLiteral("Gagal memulai sesi baca baru.");
+    }
+    void aStartUnderWayIsJoined() {
+        QFETCH(int, createStatus);
+        QFETCH(QString, expected);
+        openAgainstScriptedServer();
+        server->on("POST", "/api/book-read-session/create",
+                   TestHttpReply::json(createStatus, envelope(sessionJson("9", 1))));
+        const auto outcomeOf = [](QCoro::Task<void> task) {
+            try {
+                awaitTask(std::move(task));
+                return QString();
+            } catch (const AppException& error) {
+                return error.message();
+            }
+        };
+        QCoro::Task<void> first = books().startOrResumeBookSession(QStringLiteral("9"));
+        QCoro::Task<void> second = books().startOrResumeBookSession(QStringLiteral("9"));
+        QCoro::Task<void> other = books().startOrResumeBookSession(QStringLiteral("8"));
+        QCOMPARE(outcomeOf(std::move(second)), expected);
+        QCOMPARE(outcomeOf(std::move(first)), expected);
+        QCOMPARE(outcomeOf(std::move(other)), expected);
+        QCOMPARE(serverCount("POST", "/api/book-read-session/create"), 2);
+
+        // Once it has ended, the next start is a start of its own.
+        QCOMPARE(outcomeOf(books().startOrResumeBookSession(QStringLiteral("9"))), expected);
+        QCOMPARE(serverCount("POST", "/api/book-read-session/create"), 3);
+    }
 };
 
 QTEST_MAIN(BookProviderTest)

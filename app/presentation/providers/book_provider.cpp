@@ -2,6 +2,7 @@
 
 #include "core/async/fire_and_forget.h"
 #include "core/async/signal_wait.h"
+#include "core/async/wakeup.h"
 #include "core/errors/app_exception.h"
 #include "data/repositories/reply_texts.h"
 #include "presentation/providers/auth_provider.h"
@@ -157,6 +158,52 @@ qsizetype BookProvider::sessionIndexOf(const QString& bookId) const {
 }
 
 QCoro::Task<void> BookProvider::startOrResumeBookSession(QString bookId) {
+    if (std::shared_ptr<SessionStart> underWay = m_sessionStarts.value(bookId)) {
+        logLine(QStringLiteral("Sesi untuk Book ID ") + bookId +
+                QStringLiteral(" sedang dimulai, menunggu hasilnya..."));
+        co_await joinSessionStart(std::move(underWay));
+        co_return;
+    }
+    const auto start = std::make_shared<SessionStart>();
+    m_sessionStarts.insert(bookId, start);
+    try {
+        co_await startOrResumeOnService(bookId);
+    } catch (...) {
+        start->failure = std::current_exception();
+    }
+    start->ended = true;
+    // A reset meanwhile may have dropped this start, and a newer one may have taken its place.
+    if (m_sessionStarts.value(bookId) == start) {
+        m_sessionStarts.remove(bookId);
+    }
+    Q_EMIT sessionStartEnded(bookId);
+    if (start->failure) {
+        std::rethrow_exception(start->failure);
+    }
+}
+
+QCoro::Task<void> BookProvider::joinSessionStart(std::shared_ptr<const SessionStart> start) {
+    Wakeup ended;
+    bool providerGone = false;
+    connect(this, &BookProvider::sessionStartEnded, &ended, [&ended, start] {
+        if (start->ended) {
+            ended.wake();
+        }
+    });
+    connect(this, &QObject::destroyed, &ended, [&ended, &providerGone] {
+        providerGone = true;
+        ended.end();
+    });
+    co_await ended;
+    if (providerGone) {
+        throw AppException(kStartFailedText);
+    }
+    if (start->failure) {
+        std::rethrow_exception(start->failure);
+    }
+}
+
+QCoro::Task<void> BookProvider::startOrResumeOnService(QString bookId) {
     const std::optional<UserModel>& user = m_authProvider->user();
     if (!user) {
         throw AppException(kInvalidUserText);
@@ -355,6 +402,7 @@ QCoro::Task<void> BookProvider::resetBookData() {
     m_books.clear();
     m_bookCategories.clear();
     m_bookReadSessions.clear();
+    m_sessionStarts.clear();
     emptyOpenBook();
     m_activeBook.reset();
     m_errorMessage.reset();

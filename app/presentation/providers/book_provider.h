@@ -12,10 +12,12 @@
 
 #include <QCoroTask>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -68,7 +70,8 @@ public:
     // Never fails and does not notify.
     QCoro::Task<void> fetchBookReadSessions(QString userId);
     // Makes sure the user has a session for the book and renews it on the service; fails with
-    // an AppException whose message the caller shows.
+    // an AppException whose message the caller shows. A call for a book whose start is still
+    // under way joins it: no second request, and it ends as that start ends.
     QCoro::Task<void> startOrResumeBookSession(QString bookId);
     // Fails with the repository's error.
     QCoro::Task<void> createBookReadSession(BookReadSessionRequestModel request);
@@ -141,8 +144,16 @@ public:
 Q_SIGNALS:
     // A progress save ended, saved or not.
     void progressSaveEnded();
+    // A start of `startOrResumeBookSession` ended, started or not.
+    void sessionStartEnded(const QString& bookId);
 
 private:
+    struct SessionStart {
+        bool ended = false;
+        std::exception_ptr failure;
+    };
+    QCoro::Task<void> startOrResumeOnService(QString bookId);
+    QCoro::Task<void> joinSessionStart(std::shared_ptr<const SessionStart> start);
     // Shows the spread at `index`; false when it was already shown or there are no pages.
     bool showSpread(int index);
     void moveToSearchResult(const QString& logPrefix);
@@ -190,6 +201,8 @@ private:
     QFutureWatcher<QList<BookPageText>>* m_pageTextsWatcher = nullptr;
     quint64 m_pageTextsPreparedFor = 0;
     int m_savesUnderWay = 0;
+    // The starts under way, by book.
+    QHash<QString, std::shared_ptr<SessionStart>> m_sessionStarts;
     bool m_readerLoadInFlight = false;
 };
 
