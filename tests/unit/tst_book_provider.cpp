@@ -395,6 +395,7 @@ private Q_SLOTS:
                                   10000);
         waitQuiet(books());
         QCOMPARE(books().bookReadSessions().first().currentPageNumber, 3);
+        QVERIFY(books().hasUnsavedProgress());
 
         server->on("PUT", "/api/book-read-session/update/s-2",
                    TestHttpReply::json(200, envelope(sessionJson("2", 1))));
@@ -402,6 +403,48 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(serverCount("PUT", "/api/book-read-session/update/s-2"), 2,
                                   10000);
         QTRY_COMPARE(books().bookReadSessions().first().currentPageNumber, 1);
+        QTRY_VERIFY(!books().hasUnsavedProgress());
+    }
+
+    // A flush sends an owed save once and ends, failed or not; only a save that reaches the
+    // service settles it.
+    void aFailedSaveStaysOwedUntilAFlushSavesIt() {
+        openAgainstScriptedServer();
+        const QString updatePath = QStringLiteral("/api/book-read-session/update/s-2");
+        server->on("PUT", updatePath, TestHttpReply::json(500, envelope(QJsonValue::Null)));
+        books().handlePageChange(QStringLiteral("2"));
+        awaitTask(books().flushPendingProgress());
+        QCOMPARE(serverCount("PUT", updatePath), 1);
+        QVERIFY(books().hasUnsavedProgress());
+
+        awaitTask(books().flushPendingProgress());
+        QCOMPARE(serverCount("PUT", updatePath), 2);
+        QVERIFY(books().hasUnsavedProgress());
+        waitQuiet(books());
+        QCOMPARE(serverCount("PUT", updatePath), 2);
+
+        server->on("PUT", updatePath, TestHttpReply::json(200, envelope(sessionJson("2", 1))));
+        awaitTask(books().flushPendingProgress());
+        QCOMPARE(serverCount("PUT", updatePath), 3);
+        QVERIFY(!books().hasUnsavedProgress());
+        QCOMPARE(books().bookReadSessions().first().currentPageNumber, 1);
+
+        // Nothing is owed any more: a flush sends nothing.
+        awaitTask(books().flushPendingProgress());
+        waitQuiet(books());
+        QCOMPARE(serverCount("PUT", updatePath), 3);
+    }
+
+    // A sign-out forgets an owed save: it belonged to the signed-out student.
+    void signOutForgetsAnOwedSave() {
+        openAgainstScriptedServer();
+        server->on("PUT", "/api/book-read-session/update/s-2",
+                   TestHttpReply::json(500, envelope(QJsonValue::Null)));
+        books().handlePageChange(QStringLiteral("2"));
+        awaitTask(books().flushPendingProgress());
+        QVERIFY(books().hasUnsavedProgress());
+        awaitTask(auth().logoutGoogle(harness->top()));
+        QTRY_VERIFY(!books().hasUnsavedProgress());
     }
 
     // Starts for a book whose start is under way join it: one request, the same outcome for

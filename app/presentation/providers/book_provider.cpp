@@ -302,6 +302,10 @@ QCoro::Task<void> BookProvider::updateReadingProgress(QString bookId) {
             Q_EMIT provider->progressSaveEnded();
         }
     } underWay(this);
+    // This save takes over the owed one; it owes it again only if it fails and no newer save
+    // has started since.
+    const quint64 attempt = ++m_savesStarted;
+    m_saveOwed = false;
     const std::optional<UserModel>& user = m_authProvider->user();
     if (!user) {
         logLine(QStringLiteral("Cannot update progress, user not logged in."));
@@ -353,6 +357,9 @@ QCoro::Task<void> BookProvider::updateReadingProgress(QString bookId) {
         co_await m_repository.updateBookReadSession(request, session.bookReadSessionUuid);
     } catch (const std::exception& error) {
         logLine(QStringLiteral("❌ Gagal mengupdate progres baca ke server: ") + textFormOf(error));
+        if (attempt == m_savesStarted) {
+            m_saveOwed = true;
+        }
         co_return;
     }
     logLine(QStringLiteral("✅ Progres baca berhasil diupdate ke server."));
@@ -375,7 +382,8 @@ QCoro::Task<void> BookProvider::updateReadingProgress(QString bookId) {
 }
 
 QCoro::Task<void> BookProvider::flushPendingProgress(int waitMs) {
-    if (m_debounceTimer.isActive()) {
+    // An owed save is sent once more with each flush, never more often.
+    if (m_debounceTimer.isActive() || m_saveOwed) {
         m_debounceTimer.stop();
         logLine(QStringLiteral("⏩ Pending progress save sent at once for Book ID: ") +
                 m_pendingBookId);
@@ -402,6 +410,7 @@ QCoro::Task<void> BookProvider::resetBookData() {
     m_books.clear();
     m_bookCategories.clear();
     m_bookReadSessions.clear();
+    m_saveOwed = false;
     m_sessionStarts.clear();
     emptyOpenBook();
     m_activeBook.reset();

@@ -81,11 +81,14 @@ public:
     void handlePageChange(const QString& bookId);
     // Saves the position recorded by the last page change; never fails.
     QCoro::Task<void> updateReadingProgress(QString bookId);
-    // Sends a pending save at once and waits for it, at most `waitMs`; ends at once when no
-    // save is pending or under way. Never fails.
+    // Sends a pending or owed save at once and waits for it, at most `waitMs`; ends at once
+    // when no save is pending or under way. Never fails.
     QCoro::Task<void> flushPendingProgress(int waitMs = kPendingSaveWaitMs);
-    // Whether a save is scheduled or on its way to the service.
-    bool hasUnsavedProgress() const { return m_debounceTimer.isActive() || m_savesUnderWay > 0; }
+    // Whether a save is scheduled, on its way to the service, or failed and owed: a failed save
+    // is sent again at the next page change, on leaving the reader and at quit.
+    bool hasUnsavedProgress() const {
+        return m_debounceTimer.isActive() || m_savesUnderWay > 0 || m_saveOwed;
+    }
 
     QCoro::Task<void> resetBookData();
 
@@ -201,6 +204,9 @@ private:
     QFutureWatcher<QList<BookPageText>>* m_pageTextsWatcher = nullptr;
     quint64 m_pageTextsPreparedFor = 0;
     int m_savesUnderWay = 0;
+    // Counts the saves started; only the failure of the newest one leaves a save owed.
+    quint64 m_savesStarted = 0;
+    bool m_saveOwed = false;
     // The starts under way, by book.
     QHash<QString, std::shared_ptr<SessionStart>> m_sessionStarts;
     bool m_readerLoadInFlight = false;
