@@ -5,6 +5,7 @@
 #include "support/await_task.h"
 #include "support/book_demo_data.h"
 #include "support/client_requests.h"
+#include "support/fault_proxy.h"
 #include "support/service_request_log.h"
 #include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
@@ -36,6 +37,14 @@ public:
         if (!service->start()) {
             *error = service->errorString();
             return false;
+        }
+        if (throughProxy) {
+            proxy = std::make_unique<FaultProxy>();
+            if (!proxy->start(*service)) {
+                *error = QStringLiteral("the fault proxy did not start");
+                return false;
+            }
+            app.proxy = proxy.get();
         }
         log = std::make_unique<ServiceRequestLog>();
         app.service = std::move(service);
@@ -92,6 +101,9 @@ public:
     BookProvider& books() { return app.harness->state().read<BookProvider>(); }
     SnackBarHost& snackBars() { return app.harness->app().scope().snackBars(); }
 
+    // Set before signIn: the application then talks to the service through `proxy`.
+    bool throughProxy = false;
+    std::unique_ptr<FaultProxy> proxy;
     std::unique_ptr<BookDemoData> data;
     std::unique_ptr<ServiceRequestLog> log;
     SignInFixture app;

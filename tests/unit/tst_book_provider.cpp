@@ -395,6 +395,7 @@ private Q_SLOTS:
                                   10000);
         waitQuiet(books());
         QCOMPARE(books().bookReadSessions().first().currentPageNumber, 3);
+        QVERIFY(books().hasUnsavedProgress());
 
         server->on("PUT", "/api/book-read-session/update/s-2",
                    TestHttpReply::json(200, envelope(sessionJson("2", 1))));
@@ -402,6 +403,83 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(serverCount("PUT", "/api/book-read-session/update/s-2"), 2,
                                   10000);
         QTRY_COMPARE(books().bookReadSessions().first().currentPageNumber, 1);
+        QTRY_VERIFY(!books().hasUnsavedProgress());
+    }
+
+    // A flush sends an owed save once and ends, failed or not; only a save that reaches the
+    // service settles it.
+    void aFailedSaveStaysOwedUntilAFlushSavesIt() {
+        openAgainstScriptedServer();
+        const QString updatePath = QStringLiteral("/api/book-read-session/update/s-2");
+        server->on("PUT", updatePath, TestHttpReply::json(500, envelope(QJsonValue::Null)));
+        books().handlePageChange(QStringLiteral("2"));
+        awaitTask(books().flushPendingProgress());
+        QCOMPARE(serverCount("PUT", updatePath), 1);
+        QVERIFY(books().hasUnsavedProgress());
+
+        awaitTask(books().flushPendingProgress());
+        QCOMPARE(serverCount("PUT", updatePath), 2);
+        QVERIFY(books().hasUnsavedProgress());
+        waitQuiet(books());
+        QCOMPARE(serverCount("PUT", updatePath), 2);
+
+        server->on("PUT", updatePath, TestHttpReply::json(200, envelope(sessionJson("2", 1))));
+        awaitTask(books().flushPendingProgress());
+        QCOMPARE(serverCount("PUT", updatePath), 3);
+        QVERIFY(!books().hasUnsavedProgress());
+        QCOMPARE(books().bookReadSessions().first().currentPageNumber, 1);
+
+        // Nothing is owed any more: a flush sends nothing.
+        awaitTask(books().flushPendingProgress());
+        waitQuiet(books());
+        QCOMPARE(serverCount("PUT", updatePath), 3);
+    }
+
+    // A sign-out forgets an owed save: it belonged to the signed-out student.
+    void signOutForgetsAnOwedSave() {
+        openAgainstScriptedServer();
+        server->on("PUT", "/api/book-read-session/update/s-2",
+                   TestHttpReply::json(500, envelope(QJsonValue::Null)));
+        books().handlePageChange(QStringLiteral("2"));
+        awaitTask(books().flushPendingProgress());
+        QVERIFY(books().hasUnsavedProgress());
+        awaitTask(auth().logoutGoogle(harness->top()));
+        QTRY_VERIFY(!books().hasUnsavedProgress());
+    }
+
+    // Starts for a book whose start is under way join it: one request, the same outcome for
+    // every caller. Another book starts on its own.
+    void aStartUnderWayIsJoined_data() {
+        QTest::addColumn<int>("createStatus");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("started") << 200 << QString();
+        QTest::newRow("refused") << 422 << QStringLiteral("Gagal memulai sesi baca baru.");
+    }
+    void aStartUnderWayIsJoined() {
+        QFETCH(int, createStatus);
+        QFETCH(QString, expected);
+        openAgainstScriptedServer();
+        server->on("POST", "/api/book-read-session/create",
+                   TestHttpReply::json(createStatus, envelope(sessionJson("9", 1))));
+        const auto outcomeOf = [](QCoro::Task<void> task) {
+            try {
+                awaitTask(std::move(task));
+                return QString();
+            } catch (const AppException& error) {
+                return error.message();
+            }
+        };
+        QCoro::Task<void> first = books().startOrResumeBookSession(QStringLiteral("9"));
+        QCoro::Task<void> second = books().startOrResumeBookSession(QStringLiteral("9"));
+        QCoro::Task<void> other = books().startOrResumeBookSession(QStringLiteral("8"));
+        QCOMPARE(outcomeOf(std::move(second)), expected);
+        QCOMPARE(outcomeOf(std::move(first)), expected);
+        QCOMPARE(outcomeOf(std::move(other)), expected);
+        QCOMPARE(serverCount("POST", "/api/book-read-session/create"), 2);
+
+        // Once it has ended, the next start is a start of its own.
+        QCOMPARE(outcomeOf(books().startOrResumeBookSession(QStringLiteral("9"))), expected);
+        QCOMPARE(serverCount("POST", "/api/book-read-session/create"), 3);
     }
 };
 

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -470,6 +471,57 @@ private Q_SLOTS:
                                                 "637400b1-bf3d-5875-ba40-305f0113112d"),
                      1);
         QTRY_VERIFY(!window->isVisible());
+    }
+
+    // A save the service fails stays owed: once the service answers again, leaving the reader
+    // or quitting sends it, and it is saved.
+    void aFailedSaveIsSentAgainOnLeavingOrQuitting_data() {
+        QTest::addColumn<bool>("quitting");
+        QTest::newRow("leaving the reader") << false;
+        QTest::newRow("quitting") << true;
+    }
+    void aFailedSaveIsSentAgainOnLeavingOrQuitting() {
+        QFETCH(bool, quitting);
+        fixture = std::make_unique<BookPagesFixture>();
+        fixture->throughProxy = true;
+        QString error;
+        QVERIFY2(fixture->signIn(SignInFixture::kCompleteUser, &error), qPrintable(error));
+        BookContentView* view = openReader("2");
+        QVERIFY(view);
+        const QString updatePath =
+            QStringLiteral("/api/book-read-session/update/637400b1-bf3d-5875-ba40-305f0113112d");
+        fixture->proxy->add(
+            FaultRule::answer("PUT", updatePath, 503, R"({"message":"sedang perbaikan"})").once());
+        fixture->log->clear();
+        QSignalSpy saveEnded(&books(), &BookProvider::progressSaveEnded);
+
+        press(view->nextSpreadButton());
+        QTRY_COMPARE_WITH_TIMEOUT(saveEnded.count(), 1, 10000);
+        QCOMPARE(fixture->proxy->requestCount("PUT", updatePath), 1);
+        QCOMPARE(fixture->log->count("PUT", updatePath), 0);
+        QVERIFY(!books().debounceTimer().isActive());
+        QVERIFY(books().hasUnsavedProgress());
+
+        QWidget* window = fixture->app.harness->window();
+        if (quitting) {
+            window->close();
+            QVERIFY(window->isVisible()); // held
+        } else {
+            press(view->appBar()->leadingButton());
+        }
+        QTRY_COMPARE(fixture->log->count("PUT", updatePath), 1);
+        QTRY_VERIFY(!books().hasUnsavedProgress());
+        QCOMPARE(fixture->proxy->requestCount("PUT", updatePath), 2);
+        for (const BookReadSessionModel& session : books().bookReadSessions()) {
+            if (session.bookId == QLatin1String("2")) {
+                QCOMPARE(session.currentPageNumber, 5);
+            }
+        }
+        if (quitting) {
+            QTRY_VERIFY(!window->isVisible());
+        } else {
+            QTRY_COMPARE(navigator().routeNames().last(), AppRoutes::bookTable);
+        }
     }
 
     void pullingAPaneDownReloadsTheBookAtItsSavedSpread() {

@@ -12,6 +12,7 @@
 #include "presentation/widgets/dialog_action_button.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
 #include "presentation/widgets/search_field.h"
+#include "support/client_requests.h"
 #include "support/service_request_log.h"
 #include "support/signed_in_student.h"
 #include "support/ui_driving.h"
@@ -255,6 +256,23 @@ private Q_SLOTS:
         QCOMPARE(log.count("POST", "/api/book-read-session/create"), 1);
     }
 
+    // A double tap on a book starts one session and opens one table of contents; once it is
+    // open, the search takes taps again.
+    void aDoubleTapOnABookOpensItOnce() {
+        SearchView* view = openSearch();
+        QVERIFY(view);
+        ServiceRequestLog log;
+        const QStringList before = navigator().routeNames();
+        press(cardTitled(view, "Jaringan Komputer"));
+        QVERIFY(view->isOpeningBook());
+        press(cardTitled(view, "Jaringan Komputer"));
+        QTRY_COMPARE_WITH_TIMEOUT(navigator().routeNames().last(), "/book/table", 10000);
+        QVERIFY(waitClientQuiet());
+        QCOMPARE(navigator().routeNames(), before + QStringList{"/book/table"});
+        QCOMPARE(log.count("POST", "/api/book-read-session/create"), 1);
+        QVERIFY(!view->isOpeningBook());
+    }
+
     void aFailedSessionStartStaysWithASnackBar() {
         SearchView* view = openSearch();
         QVERIFY(view);
@@ -266,6 +284,7 @@ private Q_SLOTS:
         QCOMPARE(snackBars->currentText(), QStringLiteral("Gagal memulai sesi baca baru."));
         QCOMPARE(navigator().topPage(), view);
         QCOMPARE(navigator().routeNames().last(), "/search");
+        QVERIFY(!view->isOpeningBook());
     }
 };
 

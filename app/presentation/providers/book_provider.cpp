@@ -2,6 +2,7 @@
 
 #include "core/async/fire_and_forget.h"
 #include "core/async/signal_wait.h"
+#include "core/async/wakeup.h"
 #include "core/errors/app_exception.h"
 #include "data/repositories/reply_texts.h"
 #include "presentation/providers/auth_provider.h"
@@ -157,6 +158,52 @@ qsizetype BookProvider::sessionIndexOf(const QString& bookId) const {
 }
 
 QCoro::Task<void> BookProvider::startOrResumeBookSession(QString bookId) {
+    if (std::shared_ptr<SessionStart> underWay = m_sessionStarts.value(bookId)) {
+        logLine(QStringLiteral("Sesi untuk Book ID ") + bookId +
+                QStringLiteral(" sedang dimulai, menunggu hasilnya..."));
+        co_await joinSessionStart(std::move(underWay));
+        co_return;
+    }
+    const auto start = std::make_shared<SessionStart>();
+    m_sessionStarts.insert(bookId, start);
+    try {
+        co_await startOrResumeOnService(bookId);
+    } catch (...) {
+        start->failure = std::current_exception();
+    }
+    start->ended = true;
+    // A reset meanwhile may have dropped this start, and a newer one may have taken its place.
+    if (m_sessionStarts.value(bookId) == start) {
+        m_sessionStarts.remove(bookId);
+    }
+    Q_EMIT sessionStartEnded(bookId);
+    if (start->failure) {
+        std::rethrow_exception(start->failure);
+    }
+}
+
+QCoro::Task<void> BookProvider::joinSessionStart(std::shared_ptr<const SessionStart> start) {
+    Wakeup ended;
+    bool providerGone = false;
+    connect(this, &BookProvider::sessionStartEnded, &ended, [&ended, start] {
+        if (start->ended) {
+            ended.wake();
+        }
+    });
+    connect(this, &QObject::destroyed, &ended, [&ended, &providerGone] {
+        providerGone = true;
+        ended.end();
+    });
+    co_await ended;
+    if (providerGone) {
+        throw AppException(kStartFailedText);
+    }
+    if (start->failure) {
+        std::rethrow_exception(start->failure);
+    }
+}
+
+QCoro::Task<void> BookProvider::startOrResumeOnService(QString bookId) {
     const std::optional<UserModel>& user = m_authProvider->user();
     if (!user) {
         throw AppException(kInvalidUserText);
@@ -255,6 +302,10 @@ QCoro::Task<void> BookProvider::updateReadingProgress(QString bookId) {
             Q_EMIT provider->progressSaveEnded();
         }
     } underWay(this);
+    // This save takes over the owed one; it owes it again only if it fails and no newer save
+    // has started since.
+    const quint64 attempt = ++m_savesStarted;
+    m_saveOwed = false;
     const std::optional<UserModel>& user = m_authProvider->user();
     if (!user) {
         logLine(QStringLiteral("Cannot update progress, user not logged in."));
@@ -306,6 +357,9 @@ QCoro::Task<void> BookProvider::updateReadingProgress(QString bookId) {
         co_await m_repository.updateBookReadSession(request, session.bookReadSessionUuid);
     } catch (const std::exception& error) {
         logLine(QStringLiteral("❌ Gagal mengupdate progres baca ke server: ") + textFormOf(error));
+        if (attempt == m_savesStarted) {
+            m_saveOwed = true;
+        }
         co_return;
     }
     logLine(QStringLiteral("✅ Progres baca berhasil diupdate ke server."));
@@ -328,7 +382,8 @@ QCoro::Task<void> BookProvider::updateReadingProgress(QString bookId) {
 }
 
 QCoro::Task<void> BookProvider::flushPendingProgress(int waitMs) {
-    if (m_debounceTimer.isActive()) {
+    // An owed save is sent once more with each flush, never more often.
+    if (m_debounceTimer.isActive() || m_saveOwed) {
         m_debounceTimer.stop();
         logLine(QStringLiteral("⏩ Pending progress save sent at once for Book ID: ") +
                 m_pendingBookId);
@@ -355,6 +410,8 @@ QCoro::Task<void> BookProvider::resetBookData() {
     m_books.clear();
     m_bookCategories.clear();
     m_bookReadSessions.clear();
+    m_saveOwed = false;
+    m_sessionStarts.clear();
     emptyOpenBook();
     m_activeBook.reset();
     m_errorMessage.reset();

@@ -12,10 +12,12 @@
 
 #include <QCoroTask>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -68,7 +70,8 @@ public:
     // Never fails and does not notify.
     QCoro::Task<void> fetchBookReadSessions(QString userId);
     // Makes sure the user has a session for the book and renews it on the service; fails with
-    // an AppException whose message the caller shows.
+    // an AppException whose message the caller shows. A call for a book whose start is still
+    // under way joins it: no second request, and it ends as that start ends.
     QCoro::Task<void> startOrResumeBookSession(QString bookId);
     // Fails with the repository's error.
     QCoro::Task<void> createBookReadSession(BookReadSessionRequestModel request);
@@ -78,11 +81,14 @@ public:
     void handlePageChange(const QString& bookId);
     // Saves the position recorded by the last page change; never fails.
     QCoro::Task<void> updateReadingProgress(QString bookId);
-    // Sends a pending save at once and waits for it, at most `waitMs`; ends at once when no
-    // save is pending or under way. Never fails.
+    // Sends a pending or owed save at once and waits for it, at most `waitMs`; ends at once
+    // when no save is pending or under way. Never fails.
     QCoro::Task<void> flushPendingProgress(int waitMs = kPendingSaveWaitMs);
-    // Whether a save is scheduled or on its way to the service.
-    bool hasUnsavedProgress() const { return m_debounceTimer.isActive() || m_savesUnderWay > 0; }
+    // Whether a save is scheduled, on its way to the service, or failed and owed: a failed save
+    // is sent again at the next page change, on leaving the reader and at quit.
+    bool hasUnsavedProgress() const {
+        return m_debounceTimer.isActive() || m_savesUnderWay > 0 || m_saveOwed;
+    }
 
     QCoro::Task<void> resetBookData();
 
@@ -141,8 +147,16 @@ public:
 Q_SIGNALS:
     // A progress save ended, saved or not.
     void progressSaveEnded();
+    // A start of `startOrResumeBookSession` ended, started or not.
+    void sessionStartEnded(const QString& bookId);
 
 private:
+    struct SessionStart {
+        bool ended = false;
+        std::exception_ptr failure;
+    };
+    QCoro::Task<void> startOrResumeOnService(QString bookId);
+    QCoro::Task<void> joinSessionStart(std::shared_ptr<const SessionStart> start);
     // Shows the spread at `index`; false when it was already shown or there are no pages.
     bool showSpread(int index);
     void moveToSearchResult(const QString& logPrefix);
@@ -190,6 +204,11 @@ private:
     QFutureWatcher<QList<BookPageText>>* m_pageTextsWatcher = nullptr;
     quint64 m_pageTextsPreparedFor = 0;
     int m_savesUnderWay = 0;
+    // Counts the saves started; only the failure of the newest one leaves a save owed.
+    quint64 m_savesStarted = 0;
+    bool m_saveOwed = false;
+    // The starts under way, by book.
+    QHash<QString, std::shared_ptr<SessionStart>> m_sessionStarts;
     bool m_readerLoadInFlight = false;
 };
 

@@ -230,7 +230,11 @@ void SearchView::openHit(const SearchHitCard* card) {
         return;
     }
     if (const auto* book = std::get_if<BookModel>(&card->hit())) {
-        fireAndForget(openBook(QPointer<SearchView>(this), *book));
+        // The cards are rebuilt while the session starts, so the view, not the card, holds
+        // the tap: a double tap opens the book once.
+        if (!m_openingBook) {
+            fireAndForget(openBook(QPointer<SearchView>(this), *book));
+        }
         return;
     }
     // The timed exam starts only after the same confirmation as on the exam card.
@@ -242,17 +246,25 @@ QCoro::Task<void> SearchView::openBook(QPointer<SearchView> self, BookModel book
     if (!books) {
         co_return;
     }
+    self->m_openingBook = true;
     try {
         co_await books->startOrResumeBookSession(book.bookId);
     } catch (const std::exception& error) {
         qWarning().noquote() << QStringLiteral("Error saat 'Start or Resume' dari pencarian: ") +
                                     textFormOf(error);
+        if (self) {
+            self->m_openingBook = false;
+        }
         if (self && Navigator::of(self) && Navigator::of(self)->contains(self)) {
             showSnackBar(self, ReplyTexts::failureSentence(error));
         }
         co_return;
     }
-    if (self && Navigator::of(self) && Navigator::of(self)->contains(self)) {
+    if (!self) {
+        co_return;
+    }
+    self->m_openingBook = false;
+    if (Navigator::of(self) && Navigator::of(self)->contains(self)) {
         Navigator::of(self)->pushNamed(AppRoutes::bookTable, book);
     }
 }

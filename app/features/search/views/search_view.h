@@ -42,6 +42,8 @@ public:
     QList<SearchHitCard*> hitCards() const;
     bool isShowingNoResult() const { return m_noResult != nullptr; }
     bool isShowingSkeleton() const { return m_skeleton != nullptr; }
+    // Whether a tapped book is starting its session; further book taps wait for it.
+    bool isOpeningBook() const { return m_openingBook; }
     PullToRefreshArea* results() const { return m_results; }
 
     // The name of the first category whose id is the book's; "Unknown Category" (and a log
@@ -68,6 +70,7 @@ private:
     QWidget* m_resultBody = nullptr;
     QWidget* m_noResult = nullptr;
     QWidget* m_skeleton = nullptr;
+    bool m_openingBook = false;
 };
 
 } // namespace velora
