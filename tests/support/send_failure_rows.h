@@ -18,6 +18,20 @@ inline void addSendFailureRows(const QString& refusalText) {
     QTest::newRow("connection refused") << "refuse" << ReplyTexts::kServerUnreachableText;
 }
 
+// Faults where the service did not refuse anything, with the sentence each failure reads as.
+inline void addOutageRows() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("sentence");
+    const QString troubled =
+        QStringLiteral("Layanan sedang bermasalah. Coba lagi beberapa saat lagi.");
+    const QString unreachable = QStringLiteral(
+        "Tidak dapat terhubung ke layanan. Periksa koneksi internet Anda lalu coba lagi.");
+    QTest::newRow("service failure 500") << "500" << troubled;
+    QTest::newRow("service unavailable 503") << "503" << troubled;
+    QTest::newRow("connection dropped") << "drop" << unreachable;
+    QTest::newRow("connection refused") << "refuse" << unreachable;
+}
+
 // Makes the proxy fail `method path` the way `fault` names.
 inline void injectSendFailure(FaultProxy& proxy, const QString& fault, const QByteArray& method,
                               const QString& path) {

@@ -4,6 +4,7 @@
 #include "core/storage/preferences.h"
 #include "core/ui/app_scope.h"
 #include "data/models/auth_exceptions.h"
+#include "data/repositories/reply_texts.h"
 #include "platform/secure_store_in_memory.h"
 #include "presentation/providers/auth_provider.h"
 #include "route_table.h"
@@ -303,6 +304,38 @@ private Q_SLOTS:
         QVERIFY(!auth->pendingEmail());
         QVERIFY(!auth->hasPendingPassword());
         QVERIFY(!auth->isLoading());
+    }
+
+    void aFailedSignInAfterTheAcceptedCodeKeepsTheAccountToRetry() {
+        giveIdentity();
+        repository->onRegister = [](const QString&) {
+            return std::optional<UserModel>(makeUser(false));
+        };
+        QVERIFY(awaitTask(auth->signUpWithEmail("new@velora.id", "rahasia123", "rahasia123", "7",
+                                                "Nama", "Kampus", "2000-01-02")));
+        repository->onVerifyOtp = [](const QString&) {};
+        repository->onLogin = [](const QString&, const QString&) -> UserModel {
+            throw AppException(ReplyTexts::kServerUnreachableText);
+        };
+        QVERIFY_THROWS_EXCEPTION(AppException,
+                                 awaitTask(auth->verifyOtp("123456", "6281", "uuid-42")));
+        // Said plainly: the number is verified, only the sign-in failed, and why.
+        QCOMPARE(auth->errorMessage().value_or(QString()),
+                 AuthProvider::kVerifiedSignInFailedLead + ReplyTexts::kServerUnreachableText);
+        QVERIFY(!auth->isAuthenticated());
+        QVERIFY(!auth->isLoading());
+        QCOMPARE(auth->pendingEmail().value_or(QString()), QString("new@velora.id"));
+        QVERIFY(auth->hasPendingPassword());
+
+        // The spent code is not sent again: the retry only signs in.
+        repository->onVerifyOtp = [](const QString&) { throw InvalidOtpException(); };
+        repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
+        awaitTask(auth->verifyOtp("123456", "6281", "uuid-42"));
+        QCOMPARE(repository->calls.count("verifyOtp"), 1);
+        QCOMPARE(repository->calls.count("loginWithEmail"), 2);
+        QVERIFY(auth->isAuthenticated());
+        QVERIFY(!auth->pendingEmail());
+        QVERIFY(!auth->hasPendingPassword());
     }
 
     void signInFailsBeforeARequestWhileTheIdentityIsUnknown() {

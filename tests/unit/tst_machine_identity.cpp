@@ -87,6 +87,31 @@ private slots:
                 QStringLiteral("Error saat mendapatkan alamat IP: ").size());
     }
 
+    void aLookUpWithoutAnswerEndsAtItsTimeLimit_data() {
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("the request is taken but never answered") << true;
+        QTest::newRow("the connection is never taken") << false;
+    }
+    void aLookUpWithoutAnswerEndsAtItsTimeLimit() {
+        QFETCH(bool, connects);
+        TestHttpServer server;
+        QVERIFY(server.listen());
+        server.on("GET", "/ip", TestHttpReply::never());
+        UnresponsiveListener listener;
+        QVERIFY(listener.open());
+        const QString url = (connects ? server.baseUrl() : listener.baseUrl()) + "/ip";
+        capturedLog().clear();
+        qInstallMessageHandler(captureLog);
+
+        // A short limit stands in for the real one; nothing else ends the wait.
+        IpAddressLookup lookup(url, std::chrono::milliseconds(200));
+        QCOMPARE(awaitTask(lookup.lookUp()), std::nullopt);
+        QCOMPARE(capturedLog().filter("Error saat mendapatkan alamat IP: ").size(), 1);
+        if (connects) {
+            QCOMPARE(server.requests().size(), 1);
+        }
+    }
+
     void aLookUpUnderWayEndsWithTheLookup() {
         TestHttpServer server;
         QVERIFY(server.listen());

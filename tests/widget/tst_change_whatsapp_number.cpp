@@ -209,6 +209,90 @@ private Q_SLOTS:
         QTRY_COMPARE(fixture.navigator().topPage(), page.data());
     }
 
+    void aSecondSendPressOpensOneCodePage() {
+        proxy.add(FaultRule::holdReply("POST", sendPath()).once());
+        typeInto(page->numberField()->lineEdit(), kNewNumber);
+        press(page->sendButton());
+        QTRY_COMPARE(proxy.heldReplyCount(), 1);
+        QVERIFY(!page->sendButton()->isEnabled());
+        press(page->sendButton());
+        QTest::keyClick(page->numberField()->lineEdit(), Qt::Key_Return);
+        proxy.releaseReplies();
+        QTRY_VERIFY(codePage());
+        QVERIFY(waitClientQuiet());
+        QCOMPARE(log->count("POST", sendPath()), 1);
+        int codePages = 0;
+        for (QWidget* entry : fixture.navigator().entryWidgets()) {
+            codePages += qobject_cast<OtpVerificationView*>(entry) ? 1 : 0;
+        }
+        QCOMPARE(codePages, 1);
+        QVERIFY(page->sendButton()->isEnabled());
+    }
+
+    void aPressWhileTheCodeRequestRunsStartsNothing_data() {
+        QTest::addColumn<bool>("verify");
+        QTest::newRow("Kirim Ulang OTP") << false;
+        QTest::newRow("Verifikasi & Simpan") << true;
+    }
+
+    void aPressWhileTheCodeRequestRunsStartsNothing() {
+        QFETCH(bool, verify);
+        QVERIFY(reachCodePage(kNewNumber));
+        QPointer<OtpVerificationView> shown = codePage();
+        typeInto(shown->codeField()->lineEdit(), fixture.service->lastOtpCode("62" + kNewNumber));
+        proxy.add(FaultRule::holdReply("POST", verify ? verifyPath() : sendPath()).once());
+        press(verify ? static_cast<QWidget*>(shown->verifyButton()) : shown->resendButton());
+        QTRY_COMPARE(proxy.heldReplyCount(), 1);
+        QVERIFY(!shown->verifyButton()->isEnabled());
+        QVERIFY(!shown->resendButton()->isEnabled());
+        press(shown->verifyButton());
+        press(shown->resendButton());
+        QTest::keyClick(shown->codeField()->lineEdit(), Qt::Key_Return);
+        proxy.releaseReplies();
+        QVERIFY(waitClientQuiet());
+        QCOMPARE(log->count("POST", verifyPath()), verify ? 1 : 0);
+        QCOMPARE(log->count("POST", sendPath()), verify ? 1 : 2);
+        if (verify) {
+            QTRY_COMPARE(fixture.navigator().routeNames(), QStringList{"/main"});
+        } else {
+            QTRY_COMPARE(fixture.snackBars().currentText(), QString("OTP berhasil dikirim ulang"));
+            QVERIFY(shown->verifyButton()->isEnabled());
+            QVERIFY(shown->resendButton()->isEnabled());
+        }
+    }
+
+    void anOutageKeepsTheCodePageAndTheTypedCode_data() { addOutageRows(); }
+
+    void anOutageKeepsTheCodePageAndTheTypedCode() {
+        QFETCH(QString, fault);
+        QFETCH(QString, sentence);
+        QVERIFY(reachCodePage(kNewNumber));
+        QPointer<OtpVerificationView> shown = codePage();
+        const QString code = fixture.service->lastOtpCode("62" + kNewNumber);
+        injectSendFailure(proxy, fault, "POST", verifyPath());
+        verifyWith(code);
+        QTRY_COMPARE(fixture.snackBars().currentText(), "Gagal verifikasi OTP: " + sentence);
+        QVERIFY(waitClientQuiet());
+        QCOMPARE(codePage(), shown.data());
+        QCOMPARE(shown->codeField()->text(), code);
+        QVERIFY(shown->verifyButton()->isEnabled());
+        if (fault == QLatin1String("drop")) {
+            // The service took the code before its reply was lost: the page only may not say
+            // the number changed.
+            return;
+        }
+        QCOMPARE(account(SignInFixture::kCompleteUser).phoneNumber,
+                 std::optional<QString>("62" + kOwnNumber));
+
+        // Once the service answers again the same code changes the number.
+        proxy.clearRules();
+        proxy.setRefusing(false);
+        press(shown->verifyButton());
+        QTRY_COMPARE(fixture.navigator().routeNames(), QStringList{"/main"});
+        QCOMPARE(account(SignInFixture::kCompleteUser).phoneNumber,
+                 std::optional<QString>("62" + kNewNumber));
+    }
+
     void resendingSendsAnotherCode() {
         QVERIFY(reachCodePage(kNewNumber));
         press(codePage()->resendButton());

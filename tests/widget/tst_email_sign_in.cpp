@@ -264,9 +264,9 @@ private Q_SLOTS:
             QCOMPARE(card->signOutButton()->accessibleName(), "Logout " + card->deviceName());
         }
 
-        // Ending one session closes the dialog at once and frees a place.
+        // Ending one session closes the dialog once the service has ended it and frees a place.
         press(dialog->cards().at(0)->signOutButton());
-        QCOMPARE(navigator().topKind(), RouteKind::Page);
+        QTRY_COMPARE(navigator().topKind(), RouteKind::Page);
         QTRY_COMPARE(fixture.service->activeSessionCount(SignInFixture::kCompleteUser), 1);
         QVERIFY(!snackBars().isShowing());
         QVERIFY(form());

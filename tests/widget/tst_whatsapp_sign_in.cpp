@@ -3,6 +3,7 @@
 #include "core/ui/snack_bar_host.h"
 #include "features/auth/sign_in/views/device_list_view.h"
 #include "features/auth/sign_in/views/whatsapp_sign_in_view.h"
+#include "features/auth/sign_in/widgets/device_card.h"
 #include "presentation/widgets/secondary_button.h"
 #include "sessions/session_store.h"
 #include "support/client_requests.h"
@@ -12,8 +13,10 @@
 #include "support/shell_stack.h"
 #include "support/sign_in_fixture.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 using namespace velora;
 using namespace velora::test;
@@ -56,6 +59,18 @@ class WhatsAppSignInTest : public QObject {
         driver().typeCode(code);
         driver().pressCodeButton();
         return QTest::qWaitFor([this] { return !fixture.harness->auth().isLoading(); }, 10000);
+    }
+
+    // Two other machines hold the account's places; the code sign-in then opens the device list.
+    DeviceListDialog* openDeviceLimitDialog() {
+        dev::SessionStore& sessions = fixture.service->context().sessions;
+        sessions.open("1", {"Laptop Kantor", "Windows 11", "10.0.0.2"});
+        sessions.open("1", {"Tablet Rumah", "Android 14", "10.0.0.3"});
+        if (!reachCodeStep() || !signInWith(fixture.service->lastOtpCode(kPhone)) ||
+            !QTest::qWaitFor([this] { return navigator().topKind() == RouteKind::Dialog; })) {
+            return nullptr;
+        }
+        return qobject_cast<DeviceListDialog*>(navigator().entryWidgets().last());
     }
 
 private Q_SLOTS:
@@ -170,6 +185,36 @@ private Q_SLOTS:
         QTRY_COMPARE(snackBars().currentText(), text);
         QCOMPARE(snackBars().currentBackground(), authErrorColor());
         QVERIFY(!view()->steps()->otpSent());
+        // The number can be sent again.
+        QCOMPARE(view()->steps()->numberButton()->text(), QString("Kirim OTP"));
+        QVERIFY(view()->steps()->numberButton()->isEnabled());
+    }
+
+    void aSecondPressWhileTheCodeIsSentSendsNothing() {
+        proxy.add(FaultRule::holdReply("POST", kSendPath).once());
+        driver().typeNumber(kTyped);
+        driver().pressNumberButton();
+        QTRY_COMPARE(proxy.heldReplyCount(), 1);
+        OtpStepsForm* steps = view()->steps();
+        QCOMPARE(steps->numberButton()->text(), QString("Mengirim..."));
+        QVERIFY(!steps->numberButton()->isEnabled());
+        // Neither a second press nor Enter in the field asks for another code.
+        driver().pressNumberButton();
+        QTest::keyClick(steps->numberField()->lineEdit(), Qt::Key_Return);
+        const QString code = fixture.service->lastOtpCode(kPhone);
+        QVERIFY(!code.isEmpty());
+
+        proxy.releaseReplies();
+        QTRY_VERIFY(steps->otpSent());
+        QVERIFY(waitClientQuiet());
+        QCOMPARE(log->count("POST", kSendPath), 1);
+        QCOMPARE(steps->numberButton()->text(), QString("Kirim OTP"));
+        QVERIFY(steps->numberButton()->isEnabled());
+        // The one code sent is still the valid one.
+        driver().typeCode(code);
+        driver().pressCodeButton();
+        QTRY_VERIFY_WITH_TIMEOUT(isTabShellAlone(navigator()), 10000);
+        QCOMPARE(fixture.harness->auth().user()->email, SignInFixture::kCompleteUser);
     }
 
     void shortCodesAreRefusedWithoutARequest_data() {
@@ -287,6 +332,51 @@ private Q_SLOTS:
         QCOMPARE(dialog->cards().size(), 2);
         // The dialog instead of a message: the snack bar still has the send's confirmation.
         QCOMPARE(snackBars().currentText(), "OTP dikirim ke +" + kPhone);
+        QVERIFY(!fixture.harness->auth().user());
+    }
+
+    void aDeviceSignOutHoldsTheButtonsUntilTheServiceHasEndedIt() {
+        QPointer<DeviceListDialog> dialog = openDeviceLimitDialog();
+        QVERIFY(dialog);
+        const QString deletePath = QStringLiteral("/api/auth/delete-token/*");
+        const int sentBefore = proxy.requestCount("POST", deletePath);
+        proxy.add(FaultRule::holdReply("POST", deletePath).once());
+        press(dialog->cards().at(0)->signOutButton());
+        QTRY_COMPARE(proxy.heldReplyCount(), 1);
+        // Still open until the reply says the session has ended.
+        QCOMPARE(navigator().topKind(), RouteKind::Dialog);
+        for (QAbstractButton* button : dialog->signOutButtons()) {
+            QVERIFY(!button->isEnabled());
+        }
+        press(dialog->cards().at(1)->signOutButton());
+        proxy.releaseReplies();
+        QTRY_COMPARE(navigator().topKind(), RouteKind::Page);
+        QVERIFY(waitClientQuiet());
+        QCOMPARE(proxy.requestCount("POST", deletePath), sentBefore + 1);
+        QCOMPARE(fixture.service->activeSessionCount(SignInFixture::kCompleteUser), 1);
+    }
+
+    void aFailedDeviceSignOutKeepsTheDialogAndSaysSo_data() { addOutageRows(); }
+
+    void aFailedDeviceSignOutKeepsTheDialogAndSaysSo() {
+        QFETCH(QString, fault);
+        QFETCH(QString, sentence);
+        QPointer<DeviceListDialog> dialog = openDeviceLimitDialog();
+        QVERIFY(dialog);
+        QVERIFY(dialog->failureText().isEmpty());
+        injectSendFailure(proxy, fault, "POST", QStringLiteral("/api/auth/delete-token/*"));
+        press(dialog->cards().at(0)->signOutButton());
+        QTRY_VERIFY(!dialog->failureText().isEmpty());
+        QCOMPARE(dialog->failureText(), "Gagal mengakhiri sesi perangkat: " + sentence);
+        QVERIFY(dialog->findChild<QLabel*>("signOutFailure")->isVisible());
+        QCOMPARE(navigator().topKind(), RouteKind::Dialog);
+        // A dropped reply comes after the service has acted; the others never reach it.
+        QCOMPARE(fixture.service->activeSessionCount(SignInFixture::kCompleteUser),
+                 fault == QLatin1String("drop") ? 1 : 2);
+        // Another try is possible, and "Tutup" still closes the dialog.
+        QVERIFY(dialog->cards().at(0)->signOutButton()->isEnabled());
+        press(dialog->closeButton());
+        QCOMPARE(navigator().topKind(), RouteKind::Page);
         QVERIFY(!fixture.harness->auth().user());
     }
 };

@@ -274,8 +274,9 @@ QCoro::Task<> AuthRepositoryImpl::verifyOtp(QString passcode, QString phoneNumbe
         }
         const bool expired = ReplyTexts::serviceMessage(failure).value_or(QString()).contains(
             QLatin1String("OTP expired"));
-        throw AppException(QStringLiteral("Gagal verifikasi OTP: ") +
-                           (expired ? kExpiredCodeText : ReplyTexts::failureSentence(failure)));
+        throwWithMessage(failure,
+                         QStringLiteral("Gagal verifikasi OTP: ") +
+                             (expired ? kExpiredCodeText : ReplyTexts::failureSentence(failure)));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "data/repositories/ip_address_lookup.h"
 
 #include "core/config/app_config.h"
+#include "core/network/reply_timeout_guard.h"
 
 #include <QDebug>
 #include <QNetworkReply>
@@ -13,8 +14,9 @@ namespace velora {
 IpAddressLookup::IpAddressLookup()
     : IpAddressLookup(AppConfig::current().ipEchoUrl) {}
 
-IpAddressLookup::IpAddressLookup(QString echoUrl)
-    : m_echoUrl(std::move(echoUrl)) {}
+IpAddressLookup::IpAddressLookup(QString echoUrl, std::chrono::milliseconds timeLimit)
+    : m_echoUrl(std::move(echoUrl))
+    , m_timeLimit(timeLimit) {}
 
 IpAddressLookup::~IpAddressLookup() {
     m_waits.endAll();
@@ -23,6 +25,7 @@ IpAddressLookup::~IpAddressLookup() {
 QCoro::Task<std::optional<QString>> IpAddressLookup::lookUp() {
     const QNetworkRequest request{QUrl(m_echoUrl)};
     std::unique_ptr<QNetworkReply> reply(m_network.get(request));
+    const ReplyTimeoutGuard guard(reply.get(), m_timeLimit, m_timeLimit);
     co_await m_waits.waitForFinished(reply.get());
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -31,6 +34,11 @@ QCoro::Task<std::optional<QString>> IpAddressLookup::lookUp() {
         if (status.toInt() == 200) {
             co_return QString::fromUtf8(reply->readAll());
         }
+        co_return std::nullopt;
+    }
+    if (guard.expired()) {
+        qWarning().noquote() << "Error saat mendapatkan alamat IP: tidak ada jawaban dalam"
+                             << m_timeLimit.count() << "ms";
         co_return std::nullopt;
     }
     qWarning().noquote() << "Error saat mendapatkan alamat IP: " + reply->errorString();

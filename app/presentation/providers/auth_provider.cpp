@@ -277,6 +277,7 @@ QCoro::Task<bool> AuthProvider::signUpWithEmail(QString email, QString password,
         m_user = std::move(created);
         m_pendingEmail = email;
         m_pendingPassword = password;
+        m_pendingCodeAccepted = false;
         m_isVerified = false;
         m_needsMajorSelection = false;
         notifyListeners();
@@ -288,6 +289,7 @@ QCoro::Task<bool> AuthProvider::signUpWithEmail(QString email, QString password,
     }
     m_pendingEmail.reset();
     m_pendingPassword.reset();
+    m_pendingCodeAccepted = false;
     m_isLoading = false;
     notifyListeners();
     co_return false;
@@ -303,14 +305,18 @@ QCoro::Task<void> AuthProvider::verifyOtp(QString passcode, QString phoneNumber,
     notifyListeners();
     std::exception_ptr failure;
     try {
-        co_await m_repository.verifyOtp(passcode, phoneNumber, userUuid);
-        qInfo().noquote() << "OTP verified.";
-        if (m_pendingEmail && m_pendingPassword) {
+        const bool pendingAccount = m_pendingEmail && m_pendingPassword;
+        if (!(pendingAccount && m_pendingCodeAccepted)) {
+            co_await m_repository.verifyOtp(passcode, phoneNumber, userUuid);
+            qInfo().noquote() << "OTP verified.";
+        }
+        if (pendingAccount) {
+            m_pendingCodeAccepted = true;
             qInfo().noquote() << "Signing in with the new account after its code was verified.";
             const bool signedIn = co_await signInWithEmail(*m_pendingEmail, *m_pendingPassword);
             if (!signedIn) {
-                throw AppException(
-                    m_errorMessage.value_or(QStringLiteral("Login otomatis setelah OTP gagal.")));
+                throw AppException(kVerifiedSignInFailedLead +
+                                   m_errorMessage.value_or(ReplyTexts::kServerUnreachableText));
             }
         } else if (m_isAuthenticated && m_user) {
             // A signed-in account (or a number change): the service now holds the verified
@@ -325,6 +331,7 @@ QCoro::Task<void> AuthProvider::verifyOtp(QString passcode, QString phoneNumber,
         }
         m_pendingEmail.reset();
         m_pendingPassword.reset();
+        m_pendingCodeAccepted = false;
         if (m_isLoading) {
             m_isLoading = false;
             notifyListeners();
@@ -334,8 +341,11 @@ QCoro::Task<void> AuthProvider::verifyOtp(QString passcode, QString phoneNumber,
         m_errorMessage = ReplyTexts::failureSentence(error);
         failure = std::current_exception();
     }
-    m_pendingEmail.reset();
-    m_pendingPassword.reset();
+    // Once the code is spent only the credentials can still sign the new account in.
+    if (!m_pendingCodeAccepted) {
+        m_pendingEmail.reset();
+        m_pendingPassword.reset();
+    }
     m_isLoading = false;
     notifyListeners();
     std::rethrow_exception(failure);
@@ -445,6 +455,7 @@ void AuthProvider::navigateToSignInScreen() {
     // A sign-up left before its code: its credentials must not sign in the next account verified.
     m_pendingEmail.reset();
     m_pendingPassword.reset();
+    m_pendingCodeAccepted = false;
     notifyListeners();
 }
 

@@ -48,6 +48,10 @@ public:
         QStringLiteral("Sesi Anda telah berakhir. Silakan login kembali.");
     static inline const QString kAccountChangedText =
         QStringLiteral("Sesi Anda berakhir karena status akun berubah.");
+    // Said before the reason when a new account's code was accepted but signing it in failed.
+    static inline const QString kVerifiedSignInFailedLead = QStringLiteral(
+        "Nomor WhatsApp Anda sudah terverifikasi, tetapi login otomatis gagal. Tekan verifikasi "
+        "lagi untuk mencoba login, atau login dengan email Anda. ");
     static inline const QString kIdentityUnknownText = QStringLiteral(
         "Alamat IP atau informasi perangkat belum diketahui. Periksa koneksi internet Anda, "
         "lalu buka ulang aplikasi.");
@@ -149,6 +153,9 @@ private:
     std::optional<DeviceInfo> m_deviceInfo;
     std::optional<QString> m_pendingEmail;
     std::optional<QString> m_pendingPassword;
+    // The service took the pending account's code (it takes one only once): a retry signs in
+    // without sending the code again.
+    bool m_pendingCodeAccepted = false;
     std::chrono::milliseconds m_secureWriteWait = kSecureWriteWait;
     // Counted up whenever the stored session (or only its token) is cleared, so a write that
     // lands later can tell it is stale.

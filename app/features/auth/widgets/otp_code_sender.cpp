@@ -12,10 +12,11 @@ QCoro::Task<void> sendOtpCode(OtpStepsForm* form, QPointer<AuthProvider> auth, b
     if (checkNumber && !form->validateNumber()) {
         co_return;
     }
-    if (!auth) {
+    if (!auth || form->isSending()) {
         co_return;
     }
     QPointer<OtpStepsForm> shown(form);
+    form->setSending(true);
     const QString phoneNumber = form->phoneNumber();
     std::optional<QString> failure;
     try {
@@ -23,10 +24,16 @@ QCoro::Task<void> sendOtpCode(OtpStepsForm* form, QPointer<AuthProvider> auth, b
     } catch (const std::exception& error) {
         failure = request.failureText(error);
     } catch (...) {
+        if (shown) {
+            shown->setSending(false);
+        }
         if (!request.unknownFailureText) {
             throw;
         }
         failure = request.unknownFailureText;
+    }
+    if (shown) {
+        shown->setSending(false);
     }
     if (!shown || !shown->flow().isMounted()) {
         co_return;

@@ -20,7 +20,8 @@ struct OtpCodeRequest {
     std::optional<QString> unknownFailureText;
 };
 
-// The number step's send: checks the number first when `checkNumber`, then sends. While the
+// The number step's send: checks the number first when `checkNumber`, then sends, the form
+// marked sending until the reply (nothing while a send is under way). While the
 // form is still shown a failure shows in the error colour; a sent code is told as `sentPrefix`
 // + "+" + the number and opens the code step, whose countdown starts again.
 QCoro::Task<void> sendOtpCode(OtpStepsForm* form, QPointer<AuthProvider> auth, bool checkNumber,

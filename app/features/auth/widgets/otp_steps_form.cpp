@@ -104,6 +104,14 @@ bool OtpStepsForm::backToNumberStep() {
     return true;
 }
 
+void OtpStepsForm::setSending(bool sending) {
+    if (m_sending == sending) {
+        return;
+    }
+    m_sending = sending;
+    Q_EMIT changed();
+}
+
 void OtpStepsForm::setButton(PrimaryButton* button, const QString& label,
                              std::function<void()> onPressed) {
     if (button->text() != label) {

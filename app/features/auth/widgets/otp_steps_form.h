@@ -23,6 +23,7 @@ public:
     static inline const QString kCodeLabel = QStringLiteral("Kode OTP");
     static inline const QString kCodeHint = QStringLiteral("Masukkan 6 digit kode");
     static inline const QString kShortCodeText = QStringLiteral("Kode OTP harus 6 digit");
+    static inline const QString kSendingLabel = QStringLiteral("Mengirim...");
     static constexpr int kMinCodeLength = 6;
 
     struct NumberStep {
@@ -64,6 +65,11 @@ public:
     // page leaves instead.
     bool backToNumberStep();
 
+    // Whether a code is being asked for: the page shows its send button busy meanwhile and a
+    // second send is not started (it would make the first code void).
+    bool isSending() const { return m_sending; }
+    void setSending(bool sending);
+
     // Sets a step button's label and action; no action shows it disabled.
     static void setButton(PrimaryButton* button, const QString& label,
                           std::function<void()> onPressed);
@@ -88,6 +94,7 @@ private:
     PrimaryButton* m_codeButton = nullptr;
     ResendCodeRow* m_resendRow = nullptr;
     bool m_shownCodeStep = false;
+    bool m_sending = false;
 };
 
 } // namespace velora

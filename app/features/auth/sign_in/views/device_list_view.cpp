@@ -2,9 +2,12 @@
 
 #include "core/async/fire_and_forget.h"
 #include "core/ui/app_scope.h"
+#include "data/repositories/reply_texts.h"
 #include "features/auth/sign_in/widgets/device_card.h"
+#include "features/auth/widgets/auth_message_colors.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/widgets/buttons_on_hold.h"
 #include "presentation/widgets/text_link_button.h"
 #include "presentation/widgets/themed_label.h"
 
@@ -12,6 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -45,6 +49,18 @@ DeviceListDialog::DeviceListDialog(const QList<DeviceModel>& devices, bool flag,
     }
     column->addLayout(list);
 
+    m_failure = new ThemedLabel(
+        QString(),
+        [](const AppTheme& theme) {
+            return theme.bodyLarge.withSize(14).withColor(authErrorColor());
+        },
+        this);
+    m_failure->setObjectName(QStringLiteral("signOutFailure"));
+    m_failure->setAlignment(Qt::AlignCenter);
+    m_failure->setWordWrap(true);
+    m_failure->hide();
+    column->addWidget(m_failure);
+
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     m_close = new TextLinkButton(kCloseLabel, this);
@@ -56,6 +72,26 @@ DeviceListDialog::DeviceListDialog(const QList<DeviceModel>& devices, bool flag,
 
 QString DeviceListDialog::title() const {
     return m_title->text();
+}
+
+QList<QAbstractButton*> DeviceListDialog::signOutButtons() const {
+    QList<QAbstractButton*> buttons;
+    for (DeviceCard* card : m_cards) {
+        if (card->signOutButton()) {
+            buttons << card->signOutButton();
+        }
+    }
+    return buttons;
+}
+
+void DeviceListDialog::showFailure(const QString& text) {
+    m_failure->setText(text);
+    m_failure->setVisible(!text.isEmpty());
+    updateGeometry();
+}
+
+QString DeviceListDialog::failureText() const {
+    return m_failure->text();
 }
 
 QSize DeviceListDialog::sizeHint() const {
@@ -72,6 +108,40 @@ void DeviceListDialog::paintEvent(QPaintEvent*) {
     painter.setBrush(AppTheme::current().cardColor);
     painter.drawRoundedRect(QRectF(rect()), 12, 12);
 }
+
+namespace {
+
+// Ends one device's session with the dialog's sign-out buttons held; closes the dialog only once
+// the service has ended it.
+QCoro::Task<void> signOutDevice(QPointer<AuthProvider> auth, QString userSessionId,
+                                std::shared_ptr<QPointer<QWidget>> shown,
+                                std::function<void()> close) {
+    auto* dialog = qobject_cast<DeviceListDialog*>(shown->data());
+    if (!auth || !dialog) {
+        co_return;
+    }
+    QPointer<DeviceListDialog> open(dialog);
+    std::optional<QString> failure;
+    {
+        ButtonsOnHold hold(dialog->signOutButtons());
+        dialog->showFailure(QString());
+        try {
+            co_await auth->deleteToken(userSessionId);
+        } catch (const std::exception& error) {
+            failure = ReplyTexts::failureSentence(error);
+        }
+    }
+    if (!open) {
+        co_return;
+    }
+    if (failure) {
+        open->showFailure(*failure);
+        co_return;
+    }
+    close();
+}
+
+} // namespace
 
 void showDeviceListDialog(QWidget* context, bool flag) {
     Navigator* navigator = context ? Navigator::of(context) : nullptr;
@@ -90,9 +160,9 @@ void showDeviceListDialog(QWidget* context, bool flag) {
             guard->pop();
         }
     };
-    auto signOut = [auth, close](const QString& userSessionId) {
-        fireAndForget(auth->deleteToken(userSessionId));
-        close();
+    auto signOut = [auth = QPointer<AuthProvider>(auth), close,
+                    shown](const QString& userSessionId) {
+        fireAndForget(signOutDevice(auth, userSessionId, shown, close));
     };
     auto* body = new DeviceListDialog(devices, flag, signOut, close);
     *shown = body;

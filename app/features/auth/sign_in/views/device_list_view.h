@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractButton;
 class QPushButton;
 
 namespace velora {
@@ -32,6 +33,12 @@ public:
     QString title() const;
     QList<DeviceCard*> cards() const { return m_cards; }
     QPushButton* closeButton() const { return m_close; }
+    // The sign-out buttons of the cards that have one.
+    QList<QAbstractButton*> signOutButtons() const;
+
+    // Says why the last sign-out failed, below the cards; empty while none has failed.
+    void showFailure(const QString& text);
+    QString failureText() const;
 
     QSize sizeHint() const override;
 
@@ -41,13 +48,15 @@ protected:
 private:
     ThemedLabel* m_title = nullptr;
     QList<DeviceCard*> m_cards;
+    ThemedLabel* m_failure = nullptr;
     QPushButton* m_close = nullptr;
 };
 
 // Opens the list of the account's signed-in devices that the last device-limit refusal gave
 // (`AuthProvider.devices` as it is now) and returns at once. `flag` true asks the user to sign
 // one of them out (the code sign-in); false shows them as connected devices (the e-mail form).
-// Either way each card can end its device's session; that closes the dialog at once.
+// Either way each card can end its device's session: the dialog closes once the service has
+// ended it, and says so and stays open when it has not.
 void showDeviceListDialog(QWidget* context, bool flag);
 
 } // namespace velora

@@ -37,8 +37,7 @@ WhatsAppSignInView::WhatsAppSignInView(std::function<void()> onSwitchToEmail, QW
         },
         this);
     column->addWidget(m_steps);
-    OtpStepsForm::setButton(m_steps->numberButton(), kSendLabel,
-                            [this]() { fireAndForget(_sendOtp(true)); });
+    connect(m_steps, &OtpStepsForm::changed, this, &WhatsAppSignInView::followSession);
     column->addWidget(new OrSeparator(this));
     m_switchToEmail = new SecondaryButton(
         kSwitchLabel,
@@ -70,6 +69,12 @@ bool WhatsAppSignInView::isMounted() const {
 }
 
 void WhatsAppSignInView::followSession() {
+    if (m_steps->isSending()) {
+        OtpStepsForm::setButton(m_steps->numberButton(), OtpStepsForm::kSendingLabel, {});
+    } else {
+        OtpStepsForm::setButton(m_steps->numberButton(), kSendLabel,
+                                [this]() { fireAndForget(_sendOtp(true)); });
+    }
     if (m_auth && m_auth->isLoading()) {
         OtpStepsForm::setButton(m_steps->codeButton(), kVerifyingLabel, {});
         return;

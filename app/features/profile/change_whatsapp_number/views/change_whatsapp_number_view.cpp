@@ -8,6 +8,7 @@
 #include "features/profile/account_pages/account_page_styles.h"
 #include "features/profile/change_whatsapp_number/views/otp_verification_view.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/widgets/buttons_on_hold.h"
 #include "presentation/widgets/enter_submits.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/themed_label.h"
@@ -51,6 +52,8 @@ QCoro::Task<void> ChangeWhatsappNumberView::_sendOtp() {
     }
     QPointer<ChangeWhatsappNumberView> self(this);
     QPointer<AuthProvider> auth = stateObject<AuthProvider>();
+    // One code page per send: a second press would also make the first code void.
+    const ButtonsOnHold hold{m_send};
     bool sent = false;
     // Without a signed-in user there is nothing to send for; the number is not at fault.
     QString failureText = kFailureText;

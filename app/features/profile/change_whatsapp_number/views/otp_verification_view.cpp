@@ -9,6 +9,7 @@
 #include "features/profile/account_pages/account_page_styles.h"
 #include "features/profile/change_whatsapp_number/views/change_whatsapp_number_view.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/widgets/buttons_on_hold.h"
 #include "presentation/widgets/custom_input_field.h"
 #include "presentation/widgets/enter_submits.h"
 #include "presentation/widgets/primary_button.h"
@@ -95,6 +96,7 @@ QCoro::Task<void> OtpVerificationView::_resendOtp() {
     if (!auth) {
         co_return;
     }
+    const ButtonsOnHold hold{m_resend, m_verify};
     std::optional<QString> failure;
     try {
         co_await auth->sendOtp(PhoneNumberField::phoneNumberOf(m_numberText), signedInUuid(*auth));
@@ -118,21 +120,28 @@ QCoro::Task<void> OtpVerificationView::_verifyOtp() {
     if (!auth) {
         co_return;
     }
+    const ButtonsOnHold hold{m_resend, m_verify};
     std::optional<QString> failure;
+    // A refused code needs a new number or code; after an outage the same code may still work.
+    bool codeRefused = false;
     try {
         co_await auth->verifyOtp(code, PhoneNumberField::phoneNumberOf(m_numberText),
                                  signedInUuid(*auth));
     } catch (const InvalidOtpException&) {
         failure = kInvalidCodeText;
+        codeRefused = true;
     } catch (const std::exception& error) {
         failure = ReplyTexts::failureSentenceAfter(kVerifyFailurePrefix, error);
+        codeRefused = ReplyTexts::isServiceRefusal(error);
     }
     if (!self || !self->isShown()) {
         co_return;
     }
     if (failure) {
         showSnackBar(self, *failure);
-        self->closeSelf();
+        if (codeRefused) {
+            self->closeSelf();
+        }
         co_return;
     }
     showSnackBar(self, changedText(self->m_numberText));

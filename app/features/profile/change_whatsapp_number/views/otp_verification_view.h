@@ -15,7 +15,8 @@ class CustomInputField;
 class PrimaryButton;
 
 // "Masukan OTP": checks the code sent to the new number; success keeps the number on the
-// account and closes this page and the number page below it.
+// account and closes this page and the number page below it. A code the service refuses goes
+// back to the number page; after an outage the page stays, the typed code kept.
 class OtpVerificationView : public AccountPage {
     Q_OBJECT
 public:
