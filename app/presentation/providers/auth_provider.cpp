@@ -9,6 +9,7 @@
 #include "data/models/auth_exceptions.h"
 #include "data/repositories/reply_texts.h"
 
+#include <QCoroSignal>
 #include <QJsonDocument>
 
 namespace velora {
@@ -17,6 +18,7 @@ namespace {
 const QString kApiKeyRefusedText = QStringLiteral(
     "Server menolak kunci API aplikasi (X_API_KEY). Periksa berkas .env, lalu buka ulang "
     "aplikasi.");
+const QString kMajorsFailureLead = QStringLiteral("Daftar jurusan belum dapat dimuat. ");
 } // namespace
 
 namespace {
@@ -177,8 +179,18 @@ QCoro::Task<void> AuthProvider::getDeviceId() {
 }
 
 QCoro::Task<void> AuthProvider::fetchMajors() {
+    if (m_isLoadingMajors) {
+        co_await qCoro(this, &AuthProvider::majorsLoadEnded);
+        co_return;
+    }
+    m_isLoadingMajors = true;
+    m_majorsFailure.reset();
+    notifyListeners();
+    QPointer<AuthProvider> self(this);
+    std::optional<QList<MajorModel>> loaded;
+    std::optional<QString> failure;
     try {
-        m_majors = co_await m_repository.getMajors();
+        loaded = co_await m_repository.getMajors();
     } catch (const ApiKeyRefusedException& error) {
         // Every later request would fail the same way: say why, in the log and on screen.
         qWarning().noquote() << "The service refused the API key (X_API_KEY in .env); no request "
@@ -186,10 +198,27 @@ QCoro::Task<void> AuthProvider::fetchMajors() {
                              << textFormOf(error);
         showSnackBar(navigatorKey().currentContext(), kApiKeyRefusedText,
                      QColor::fromRgba(0xFFF44336));
+        failure = kApiKeyRefusedText;
     } catch (const std::exception& error) {
         qWarning().noquote() << "Majors could not be loaded:" << textFormOf(error);
+        failure = ReplyTexts::failureSentenceAfter(kMajorsFailureLead, error);
     }
+    if (!self) {
+        co_return;
+    }
+    if (loaded) {
+        m_majors = std::move(*loaded);
+    }
+    m_majorsFailure = failure;
+    m_isLoadingMajors = false;
     notifyListeners();
+    Q_EMIT majorsLoadEnded();
+}
+
+void AuthProvider::loadMajorsIfEmpty() {
+    if (m_majors.isEmpty()) {
+        fireAndForget(fetchMajors());
+    }
 }
 
 void AuthProvider::requireIdentity() const {

@@ -71,6 +71,9 @@ public:
     bool isVerified() const { return m_isVerified; }
     bool needsMajorSelection() const { return m_needsMajorSelection; }
     const QList<MajorModel>& majors() const { return m_majors; }
+    bool isLoadingMajors() const { return m_isLoadingMajors; }
+    // Why the last load of the majors failed; none after a load that succeeded.
+    const std::optional<QString>& majorsFailure() const { return m_majorsFailure; }
     const QList<DeviceModel>& devices() const { return m_devices; }
     const std::optional<QString>& ipAddress() const { return m_ipAddress; }
     const std::optional<DeviceInfo>& deviceInfo() const { return m_deviceInfo; }
@@ -87,7 +90,10 @@ public:
     QCoro::Task<void> tryAutoLogin();
     QCoro::Task<void> getIPAddress();
     QCoro::Task<void> getDeviceId();
+    // Joins a load already under way instead of sending a second request.
     QCoro::Task<void> fetchMajors();
+    // Starts a load of the majors when the list is empty, without waiting for it.
+    void loadMajorsIfEmpty();
     QCoro::Task<bool> signInWithEmail(QString email, QString password);
     QCoro::Task<void> sendWhatsAppLoginOtp(QString phoneNumber);
     QCoro::Task<void> verifyWhatsAppLoginOtp(QString phoneNumber, QString passcode);
@@ -117,6 +123,9 @@ public:
     template <typename T> QCoro::Task<T> handleApiRequest(std::function<QCoro::Task<T>()> request);
 
     static bool _isUserDeactivatedError(const TransportFailure& failure);
+
+Q_SIGNALS:
+    void majorsLoadEnded();
 
 private:
     void _updateUserStates();
@@ -148,6 +157,8 @@ private:
     bool m_isVerified = true;
     bool m_needsMajorSelection = false;
     QList<MajorModel> m_majors;
+    bool m_isLoadingMajors = false;
+    std::optional<QString> m_majorsFailure;
     QList<DeviceModel> m_devices;
     std::optional<QString> m_ipAddress;
     std::optional<DeviceInfo> m_deviceInfo;

@@ -48,10 +48,7 @@ MajorDropdown::MajorDropdown(const QList<MajorModel>& majors, QWidget* parent)
     // Items drawn by a styled delegate take the sheet's item rules (the text colour); the
     // default menu-like delegate draws them in the disabled-looking hint colour.
     m_combo->setItemDelegate(new QStyledItemDelegate(m_combo));
-    for (const MajorModel& major : sortedByName(majors)) {
-        m_combo->addItem(major.majorName, major.majorId);
-    }
-    m_combo->setCurrentIndex(-1);
+    setMajors(majors);
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
         refreshFromTheme();
         if (index >= 0) {
@@ -65,7 +62,30 @@ MajorDropdown::MajorDropdown(const QList<MajorModel>& majors, QWidget* parent)
     m_error->setContentsMargins(16, 6, 0, 0);
     m_error->hide();
     column->addWidget(m_error);
+
+    m_loadFailure = new QLabel(this);
+    m_loadFailure->setObjectName(QStringLiteral("majorLoadFailure"));
+    m_loadFailure->setTextFormat(Qt::PlainText);
+    m_loadFailure->setWordWrap(true);
+    m_loadFailure->setContentsMargins(16, 6, 0, 0);
+    m_loadFailure->hide();
+    column->addWidget(m_loadFailure);
     refreshFromTheme();
+}
+
+void MajorDropdown::setMajors(const QList<MajorModel>& majors) {
+    m_combo->clear();
+    for (const MajorModel& major : sortedByName(majors)) {
+        m_combo->addItem(major.majorName, major.majorId);
+    }
+    m_combo->setCurrentIndex(-1);
+}
+
+void MajorDropdown::setLoadFailure(const std::optional<QString>& sentence) {
+    const QString text = sentence.value_or(QString());
+    m_loadFailure->setText(text);
+    m_loadFailure->setAccessibleName(text);
+    m_loadFailure->setVisible(!text.isEmpty());
 }
 
 QList<MajorModel> MajorDropdown::sortedByName(QList<MajorModel> majors) {
@@ -104,6 +124,8 @@ void MajorDropdown::refreshFromTheme() {
     m_label->setStyleSheet(QStringLiteral("color: %1;").arg(FieldColors::kLabel.name()));
     m_error->setFont(theme.font(TextStyle{FieldColors::kError, 12, QFont::Normal}));
     m_error->setStyleSheet(QStringLiteral("color: %1;").arg(FieldColors::kError.name()));
+    m_loadFailure->setFont(m_error->font());
+    m_loadFailure->setStyleSheet(m_error->styleSheet());
     m_combo->setFont(theme.font(theme.bodyLarge));
 
     QString border = theme.isDark ? QStringLiteral("transparent") : FieldColors::kBorder.name();

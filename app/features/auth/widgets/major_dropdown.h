@@ -24,6 +24,12 @@ public:
 
     explicit MajorDropdown(const QList<MajorModel>& majors, QWidget* parent = nullptr);
 
+    // Replaces the entries; nothing is chosen afterwards.
+    void setMajors(const QList<MajorModel>& majors);
+    // Why the list could not be loaded, under the box; none hides it.
+    void setLoadFailure(const std::optional<QString>& sentence);
+    QLabel* loadFailureLabel() const { return m_loadFailure; }
+
     std::optional<QString> selectedMajorId() const;
     // Checks that a major was chosen and shows the message under the box or clears it.
     bool validate();
@@ -45,6 +51,7 @@ private:
     QLabel* m_label = nullptr;
     QComboBox* m_combo = nullptr;
     QLabel* m_error = nullptr;
+    QLabel* m_loadFailure = nullptr;
     QString m_errorText;
 };
 

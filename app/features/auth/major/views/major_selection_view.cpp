@@ -9,6 +9,7 @@
 #include "features/auth/widgets/auth_message_colors.h"
 #include "features/auth/widgets/back_title_column.h"
 #include "features/auth/widgets/major_dropdown.h"
+#include "features/auth/widgets/major_dropdown_feed.h"
 #include "features/auth/widgets/platform_back_action.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/book_provider.h"
@@ -38,8 +39,7 @@ MajorSelectionView::MajorSelectionView(QWidget* parent)
     m_title = page->titleLabel();
     m_title->setObjectName(QStringLiteral("majorTitle"));
 
-    // The splash loaded the majors once; a failed load leaves the box empty.
-    m_dropdown = new MajorDropdown(m_auth ? m_auth->majors() : QList<MajorModel>{});
+    m_dropdown = MajorDropdownFeed::makeDropdown(m_auth);
     connect(m_dropdown, &MajorDropdown::majorSelected, this,
             [this](const QString& majorId) { m_selectedMajorId = majorId; });
     page->addBody(m_dropdown);

@@ -6,6 +6,7 @@
 #include "features/auth/widgets/auth_message_colors.h"
 #include "features/auth/widgets/date_picker_dialog.h"
 #include "features/auth/widgets/major_dropdown.h"
+#include "features/auth/widgets/major_dropdown_feed.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/widgets/custom_input_field.h"
 #include "presentation/widgets/enter_submits.h"
@@ -58,7 +59,7 @@ SignUpView::SignUpView(QWidget* parent)
         [this]() { fireAndForget(_selectDate()); }, content);
     form->addWidget(m_dateOfBirth);
 
-    m_major = new MajorDropdown(m_auth ? m_auth->majors() : QList<MajorModel>(), content);
+    m_major = MajorDropdownFeed::makeDropdown(m_auth, content);
     connect(m_major, &MajorDropdown::majorSelected, this,
             [this](const QString& majorId) { m_selectedMajorId = majorId; });
     form->addWidget(m_major);
