@@ -35,6 +35,19 @@ public:
         return true;
     }
 
+    // Starts the service with `faults` in front of it: the client then talks to the proxy.
+    bool startServiceBehind(FaultProxy& faults, QString* error) {
+        if (!startService(error)) {
+            return false;
+        }
+        if (!faults.start(*service)) {
+            *error = QStringLiteral("the fault proxy cannot listen");
+            return false;
+        }
+        proxy = &faults;
+        return true;
+    }
+
     // Through `proxy` when a test has set one.
     AppConfig config() const {
         if (proxy) {

@@ -77,9 +77,7 @@ class AccountVerificationTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QString error;
-        QVERIFY2(fixture.startService(&error), qPrintable(error));
-        QVERIFY(proxy.start(*fixture.service));
-        fixture.proxy = &proxy;
+        QVERIFY2(fixture.startServiceBehind(proxy, &error), qPrintable(error));
     }
 
     // A new account signed up from the Sign Up tab, on the verification page.

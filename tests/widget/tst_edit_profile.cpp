@@ -51,9 +51,7 @@ class EditProfileTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QString error;
-        QVERIFY2(fixture.startService(&error), qPrintable(error));
-        QVERIFY(proxy.start(*fixture.service));
-        fixture.proxy = &proxy;
+        QVERIFY2(fixture.startServiceBehind(proxy, &error), qPrintable(error));
     }
 
     void init() {
