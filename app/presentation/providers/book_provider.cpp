@@ -68,6 +68,7 @@ void BookProvider::update(AuthProvider& authProvider) {
 QCoro::Task<void> BookProvider::fetchBookCategories() {
     const SessionTicket ticket;
     m_isLoading = true;
+    m_categoriesLoad.begin();
     notifyListeners();
     try {
         const std::function<QCoro::Task<QList<BookCategoryModel>>()> request = [this] {
@@ -76,11 +77,15 @@ QCoro::Task<void> BookProvider::fetchBookCategories() {
         m_bookCategories =
             co_await m_authProvider->handleApiRequest<QList<BookCategoryModel>>(request);
         m_errorMessage.reset();
+        m_categoriesLoad.succeed();
     } catch (const std::exception& error) {
         logLine(textFormOf(error));
         if (!ticket.isSuperseded()) {
             m_bookCategories.clear();
             m_errorMessage = ReplyTexts::failureSentence(error);
+            m_categoriesLoad.fail(*m_errorMessage);
+        } else {
+            m_categoriesLoad.abandon();
         }
     }
     m_isLoading = false;
@@ -98,6 +103,7 @@ QCoro::Task<QList<BookModel>> BookProvider::requestBooksOfUser() {
 
 QCoro::Task<void> BookProvider::fetchBooks() {
     m_isLoading = true;
+    m_booksLoad.begin();
     notifyListeners();
     co_await fetchBookCategories();
     const SessionTicket ticket;
@@ -110,6 +116,9 @@ QCoro::Task<void> BookProvider::fetchBooks() {
         if (!ticket.isStale()) {
             m_books = std::move(books);
             m_errorMessage.reset();
+            m_booksLoad.succeed();
+        } else {
+            m_booksLoad.abandon();
         }
     } catch (const std::exception& error) {
         const QString text =
@@ -118,6 +127,9 @@ QCoro::Task<void> BookProvider::fetchBooks() {
         if (!ticket.isSuperseded()) {
             m_books.clear();
             m_errorMessage = text;
+            m_booksLoad.fail(text);
+        } else {
+            m_booksLoad.abandon();
         }
     }
     m_isLoading = false;
@@ -126,6 +138,7 @@ QCoro::Task<void> BookProvider::fetchBooks() {
 
 QCoro::Task<void> BookProvider::fetchBookReadSessions(QString userId) {
     const SessionTicket ticket;
+    m_readSessionsLoad.begin();
     try {
         const std::function<QCoro::Task<QList<BookReadSessionModel>>()> request = [this, userId] {
             return m_repository.getBookReadSessions(userId);
@@ -136,6 +149,9 @@ QCoro::Task<void> BookProvider::fetchBookReadSessions(QString userId) {
         if (!ticket.isStale()) {
             m_bookReadSessions = std::move(sessions);
             m_errorMessage.reset();
+            m_readSessionsLoad.succeed();
+        } else {
+            m_readSessionsLoad.abandon();
         }
     } catch (const std::exception& error) {
         const QString text =
@@ -144,6 +160,9 @@ QCoro::Task<void> BookProvider::fetchBookReadSessions(QString userId) {
         if (!ticket.isSuperseded()) {
             m_bookReadSessions.clear();
             m_errorMessage = text;
+            m_readSessionsLoad.fail(text);
+        } else {
+            m_readSessionsLoad.abandon();
         }
     }
 }
@@ -407,6 +426,9 @@ QCoro::Task<void> BookProvider::resetBookData() {
         m_readerLoadInFlight = false;
         m_isLoading = false;
     }
+    m_categoriesLoad.reset();
+    m_booksLoad.reset();
+    m_readSessionsLoad.reset();
     m_books.clear();
     m_bookCategories.clear();
     m_bookReadSessions.clear();

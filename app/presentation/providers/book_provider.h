@@ -9,6 +9,7 @@
 #include "data/models/book_read_session_request_model.h"
 #include "data/models/table_of_content_model.h"
 #include "domain/repositories/book_repository.h"
+#include "presentation/providers/load_state.h"
 
 #include <QCoroTask>
 #include <QFutureWatcher>
@@ -44,6 +45,10 @@ public:
     const QList<BookModel>& books() const { return m_books; }
     const QList<BookCategoryModel>& bookCategories() const { return m_bookCategories; }
     const QList<BookReadSessionModel>& bookReadSessions() const { return m_bookReadSessions; }
+    // Each list's own load: a page tells loading, failed and empty apart by it.
+    const LoadState& categoriesLoad() const { return m_categoriesLoad; }
+    const LoadState& booksLoad() const { return m_booksLoad; }
+    const LoadState& readSessionsLoad() const { return m_readSessionsLoad; }
     // The book whose page changes are saved.
     const std::optional<BookModel>& activeBook() const { return m_activeBook; }
     // The pending progress save, running while one is scheduled.
@@ -180,6 +185,9 @@ private:
     QList<BookModel> m_books;
     QList<BookCategoryModel> m_bookCategories;
     QList<BookReadSessionModel> m_bookReadSessions;
+    LoadState m_categoriesLoad;
+    LoadState m_booksLoad;
+    LoadState m_readSessionsLoad;
     std::optional<BookModel> m_activeBook;
     QTimer m_debounceTimer;
     QString m_pendingBookId;

@@ -72,18 +72,25 @@ QCoro::Task<void> ExamProvider::fetchAllExams() {
 QCoro::Task<void> ExamProvider::fetchExams(QString majorId) {
     const SessionTicket ticket;
     m_isLoading = true;
+    m_examsLoad.begin();
     notifyListeners();
     try {
         QList<ExamModel> exams = co_await m_repository.getExams(majorId);
         if (!ticket.isStale()) {
             m_exams = std::move(exams);
             m_errorMessage.reset();
+            m_examsLoad.succeed();
+        } else {
+            m_examsLoad.abandon();
         }
     } catch (const std::exception& error) {
         qInfo().noquote() << QStringLiteral("❌ ") + textFormOf(error);
         if (!ticket.isSuperseded()) {
             m_exams.clear();
             m_errorMessage = kExamsFailedText + ReplyTexts::failureSentence(error);
+            m_examsLoad.fail(*m_errorMessage);
+        } else {
+            m_examsLoad.abandon();
         }
     }
     m_isLoading = false;
@@ -120,18 +127,30 @@ QCoro::Task<std::optional<QString>> ExamProvider::_loadSessions() {
 
 QCoro::Task<void> ExamProvider::fetchSubmissions(QString userId) {
     const SessionTicket ticket;
+    m_submissionsLoad.begin();
     const std::optional<QString> failure = co_await _loadSubmissions(userId);
     if (failure && !ticket.isSuperseded()) {
         m_submissions.clear();
         m_errorMessage = failure;
+        m_submissionsLoad.fail(*failure);
+    } else if (!failure && !ticket.isStale()) {
+        m_submissionsLoad.succeed();
+    } else {
+        m_submissionsLoad.abandon();
     }
 }
 
 QCoro::Task<void> ExamProvider::fetchSessions() {
     const SessionTicket ticket;
+    m_sessionsLoad.begin();
     const std::optional<QString> failure = co_await _loadSessions();
     if (failure && !ticket.isSuperseded()) {
         m_errorMessage = failure;
+        m_sessionsLoad.fail(*failure);
+    } else if (!failure && !ticket.isStale()) {
+        m_sessionsLoad.succeed();
+    } else {
+        m_sessionsLoad.abandon();
     }
 }
 
@@ -457,6 +476,9 @@ void ExamProvider::resetDataExam() {
     m_historyErrorMessage.reset();
     m_historyQuestions = {};
     m_historyAttempts = {};
+    m_examsLoad.reset();
+    m_submissionsLoad.reset();
+    m_sessionsLoad.reset();
     m_exams = {};
     m_submissions = {};
     m_sessions = {};

@@ -7,6 +7,7 @@
 #include "data/models/exam_session_model.h"
 #include "data/models/exam_submission_model.h"
 #include "presentation/providers/exam_clock.h"
+#include "presentation/providers/load_state.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -76,6 +77,10 @@ public:
     const QList<ExamModel>& exams() const { return m_exams; }
     const QList<ExamSubmissionModel>& submissions() const { return m_submissions; }
     const QList<ExamSessionModel>& sessions() const { return m_sessions; }
+    // Each list's own load: a page tells loading, failed and empty apart by it.
+    const LoadState& examsLoad() const { return m_examsLoad; }
+    const LoadState& submissionsLoad() const { return m_submissionsLoad; }
+    const LoadState& sessionsLoad() const { return m_sessionsLoad; }
     const std::optional<ExamModel>& activeExam() const { return m_activeExam; }
     const std::optional<ExamSessionModel>& activeSession() const { return m_activeSession; }
     const QList<ExamQuestionModel>& questions() const { return m_questions; }
@@ -227,6 +232,9 @@ private:
     QList<ExamModel> m_exams;
     QList<ExamSubmissionModel> m_submissions;
     QList<ExamSessionModel> m_sessions;
+    LoadState m_examsLoad;
+    LoadState m_submissionsLoad;
+    LoadState m_sessionsLoad;
     std::optional<ExamModel> m_activeExam;
     std::optional<ExamSubmissionModel> m_activeSubmission;
     std::optional<ExamSessionModel> m_activeSession;
