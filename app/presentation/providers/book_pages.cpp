@@ -2,6 +2,7 @@
 
 #include "core/diagnostics/log_categories.h"
 #include "data/repositories/reply_texts.h"
+#include "domain/repositories/book_repository.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/read_sessions.h"
 #include "presentation/reading/reader_spread.h"
@@ -18,9 +19,12 @@ BookPages::BookPages(BookJobContext& context, ReadSessions& sessions, QObject* p
 
 QCoro::Task<void> BookPages::loadBookData(QString bookId) {
     // A newer load (another book opened meanwhile) supersedes this one: its results are
-    // dropped, and it ends without an outcome.
+    // dropped, and only the newest load ends the loading state.
     const quint64 generation = ++m_loadGeneration;
-    m_readerLoad.begin();
+    if (!m_loadCounted) {
+        m_readerLoad.begin();
+        m_loadCounted = true;
+    }
     m_context.lastFetchError.reset();
     emptyOpenBook();
     notifyListeners();
@@ -34,8 +38,6 @@ QCoro::Task<void> BookPages::loadBookData(QString bookId) {
     FetchOutcome<BibliographyModel> bibliographies = co_await std::move(bibliographiesTask);
     if (generation != m_loadGeneration) {
         qCInfo(lcReader).noquote() << QStringLiteral("Book load superseded for book ID: ") + bookId;
-        m_readerLoad.abandon();
-        notifyListeners();
         co_return;
     }
 
@@ -55,6 +57,7 @@ QCoro::Task<void> BookPages::loadBookData(QString bookId) {
         m_context.lastFetchError = text;
         qCInfo(lcReader).noquote() << QStringLiteral("❌ ") + text;
         emptyOpenBook();
+        m_loadCounted = false;
         m_readerLoad.fail(text);
         notifyListeners();
         co_return;
@@ -72,8 +75,6 @@ QCoro::Task<void> BookPages::loadBookData(QString bookId) {
             if (generation != m_loadGeneration) {
                 qCInfo(lcReader).noquote()
                     << QStringLiteral("Book load superseded for book ID: ") + bookId;
-                m_readerLoad.abandon();
-                notifyListeners();
                 co_return;
             }
         } else {
@@ -85,6 +86,7 @@ QCoro::Task<void> BookPages::loadBookData(QString bookId) {
     if (m_expansionStates.isEmpty() && !m_tableOfContents.isEmpty()) {
         m_expansionStates = QList<bool>(m_tableOfContents.size(), false);
     }
+    m_loadCounted = false;
     m_readerLoad.succeed();
     Q_EMIT pagesLoaded(generation);
     notifyListeners();
@@ -311,8 +313,11 @@ void BookPages::emptyOpenBook() {
 }
 
 void BookPages::reset() {
-    if (m_readerLoad.isLoading()) {
+    if (m_loadCounted) {
+        // A load under way belongs to the old session: it is dropped and ends nothing.
         ++m_loadGeneration;
+        m_loadCounted = false;
+        m_readerLoad.abandon();
     }
     m_readerLoad.reset();
     emptyOpenBook();

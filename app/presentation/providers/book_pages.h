@@ -89,6 +89,8 @@ private:
     std::optional<BookContentModel> m_currentContent;
     LoadState m_readerLoad;
     quint64 m_loadGeneration = 0;
+    // Whether the newest load is under way: superseded loads are not counted.
+    bool m_loadCounted = false;
     // Counts ended fetches, so a load knows which of its failed fetches ended last.
     quint64 m_fetchesEnded = 0;
 };

@@ -4,6 +4,7 @@
 #include "core/diagnostics/log_categories.h"
 #include "core/errors/app_exception.h"
 #include "data/repositories/reply_texts.h"
+#include "domain/repositories/book_repository.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/session_ticket.h"
 

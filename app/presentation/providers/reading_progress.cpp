@@ -3,6 +3,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/async/signal_wait.h"
 #include "core/diagnostics/log_categories.h"
+#include "domain/repositories/book_repository.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/read_sessions.h"
 
