@@ -3,8 +3,6 @@
 #include "app_state.h"
 #include "core/config/app_config.h"
 #include "core/network/api_client.h"
-#include "core/storage/data_folder.h"
-#include "core/storage/preferences.h"
 #include "core/ui/app_scope.h"
 #include "dev_service.h"
 #include "platform/device_info.h"
@@ -13,8 +11,8 @@
 #include "presentation/providers/exam_provider.h"
 #include "support/await_task.h"
 #include "support/client_requests.h"
+#include "support/scoped_data_folder.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -29,8 +27,6 @@ public:
     static inline const QString kStudent = QStringLiteral("mahasiswa@velora.id");
 
     ExamServiceFixture() {
-        DataFolder::setOverride(m_dataDir.path());
-        Preferences::reset();
         DeviceInfo::setSource([] { return DeviceInfo{"PC-EXAM", "Linux"}; });
         service = std::make_unique<dev::DevService>();
         if (!service->start()) {
@@ -52,8 +48,6 @@ public:
         scope.reset();
         service.reset();
         DeviceInfo::setSource({});
-        Preferences::reset();
-        DataFolder::setOverride(QString());
     }
 
     AuthProvider& auth() { return scope->state().read<AuthProvider>(); }
@@ -89,7 +83,7 @@ public:
     std::unique_ptr<AppScope> scope;
 
 private:
-    QTemporaryDir m_dataDir;
+    ScopedDataFolder m_dataFolder;
     InMemorySecureStore m_store;
 };
 
