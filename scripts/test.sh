@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The program's data folder of the user running this (preferences, secure store): the tests run
+# The program's data folder of the user running this (its preferences): the tests run
 # in a home of their own and must leave it exactly as it was; checked at the end.
 user_data="${XDG_DATA_HOME:-$HOME/.local/share}/com.velora/velora_apps"
 user_data_before="$(scripts/folder-state.sh "$user_data")"
