@@ -19,3 +19,24 @@ function(velora_collect_sources out)
   endforeach()
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
+
+# Runs every test of the current folder in the test run's own home (made afresh before the first
+# test and removed after the last, see tests/support/test_home.cmake): HOME, the XDG folders and
+# so the data folder, the preferences and the caches of the program under test all lie in it,
+# never in the user's real ones. A VELORA_DATA_DIR of the developer's shell is dropped.
+function(velora_use_test_home)
+  set(home ${CMAKE_BINARY_DIR}/test_home)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  list(REMOVE_ITEM tests test_home.create test_home.remove)
+  foreach(test IN LISTS tests)
+    set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED velora_test_home)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+      HOME=set:${home}
+      XDG_CONFIG_HOME=set:${home}/.config
+      XDG_DATA_HOME=set:${home}/.local/share
+      XDG_STATE_HOME=set:${home}/.local/state
+      XDG_CACHE_HOME=set:${home}/.cache
+      VELORA_TEST_HOME=set:${home}
+      VELORA_DATA_DIR=unset:)
+  endforeach()
+endfunction()

@@ -4,6 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The program's data folder of the user running this (its preferences): the tests run
+# in a home of their own and must leave it exactly as it was; checked at the end.
+user_data="${XDG_DATA_HOME:-$HOME/.local/share}/com.velora/velora_apps"
+user_data_before="$(scripts/folder-state.sh "$user_data")"
+
 scripts/setup.sh
 # An unformatted file fails the run before the long build starts.
 scripts/check-format.sh
@@ -23,4 +28,13 @@ fi
 cmake --preset ci "${windows_build[@]}" >/dev/null
 cmake --build --preset ci -j "$(nproc)"
 
-scripts/with-test-session.sh ctest --preset ci -j "$(nproc)" "$@"
+tests_status=0
+scripts/with-test-session.sh ctest --preset ci -j "$(nproc)" "$@" || tests_status=$?
+
+if [[ "$(scripts/folder-state.sh "$user_data")" != "$user_data_before" ]]; then
+  echo "FAIL: the test run changed the user's data folder $user_data:" >&2
+  diff <(echo "$user_data_before") <(scripts/folder-state.sh "$user_data") >&2 || true
+  exit 1
+fi
+echo "The user's data folder $user_data is unchanged."
+exit "$tests_status"

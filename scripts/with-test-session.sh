@@ -9,7 +9,9 @@ VELORA_KEYRING_HOME="$(mktemp -d)"
 export VELORA_KEYRING_HOME
 trap 'rm -rf "$VELORA_KEYRING_HOME"' EXIT
 dbus-run-session -- bash -c '
-  printf "velora-test" | XDG_DATA_HOME="$VELORA_KEYRING_HOME" \
+  # The daemon keeps its files in that folder too, none in the real home.
+  printf "velora-test" | HOME="$VELORA_KEYRING_HOME" XDG_DATA_HOME="$VELORA_KEYRING_HOME" \
+    XDG_CACHE_HOME="$VELORA_KEYRING_HOME/.cache" XDG_CONFIG_HOME="$VELORA_KEYRING_HOME/.config" \
     gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
   # The daemon takes its bus name a moment after it forks. Asking for the service before that
   # would have D-Bus start a second, locked daemon, so wait for the name without activating it.

@@ -2,28 +2,30 @@
 
 #include "app_state.h"
 #include "core/network/api_client.h"
-#include "core/storage/data_folder.h"
 #include "core/storage/preferences.h"
 #include "core/ui/navigator.h"
 #include "presentation/themes/app_fonts.h"
 #include "splash/splash_view.h"
+#include "support/private_home.h"
 
 namespace velora::test {
 
 AppHarness::AppHarness(AppConfig config, QSize windowSize)
     : m_config(std::move(config))
     , m_windowSize(windowSize) {
-    DataFolder::setOverride(m_dataDir.path());
-    Preferences::reset();
+    if (const QString problem = privateHomeProblem(); !problem.isEmpty()) {
+        qFatal("AppHarness: %s. The tests run in a home of their own: through ctest, or one "
+               "program with scripts/in-test-home.sh.",
+               qPrintable(problem));
+    }
     AppConfig::install(m_config);
     AppFonts::load();
     build();
 }
 
 AppHarness::~AppHarness() {
+    // The root goes before its data folder.
     m_app.reset();
-    Preferences::reset();
-    DataFolder::setOverride(QString());
 }
 
 void AppHarness::build() {

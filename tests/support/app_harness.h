@@ -4,14 +4,15 @@
 #include "core/config/app_config.h"
 #include "platform/secure_store_in_memory.h"
 #include "presentation/providers/auth_provider.h"
+#include "support/scoped_data_folder.h"
 
-#include <QTemporaryDir>
 #include <memory>
 
 namespace velora::test {
 
 // The application root as a test drives it: the real state objects over an in-memory secure
-// store, a data folder of its own and the shared client pointed at the given service.
+// store, a data folder of its own and the shared client pointed at the given service. It runs
+// only inside a private test home (see private_home.h) and stops the test program otherwise.
 //
 //   AppHarness app({service.baseUrl(), service.apiKey(), service.storageUrl(),
 //   service.ipEchoUrl()}); app.start();                       // opens "/", the splash (its wait is
@@ -41,7 +42,7 @@ private:
 
     AppConfig m_config;
     QSize m_windowSize;
-    QTemporaryDir m_dataDir;
+    ScopedDataFolder m_dataFolder;
     InMemorySecureStore m_secureStore;
     std::unique_ptr<MyApp> m_app;
 };

@@ -3,8 +3,6 @@
 #include "app_state.h"
 #include "core/config/app_config.h"
 #include "core/network/api_client.h"
-#include "core/storage/data_folder.h"
-#include "core/storage/preferences.h"
 #include "core/ui/app_scope.h"
 #include "dev_service.h"
 #include "platform/device_info.h"
@@ -14,8 +12,8 @@
 #include "support/await_task.h"
 #include "support/client_requests.h"
 #include "support/fault_proxy.h"
+#include "support/scoped_data_folder.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -33,8 +31,6 @@ public:
     // `receiveTimeout` fails.
     explicit ExamServiceFixture(bool behindProxy = false, std::chrono::milliseconds receiveTimeout =
                                                               ApiClientOptions{}.receiveTimeout) {
-        DataFolder::setOverride(m_dataDir.path());
-        Preferences::reset();
         DeviceInfo::setSource([] { return DeviceInfo{"PC-EXAM", "Linux"}; });
         service = std::make_unique<dev::DevService>();
         if (!service->start()) {
@@ -66,8 +62,6 @@ public:
         proxy.reset();
         service.reset();
         DeviceInfo::setSource({});
-        Preferences::reset();
-        DataFolder::setOverride(QString());
     }
 
     AuthProvider& auth() { return scope->state().read<AuthProvider>(); }
@@ -104,7 +98,7 @@ public:
     std::unique_ptr<AppScope> scope;
 
 private:
-    QTemporaryDir m_dataDir;
+    ScopedDataFolder m_dataFolder;
     InMemorySecureStore m_store;
 };
 

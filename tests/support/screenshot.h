@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QString>
 #include <QWidget>
 
@@ -98,13 +99,44 @@ inline QString unreachableReason(QWidget* window, QAbstractButton* button) {
             button->isAncestorOf(other)) {
             continue;
         }
-        const QRect otherInWindow(other->mapTo(window, QPoint(0, 0)), other->size());
-        if (otherInWindow.intersects(inWindow) && !other->visibleRegion().isEmpty()) {
+        // Only where it shows: a text cut off by a scroll area's edge covers nothing there.
+        const QRegion shown = other->visibleRegion().translated(other->mapTo(window, QPoint(0, 0)));
+        if (shown.intersects(inWindow)) {
             return QStringLiteral("\"%1\" is covered by \"%2\"")
                 .arg(button->text(), qobject_cast<QLabel*>(other)
                                          ? qobject_cast<QLabel*>(other)->text()
                                          : other->objectName());
         }
+    }
+    return {};
+}
+
+// Why `button` is not whole in the first view of `window`, the page as it opens, or "" when it
+// is: shown, with no scroll area around it moved from its top, inside the window and uncut.
+inline QString notInFirstViewReason(QWidget* window, QAbstractButton* button) {
+    if (!button) {
+        return QStringLiteral("no button");
+    }
+    if (!button->isVisible()) {
+        return QStringLiteral("\"%1\" is not shown").arg(button->text());
+    }
+    for (QWidget* w = button->parentWidget(); w; w = w->parentWidget()) {
+        auto* scroll = qobject_cast<QAbstractScrollArea*>(w);
+        if (scroll &&
+            scroll->verticalScrollBar()->value() != scroll->verticalScrollBar()->minimum()) {
+            return QStringLiteral("%1 is scrolled away from its top").arg(w->objectName());
+        }
+    }
+    const QRect inWindow(button->mapTo(window, QPoint(0, 0)), button->size());
+    if (!window->rect().contains(inWindow) || button->visibleRegion() != QRegion(button->rect())) {
+        return QStringLiteral("\"%1\" shows %2 of its %3 pixel rows, at %4,%5 in a %6x%7 window")
+            .arg(button->text())
+            .arg(button->visibleRegion().boundingRect().height())
+            .arg(button->height())
+            .arg(inWindow.x())
+            .arg(inWindow.y())
+            .arg(window->width())
+            .arg(window->height());
     }
     return {};
 }

@@ -50,6 +50,14 @@ class SecureStoreKeychainTest : public QObject {
     Q_OBJECT
 private slots:
     void roundTripThroughTheSecretService() {
+        // Only a keyring of the test session's own: never the user's.
+        if (qEnvironmentVariable("VELORA_KEYRING_HOME").isEmpty()) {
+            if (onCi()) {
+                QFAIL(
+                    "CI runs the tests in scripts/with-test-session.sh, with a keyring of its own");
+            }
+            QSKIP("no private keyring: run the tests through scripts/with-test-session.sh");
+        }
         KeychainSecureStore store(testService);
         const QString key =
             QStringLiteral("round_trip_") + QUuid::createUuid().toString(QUuid::Id128);

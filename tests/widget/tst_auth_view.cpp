@@ -58,7 +58,10 @@ private Q_SLOTS:
         QVERIFY(fixture.openSignInPage());
     }
 
-    void cleanup() { fixture.close(); }
+    void cleanup() {
+        fixture.close();
+        fixture.windowSize = QSize(1280, 800);
+    }
 
     void theHeader() {
         AuthHeader* header = page()->header();
@@ -72,6 +75,33 @@ private Q_SLOTS:
         QCOMPARE(page()->tabStrip()->height(), 40);
         QCOMPARE(page()->tabStrip()->tab(0)->text(), QString("Sign In"));
         QCOMPARE(page()->tabStrip()->tab(1)->text(), QString("Sign Up"));
+    }
+
+    // A window shorter than 800 takes its height from the header first, down to the title.
+    void theHeaderGivesUpHeightInAShortWindow_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("1280x1000") << QSize(1280, 1000) << true;
+        QTest::newRow("1280x800") << QSize(1280, 800) << true;
+        QTest::newRow("800x600") << QSize(800, 600) << false;
+    }
+    void theHeaderGivesUpHeightInAShortWindow() {
+        QFETCH(QSize, size);
+        QFETCH(bool, full);
+        fixture.windowSize = size;
+        QVERIFY(fixture.openSignInPage());
+        AuthHeader* header = page()->header();
+        QTRY_COMPARE(header->height() == AuthHeader::kHeight, full);
+        QCOMPARE(header->isLogoShown(), full);
+        if (!full) {
+            QCOMPARE(header->height(), header->titleOnlyHeight());
+        }
+        // The title shows whole above the clipped lower edge.
+        const QRect title(header->titleLabel()->mapTo(header, QPoint(0, 0)),
+                          header->titleLabel()->size());
+        QVERIFY(title.height() >= header->titleLabel()->sizeHint().height());
+        QVERIFY2(title.bottom() < header->height() - 20,
+                 qPrintable(QString::number(title.bottom())));
     }
 
     void bodyRules_data() {

@@ -1,6 +1,7 @@
 // Every page at the window's nominal size (800 x 600) and at 1280 x 800, in both themes: each
 // paints all of its area (the window under it may be see-through), its main button can be
 // reached and stays clear of the fields' messages, and its scroll bars are the thin themed ones.
+// The sign-in road's main buttons show whole as its pages open, at both sizes.
 #include "core/routes/app_routes.h"
 #include "features/auth/forget_password/views/forget_password_view.h"
 #include "features/auth/major/views/major_selection_view.h"
@@ -23,6 +24,7 @@
 #include "presentation/widgets/tab_strip.h"
 #include "presentation/widgets/tab_strip_button.h"
 #include "support/account_pages_fixture.h"
+#include "support/one_time_code_driving.h"
 #include "support/screenshot.h"
 #include "support/ui_driving.h"
 
@@ -57,6 +59,13 @@ class ScreenshotTourFit : public QObject {
             QCoro::waitFor(theme.toggleTheme());
         }
         QTRY_COMPARE(theme.isDarkMode(), dark);
+    }
+
+    // "" once `button` shows whole in the first view of its page; why not, when it never does.
+    QString firstView(QAbstractButton* button) const {
+        (void)QTest::qWaitFor([&] { return notInFirstViewReason(window(), button).isEmpty(); },
+                              5000);
+        return notInFirstViewReason(window(), button);
     }
 
     // Every scroll bar on screen is the thin one without arrow buttons.
@@ -182,6 +191,57 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<MajorSelectionView*>(fixture.authView()->body()));
         auto* major = qobject_cast<MajorSelectionView*>(fixture.authView()->body());
         checkPage("major", major->saveButton(), true);
+    }
+
+    // Each main button of the sign-in road whole in the first view of its page, nothing scrolled.
+    void mainButtonsInTheFirstView_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("800x600") << QSize(800, 600) << QStringLiteral("81290000601");
+        QTest::newRow("1280x800") << QSize(1280, 800) << QStringLiteral("81290000801");
+    }
+    void mainButtonsInTheFirstView() {
+        QFETCH(QSize, size);
+        QFETCH(QString, number);
+        fixture.windowSize = size;
+        QString reason;
+
+        QVERIFY(fixture.openSignInPage());
+        reason = firstView(fixture.emailForm()->signInButton());
+        QVERIFY2(reason.isEmpty(), qPrintable("sign-in: " + reason));
+
+        QVERIFY(fixture.openSignInPage());
+        press(fixture.authView()->tabStrip()->tab(1));
+        const auto signUp = [this] {
+            return qobject_cast<SignUpView*>(fixture.authView()->tabView()->page(1));
+        };
+        QTRY_VERIFY(signUp() && !fixture.authView()->tabView()->isAnimating());
+        reason = firstView(signUp()->signUpButton());
+        QVERIFY2(reason.isEmpty(), qPrintable("sign-up: " + reason));
+
+        QVERIFY(fixture.openSignInPage());
+        AuthProvider& auth = fixture.harness->auth();
+        awaitTask(auth.signInWithEmail(SignInFixture::kUnverifiedUser, SignInFixture::kPassword));
+        QTRY_VERIFY(qobject_cast<OtpByGoogleView*>(fixture.authView()->body()));
+        OtpStepsForm* steps = qobject_cast<OtpByGoogleView*>(fixture.authView()->body())->steps();
+        reason = firstView(steps->numberButton());
+        QVERIFY2(reason.isEmpty(), qPrintable("verification, number step: " + reason));
+        const OneTimeCodeDriver driver{steps};
+        driver.typeNumber(number);
+        driver.pressNumberButton();
+        QTRY_VERIFY(steps->otpSent());
+        QCOMPARE(steps->codeButton()->text(), QStringLiteral("Verifikasi"));
+        reason = firstView(steps->codeButton());
+        QVERIFY2(reason.isEmpty(), qPrintable("verification, code step: " + reason));
+        awaitTask(auth.logoutGoogle(nullptr, true));
+
+        QVERIFY(fixture.openSignInPage());
+        QVERIFY(awaitTask(fixture.harness->auth().signInWithEmail(SignInFixture::kUserWithoutMajor,
+                                                                  SignInFixture::kPassword)));
+        QTRY_VERIFY(qobject_cast<MajorSelectionView*>(fixture.authView()->body()));
+        reason =
+            firstView(qobject_cast<MajorSelectionView*>(fixture.authView()->body())->saveButton());
+        QVERIFY2(reason.isEmpty(), qPrintable("major: " + reason));
     }
 
     void signedInPages_data() { addRows(); }

@@ -23,13 +23,31 @@ VerticalScrollColumn::VerticalScrollColumn(int spacing, QWidget* parent)
     m_content->installEventFilter(this);
 }
 
+void VerticalScrollColumn::setScrollsOnItsOwn(bool own) {
+    m_scrollsOnItsOwn = own;
+    setVerticalScrollBarPolicy(isNested() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    updateGeometry();
+}
+
 bool VerticalScrollColumn::isNested() const {
+    if (m_scrollsOnItsOwn) {
+        return false;
+    }
     for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
         if (qobject_cast<const VerticalScrollColumn*>(w)) {
             return true;
         }
     }
     return false;
+}
+
+QSize VerticalScrollColumn::sizeHint() const {
+    QSize size = QScrollArea::sizeHint();
+    if (m_scrollsOnItsOwn) {
+        // Not the scroll area's usual cap of a few lines: all of it when there is room.
+        size.setHeight(m_content->sizeHint().height() + 2 * frameWidth());
+    }
+    return size;
 }
 
 QSize VerticalScrollColumn::minimumSizeHint() const {
@@ -51,8 +69,9 @@ bool VerticalScrollColumn::event(QEvent* event) {
 }
 
 bool VerticalScrollColumn::eventFilter(QObject* watched, QEvent* event) {
-    // What the column holds changed its height: an enclosing column makes room for it.
-    if (watched == m_content && event->type() == QEvent::LayoutRequest && isNested()) {
+    // What the column holds changed its height: the enclosing layout makes room for it.
+    if (watched == m_content && event->type() == QEvent::LayoutRequest &&
+        (isNested() || m_scrollsOnItsOwn)) {
         updateGeometry();
     }
     return QScrollArea::eventFilter(watched, event);

@@ -14,9 +14,13 @@ class VerticalScrollColumn : public QScrollArea {
 public:
     explicit VerticalScrollColumn(int spacing = -1, QWidget* parent = nullptr);
 
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // Whether an enclosing column does the scrolling.
     bool isNested() const;
+    // Scrolls by itself inside another column all the same, asking for the whole height of what
+    // it holds but taking less when the page is short (a form whose button stays below it).
+    void setScrollsOnItsOwn(bool own);
 
     // The widget inside the scroll area, parent of what the column holds.
     QWidget* content() const { return m_content; }
@@ -29,6 +33,7 @@ protected:
 private:
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
+    bool m_scrollsOnItsOwn = false;
 };
 
 } // namespace velora

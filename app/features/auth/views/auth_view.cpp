@@ -14,6 +14,7 @@
 #include "presentation/widgets/tab_strip.h"
 #include "presentation/widgets/vertical_scroll_column.h"
 
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -48,6 +49,11 @@ AuthView::AuthView(int initialTabIndex, QWidget* parent)
     // The page is built before it is placed on the navigator, and whoever opens it may still
     // be changing the session; the body is chosen once the current step has finished.
     QTimer::singleShot(0, this, &AuthView::attachToSession);
+}
+
+void AuthView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_header->fitPage(height());
 }
 
 AuthView::Body AuthView::bodyFor(const AuthProvider& auth) {

@@ -39,6 +39,9 @@ public:
     // The body the session's state calls for; the first rule that holds wins.
     static Body bodyFor(const AuthProvider& auth);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void attachToSession();
     void buildBody();

@@ -5,17 +5,24 @@
 #include "presentation/widgets/themed_label.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velora {
+
+namespace {
+constexpr int kTopMargin = 16;
+// The lower 20 are cut away by the clip; keep the content above it.
+constexpr int kBottomMargin = 36;
+constexpr int kGap = 12;
+} // namespace
 
 AuthHeader::AuthHeader(QWidget* parent)
     : ClippedHeader(kPattern, QColor(0xFF4361AD), parent) {
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
-    // The lower 20 are cut away by the clip; keep the content above it.
-    column->setContentsMargins(16, 16, 16, 36);
-    column->setSpacing(12);
+    column->setContentsMargins(16, kTopMargin, 16, kBottomMargin);
+    column->setSpacing(kGap);
     column->addStretch(1);
 
     auto* logo = new AssetImageView(kLogo, this);
@@ -26,6 +33,7 @@ AuthHeader::AuthHeader(QWidget* parent)
     logo->setImageHeight(logoHeight);
     logo->setFixedWidth(kLogoWidth);
     column->addWidget(logo, 0, Qt::AlignHCenter);
+    m_logo = logo;
 
     m_title = new ThemedLabel(
         kTitle,
@@ -37,6 +45,20 @@ AuthHeader::AuthHeader(QWidget* parent)
     m_title->setAlignment(Qt::AlignCenter);
     column->addWidget(m_title);
     column->addStretch(1);
+}
+
+int AuthHeader::titleOnlyHeight() const {
+    return kTopMargin + m_title->sizeHint().height() + kBottomMargin;
+}
+
+bool AuthHeader::isLogoShown() const {
+    return !m_logo->isHidden();
+}
+
+void AuthHeader::fitPage(int pageHeight) {
+    const int height = std::clamp(pageHeight - kBodyRoom, titleOnlyHeight(), kHeight);
+    setFixedHeight(height);
+    m_logo->setHidden(height < titleOnlyHeight() + m_logo->sizeHint().height() + kGap);
 }
 
 } // namespace velora

@@ -35,7 +35,11 @@ SignUpView::SignUpView(QWidget* parent)
     setAccessibleName(kSignUpLabel);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    // Seven fields are taller than a short window: they scroll above the button, which stays
+    // in view.
     auto* scroll = new VerticalScrollColumn(16, this);
+    scroll->setScrollsOnItsOwn(true);
     QWidget* content = scroll->content();
     QVBoxLayout* form = scroll->column();
     outer->addWidget(scroll);
@@ -85,12 +89,12 @@ SignUpView::SignUpView(QWidget* parent)
     m_confirmation = new CustomInputField(kConfirmationLabel, kConfirmationHint, true,
                                           confirmationCheck, Keyboard::Text, false, {}, content);
     form->addWidget(m_confirmation);
-    form->addSpacing(8);
-
-    m_signUp =
-        new PrimaryButton(kSignUpLabel, {}, std::numeric_limits<qreal>::infinity(), 8, content);
-    form->addWidget(m_signUp);
     form->addStretch(1);
+    outer->addSpacing(8);
+
+    m_signUp = new PrimaryButton(kSignUpLabel, {}, std::numeric_limits<qreal>::infinity(), 8, this);
+    outer->addWidget(m_signUp);
+    outer->addStretch(1);
     submitOnEnter(content, m_signUp);
 
     if (m_auth) {
