@@ -74,8 +74,9 @@ class TwoWritersTest : public QObject {
         second.start(program, {QStringLiteral("--writer"), kind, path, QStringLiteral("b")});
         bool ended = true;
         for (QProcess* writer : {&first, &second}) {
-            ended = writer->waitForFinished(120000) && writer->exitStatus() == QProcess::NormalExit &&
-                    writer->exitCode() == 0 && ended;
+            ended = writer->waitForFinished(120000) &&
+                    writer->exitStatus() == QProcess::NormalExit && writer->exitCode() == 0 &&
+                    ended;
             if (!ended) {
                 qWarning("writer: %s", writer->readAllStandardError().constData());
             }
@@ -123,8 +124,8 @@ private Q_SLOTS:
         QVERIFY(holder.waitForReadyRead(60000));
 
         const std::unique_ptr<SecureStore> store = fileStore(path);
-        QVERIFY_THROWS_EXCEPTION(SecureStoreError,
-                                 QCoro::waitFor(store->write(QStringLiteral("k"), QStringLiteral("v"))));
+        QVERIFY_THROWS_EXCEPTION(SecureStoreError, QCoro::waitFor(store->write(
+                                                       QStringLiteral("k"), QStringLiteral("v"))));
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(60000));
         QCoro::waitFor(store->write(QStringLiteral("k"), QStringLiteral("v")));

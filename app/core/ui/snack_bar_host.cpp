@@ -1,5 +1,6 @@
 #include "core/ui/snack_bar_host.h"
 
+#include "core/ui/accessible_roles.h"
 #include "core/ui/app_scope.h"
 
 #include <QEvent>
@@ -18,6 +19,7 @@ SnackBarHost::SnackBarHost(QWidget* overlayParent)
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setAccessibleName(QStringLiteral("snack bar"));
+    setAccessibleRole(m_label, QAccessible::AlertMessage);
     m_label->hide();
     setCountdown(std::make_unique<TimerSnackBarCountdown>());
     overlayParent->installEventFilter(this);
