@@ -20,7 +20,7 @@ using namespace velora;
 
 namespace {
 
-constexpr int kWritesEach = 60;
+constexpr int kWritesEach = 150;
 
 // The sealed-file store with its sealing left out, where DPAPI is not there to seal.
 class UnsealedFileStore : public SealedFileSecureStore {
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(runTwoWriters(QStringLiteral("store"), path));
 
         const std::unique_ptr<SecureStore> store = fileStore(path);
-        for (const QString writer : {QStringLiteral("a"), QStringLiteral("b")}) {
+        for (const QString& writer : {QStringLiteral("a"), QStringLiteral("b")}) {
             for (int i = 0; i < kWritesEach; ++i) {
                 QCOMPARE(QCoro::waitFor(store->read(keyOf(writer, i))),
                          std::optional<QString>(writer));
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QVERIFY(runTwoWriters(QStringLiteral("preferences"), path));
 
         const Preferences preferences(path);
-        for (const QString writer : {QStringLiteral("a"), QStringLiteral("b")}) {
+        for (const QString& writer : {QStringLiteral("a"), QStringLiteral("b")}) {
             for (int i = 0; i < kWritesEach; ++i) {
                 QCOMPARE(preferences.getString(keyOf(writer, i)), std::optional<QString>(writer));
             }
@@ -124,8 +124,15 @@ private Q_SLOTS:
         QVERIFY(holder.waitForReadyRead(60000));
 
         const std::unique_ptr<SecureStore> store = fileStore(path);
-        QVERIFY_THROWS_EXCEPTION(SecureStoreError, QCoro::waitFor(store->write(
-                                                       QStringLiteral("k"), QStringLiteral("v"))));
+        bool refused = false;
+        [](SecureStore& held, bool& failed) -> QCoro::Task<> {
+            try {
+                co_await held.write(QStringLiteral("k"), QStringLiteral("v"));
+            } catch (const SecureStoreError&) {
+                failed = true;
+            }
+        }(*store, refused);
+        QTRY_VERIFY_WITH_TIMEOUT(refused, 60000);
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(60000));
         QCoro::waitFor(store->write(QStringLiteral("k"), QStringLiteral("v")));

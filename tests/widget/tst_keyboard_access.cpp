@@ -340,10 +340,15 @@ private Q_SLOTS:
         QFETCH(RouteKind, kind);
         QVERIFY(fixture.openSignInPage());
         auto* body = new QWidget;
-        [](Navigator& stack, QWidget* overlay, RouteKind how) -> QCoro::Task<> {
-            co_await (how == RouteKind::Dialog ? stack.showDialog(overlay)
-                                               : stack.showBottomSheet(overlay));
-        }(navigator(), body, kind);
+        if (kind == RouteKind::Dialog) {
+            [](Navigator& stack, QWidget* overlay) -> QCoro::Task<> {
+                co_await stack.showDialog(overlay);
+            }(navigator(), body);
+        } else {
+            [](Navigator& stack, QWidget* overlay) -> QCoro::Task<> {
+                co_await stack.showBottomSheet(overlay);
+            }(navigator(), body);
+        }
         QTRY_COMPARE(navigator().topKind(), kind);
         QVERIFY(body->parentWidget());
         QCOMPARE(QAccessible::queryAccessibleInterface(body->parentWidget())->role(),

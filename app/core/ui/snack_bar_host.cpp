@@ -18,8 +18,9 @@ SnackBarHost::SnackBarHost(QWidget* overlayParent)
     m_label->setObjectName(QStringLiteral("snackBar"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
-    m_label->setAccessibleName(QStringLiteral("snack bar"));
+    // Before the name: naming it already makes its accessible interface.
     setAccessibleRole(m_label, QAccessible::AlertMessage);
+    m_label->setAccessibleName(QStringLiteral("snack bar"));
     m_label->hide();
     setCountdown(std::make_unique<TimerSnackBarCountdown>());
     overlayParent->installEventFilter(this);
