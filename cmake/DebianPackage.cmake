@@ -86,8 +86,16 @@ set(CPACK_PACKAGE_VENDOR com.velora)
 set(CPACK_PACKAGE_CONTACT "${VELORA_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELORA_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "learning client for university students")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Velora Apps is the desktop client of the Velora learning service. A student signs in by e-mail or with a WhatsApp code, picks a study programme (Jurusan), reads the programme's course books two pages at a time with the reading position saved, takes timed practice exams and reviews the passed ones, and looks after the account. The interface is in Indonesian.\n\nThe learning service it talks to is named by a .env file in /opt/velora-apps/data/app_assets, chosen when the package is built.")
+# Lines of the description stay under 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+       "Velora Apps is the desktop client of the Velora learning service. A student"
+       "signs in by e-mail or with a WhatsApp code, picks a study programme (Jurusan),"
+       "reads the programme's course books two pages at a time with the reading"
+       "position saved, takes timed practice exams and reviews the passed ones, and"
+       "looks after the account. The interface is in Indonesian."
+       ""
+       "The learning service it talks to is named by a .env file in"
+       "/opt/velora-apps/data/app_assets, chosen when the package is built.")
 # Relative destinations land here; the launcher, the desktop entry and the icon are absolute.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /opt/velora-apps)
