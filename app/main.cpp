@@ -10,6 +10,7 @@
 #include "core/diagnostics/focus_probe.h"
 #include "core/network/connectivity_service.h"
 #include "core/ui/navigator.h"
+#include "platform/startup_failure_report.h"
 #include "platform/video_engine.h"
 #include "platform/window_manager.h"
 #include "presentation/themes/app_fonts.h"
@@ -57,8 +58,7 @@ int runEntry(QWidget* rootView, const QString& assetsPath) {
     const QString envPath = AppConfig::envFilePath();
     const std::optional<AppConfig> config = AppConfig::loadFromFile(envPath, &error);
     if (!config) {
-        std::fprintf(stderr, "velora: start-up stopped: %s\n", qPrintable(error));
-        std::fflush(stderr);
+        reportStartupFailure(error);
         return 2;
     }
     AppConfig::install(*config);

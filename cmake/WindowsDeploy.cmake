@@ -1,11 +1,12 @@
 # The ready Windows folder, laid out by `cmake --install`: the program and the engine at the top,
-# the module (data\app.so) with its assets under data\, and everything they load at run time:
-# the Qt, QCoro and gumbo DLLs, Qt's plug-ins and MinGW's runtime. windeployqt cannot run here,
-# so the list is ours.
+# the module (data\app.so) with its assets under data\, everything they load at run time (the
+# Qt, QCoro and gumbo DLLs, Qt's plug-ins and MinGW's runtime), the icon of the Start menu entry
+# and licenses\ with the licence texts of all of it. windeployqt cannot run here, so the list is
+# ours.
 install(TARGETS velora_apps RUNTIME DESTINATION .)
 install(TARGETS engine RUNTIME DESTINATION . LIBRARY DESTINATION . ARCHIVE EXCLUDE_FROM_ALL)
 install(TARGETS app RUNTIME DESTINATION data LIBRARY DESTINATION data ARCHIVE EXCLUDE_FROM_ALL)
-install(DIRECTORY ${VELORA_ASSET_DIR}/ DESTINATION data/app_assets)
+velora_install_packaged_data()
 
 if(NOT VELORA_WIN_QT_PREFIX)
   message(FATAL_ERROR "VELORA_WIN_QT_PREFIX names no cross-built Qt (see scripts/build-windows.sh)")
@@ -35,3 +36,13 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   endif()
   install(FILES ${velora_runtime} DESTINATION .)
 endforeach()
+
+# The installer's and the Start menu entry's icon, in the usual sizes (cmake/AppIcons.cmake).
+install(FILES ${VELORA_ICON_ICO} DESTINATION .)
+
+# Licence texts of everything in the folder (cmake/WindowsNotices.cmake).
+include(WindowsNotices)
+install(DIRECTORY ${VELORA_NOTICES_DIR}/ DESTINATION licenses)
+
+# The version, for scripts/build-windows.sh: the text and the four numbers of the installer.
+file(WRITE ${CMAKE_BINARY_DIR}/velora-version.txt "${VELORA_VERSION_TEXT} ${VELORA_VERSION_QUAD}\n")

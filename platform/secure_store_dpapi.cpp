@@ -2,11 +2,6 @@
 
 #include "platform/secure_store_dpapi.h"
 
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSaveFile>
-
 // clang-format off
 #include <windows.h>
 #include <dpapi.h>
@@ -46,70 +41,12 @@ QByteArray unprotect(const QByteArray& sealed) {
 
 } // namespace
 
-DpapiFileSecureStore::DpapiFileSecureStore(QString filePath)
-    : m_filePath(std::move(filePath)) {}
-
-QHash<QString, QString> DpapiFileSecureStore::load() const {
-    QFile file(m_filePath);
-    if (!file.exists()) {
-        return {};
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw SecureStoreError("Cannot open the secure store: " + file.errorString().toStdString());
-    }
-    const QJsonObject object = QJsonDocument::fromJson(unprotect(file.readAll())).object();
-    QHash<QString, QString> values;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        values.insert(it.key(), it.value().toString());
-    }
-    return values;
+QByteArray DpapiFileSecureStore::seal(const QByteArray& plain) const {
+    return protect(plain);
 }
 
-void DpapiFileSecureStore::save(const QHash<QString, QString>& values) const {
-    QJsonObject object;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        object.insert(it.key(), it.value());
-    }
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(protect(QJsonDocument(object).toJson(QJsonDocument::Compact))) < 0 ||
-        !file.commit()) {
-        throw SecureStoreError("Cannot write the secure store: " +
-                               file.errorString().toStdString());
-    }
-}
-
-QCoro::Task<std::optional<QString>> DpapiFileSecureStore::read(QString key) {
-    const QHash<QString, QString> values = load();
-    const auto found = values.constFind(key);
-    if (found == values.cend()) {
-        co_return std::nullopt;
-    }
-    co_return *found;
-}
-
-QHash<QString, QString> DpapiFileSecureStore::loadForChange() const {
-    try {
-        return load();
-    } catch (const SecureStoreError&) {
-        // A file that cannot be decrypted any more (another user, damage) is replaced, so the
-        // store does not stay unusable.
-        return {};
-    }
-}
-
-QCoro::Task<> DpapiFileSecureStore::write(QString key, QString value) {
-    QHash<QString, QString> values = loadForChange();
-    values.insert(key, value);
-    save(values);
-    co_return;
-}
-
-QCoro::Task<> DpapiFileSecureStore::remove(QString key) {
-    QHash<QString, QString> values = loadForChange();
-    values.remove(key);
-    save(values);
-    co_return;
+QByteArray DpapiFileSecureStore::unseal(const QByteArray& sealed) const {
+    return unprotect(sealed);
 }
 
 } // namespace velora

@@ -2,29 +2,19 @@
 
 #ifdef _WIN32
 
-#include "platform/secure_store.h"
-
-#include <QHash>
+#include "platform/sealed_file_secure_store.h"
 
 namespace velora {
 
 // Windows: every value in one file of the data folder, encrypted as a whole for the current
 // user with CryptProtectData.
-class DpapiFileSecureStore : public SecureStore {
+class DpapiFileSecureStore : public SealedFileSecureStore {
 public:
-    explicit DpapiFileSecureStore(QString filePath);
+    using SealedFileSecureStore::SealedFileSecureStore;
 
-    bool isAvailable() const override { return true; }
-    QCoro::Task<std::optional<QString>> read(QString key) override;
-    QCoro::Task<> write(QString key, QString value) override;
-    QCoro::Task<> remove(QString key) override;
-
-private:
-    QHash<QString, QString> load() const;
-    QHash<QString, QString> loadForChange() const;
-    void save(const QHash<QString, QString>& values) const;
-
-    QString m_filePath;
+protected:
+    QByteArray seal(const QByteArray& plain) const override;
+    QByteArray unseal(const QByteArray& sealed) const override;
 };
 
 } // namespace velora

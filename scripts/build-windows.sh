@@ -3,7 +3,10 @@
 # source packages), QtSvg, QtHttpServer, QCoro and gumbo into a cache folder (about 3 CPU-hours;
 # reused by every later run), then the engine, the module and the host program over them, lays
 # out a ready folder and packs it into the installer.
-# Usage: scripts/build-windows.sh [--deps-only | --cache-ready | --with-tests]
+# Usage: scripts/build-windows.sh [--env FILE] [--deps-only | --cache-ready | --with-tests]
+#   --env FILE            the .env the ready folder and the installer ship (data\app_assets\.env),
+#                         exactly as it is; without it (and without VELORA_PACKAGE_ENV) they ship
+#                         none and the installed program stops at start-up saying so
 #   --cache-ready         only tell (exit status) whether the cross-built libraries are cached
 #   --with-tests          also cross-build the tests that run under Wine (tests/windows)
 #   VELORA_WIN_CACHE      cache of the cross-built libraries (default ~/.cache/velora-windows)
@@ -17,6 +20,12 @@ VELORA_SOURCE_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 # shellcheck source=windows/deps.sh
 . "$VELORA_SOURCE_DIR/scripts/windows/deps.sh"
 
+if [[ "${1:-}" == "--env" ]]; then
+  [[ -f "${2:-}" ]] || die "--env names no file: ${2:-}"
+  VELORA_PACKAGE_ENV=$(realpath "$2")
+  export VELORA_PACKAGE_ENV
+  shift 2
+fi
 if [[ "${1:-}" == "--cache-ready" ]]; then
   [[ -f "$VELORA_DEPS_DIR/.complete" ]]
   exit
@@ -27,9 +36,7 @@ with_tests=OFF
 [[ "${1:-}" == "--with-tests" ]] && with_tests=ON
 
 build="${VELORA_WIN_BUILD_DIR:-$VELORA_SOURCE_DIR/build/windows}"
-version=$(sed -n 's/^project(velora .*VERSION \([0-9.]*\).*/\1/p' "$VELORA_SOURCE_DIR/CMakeLists.txt")
 ready="$build/velora-apps"
-installer="$build/velora-setup-$version.exe"
 
 start=$SECONDS
 log "building the program for Windows in $build"
@@ -42,6 +49,14 @@ cmake -S "$VELORA_SOURCE_DIR" -B "$build" --preset windows -DVELORA_BUILD_TESTS=
     die "configuring the Windows build failed (log: $build.configure.log)"
   }
 nice -n 5 cmake --build "$build" --parallel "$VELORA_WIN_JOBS"
+# The version text ("1.0.0+19") and its four numbers, from cmake/VeloraVersion.cmake.
+read -r version version_quad <"$build/velora-version.txt"
+installer="$build/velora-setup-$version.exe"
+if [[ -n "${VELORA_PACKAGE_ENV:-}" ]]; then
+  log "the installer ships $VELORA_PACKAGE_ENV as its .env"
+else
+  log "no .env given (--env FILE): the installer ships none, and the installed program stops at start-up until one is placed in data\\app_assets"
+fi
 
 rm -rf "$ready"
 cmake --install "$build" --prefix "$ready" >/dev/null
@@ -72,7 +87,8 @@ nsis_path() { sed 's/\$/$$/g; s|/|\\|g' <<<"$1"; }
   done
 } >"$lists/uninstall_files.nsh"
 
-makensis -V2 -DVERSION="$version" -DICON="$VELORA_SOURCE_DIR/runner/win32/resources/app_icon.ico" \
-  -DFILE_LISTS="$lists" -DOUTFILE="$installer" "$VELORA_SOURCE_DIR/packaging/windows/velora.nsi" ||
+makensis -V2 -DVERSION="$version" -DVERSION_QUAD="$version_quad" -DICON="$ready/velora-apps.ico" \
+  -DNOTICES="$ready/licenses/README.txt" -DFILE_LISTS="$lists" -DOUTFILE="$installer" \
+  "$VELORA_SOURCE_DIR/packaging/windows/velora.nsi" ||
   die "makensis failed"
 log "installer: $installer ($(du -m "$installer" | cut -f1) MB); project build and packing took $((SECONDS - start)) s"

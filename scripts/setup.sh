@@ -10,7 +10,7 @@ packages=(
   qt6-image-formats-plugins qtkeychain-qt6-dev qcoro-qt6-dev libgumbo-dev libgl-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-1-0 libsecret-tools
-  fonts-dejavu-core fonts-noto-color-emoji dpkg-dev
+  fonts-dejavu-core fonts-noto-color-emoji dpkg-dev lintian python3
   "$@"
 )
 # The test command checks the formatting of the sources with this version.

@@ -3,6 +3,7 @@
 // until the window closes.
 
 #include "command_line.h"
+#include "desktop_identity.h"
 #include "engine_project.h"
 #include "engine_window.h"
 #include "termination_requests.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments = velora::CommandLineArgumentsUtf8(argc, argv);
 
     QApplication application(argc, argv);
+    velora::ApplyDesktopIdentity();
     // The main window decides when the program ends.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 

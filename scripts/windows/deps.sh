@@ -9,7 +9,7 @@
 VELORA_QT_VERSION=6.4.2
 VELORA_QCORO_VERSION=0.8.0
 VELORA_GUMBO_VERSION=0.10.1
-VELORA_WIN_DEPS_REVISION=1
+VELORA_WIN_DEPS_REVISION=2
 VELORA_WIN_CACHE="${VELORA_WIN_CACHE:-$HOME/.cache/velora-windows}"
 if [[ -z "${VELORA_THIRD_PARTY:-}" ]]; then
   VELORA_THIRD_PARTY="$VELORA_SOURCE_DIR/../shared/third_party"
@@ -134,9 +134,21 @@ third_party_tree() {
       die "$archive does not match its digest in $VELORA_THIRD_PARTY/SHA256SUMS"
     mkdir -p "$dest.tmp"
     tar -xf "$VELORA_THIRD_PARTY/$archive" -C "$dest.tmp" --strip-components=1
+    apply_patches "$name" "$dest.tmp"
     mv "$dest.tmp" "$dest"
   fi
   echo "$dest"
+}
+
+# Our patches for a library (scripts/windows/patches/<name>/*.patch, in name order): the
+# security fixes Debian carries for the same version, which an upstream archive lacks.
+apply_patches() {
+  local name="$1" src="$2" patch
+  for patch in "$VELORA_SOURCE_DIR/scripts/windows/patches/$name"/*.patch; do
+    [[ -f "$patch" ]] || continue
+    patch -d "$src" -p1 --forward --quiet <"$patch" || die "$(basename "$patch") does not apply to $name"
+    log "$name: applied $(basename "$patch")" >&2
+  done
 }
 
 # MinGW's headers are lower-case; Windows sources include some with capitals.
@@ -279,6 +291,39 @@ EOF
   deps_cmake_module gumbo "$src"
 }
 
+# The licence texts of everything the program ships from the prefix, taken from the very sources
+# built, into the prefix's share/velora-notices (cmake/WindowsDeploy.cmake installs them).
+deps_notices() {
+  stage_done notices && return 0
+  local out="$VELORA_WIN_QT_PREFIX/share/velora-notices" collect="$VELORA_SOURCE_DIR/scripts/notices/collect_notices.py"
+  rm -rf "$out"
+  local qtbase imageformats multimedia qtsvg qcoro gumbo version
+  qtbase=$(debian_tree qt6-base)
+  imageformats=$(debian_tree qt6-imageformats)
+  multimedia=$(debian_tree qt6-multimedia)
+  qtsvg=$(third_party_tree "qtsvg-everywhere-src-$VELORA_QT_VERSION.tar.gz" qtsvg)
+  qcoro=$(third_party_tree "qcoro-$VELORA_QCORO_VERSION.tar.gz" qcoro)
+  gumbo=$(third_party_tree "gumbo-parser-$VELORA_GUMBO_VERSION.tar.gz" gumbo)
+  debian_version() { dpkg-parsechangelog -l "$1/debian/changelog" -S Version; }
+  version="$VELORA_QT_VERSION (Debian qt6-base $(debian_version "$qtbase"), qt6-imageformats $(debian_version "$imageformats"), qt6-multimedia $(debian_version "$multimedia"); upstream qtsvg with our patches)"
+  python3 "$collect" "$out" qt "$version" "LGPL-3.0-only OR GPL-2.0-only OR GPL-3.0-only" "$qtbase" \
+    LICENSES/LGPL-3.0-only.txt LICENSES/GPL-3.0-only.txt LICENSES/GPL-2.0-only.txt \
+    LICENSES/Qt-GPL-exception-1.0.txt || die "collecting Qt's licence texts failed"
+  # Code bundled inside the Qt libraries as this build configures them (qt_attribution.json).
+  local third="$qtbase/src/3rdparty"
+  python3 "$collect" "$out" --qt-attributions qtbase "$third"/{freetype,harfbuzz-ng,libjpeg,libpng,zlib,pcre2} \
+    "$third"/{double-conversion,md4c,tinycbor,easing,icc,sha3,libpsl,md5,md4,sha1,rfc6234,blake2} ||
+    die "collecting qtbase's bundled licence texts failed"
+  python3 "$collect" "$out" --qt-attributions qtimageformats "$imageformats/src/3rdparty"/{libtiff,libwebp} ||
+    die "collecting qtimageformats' bundled licence texts failed"
+  [[ -f "$qtsvg/LICENSES/LGPL-3.0-only.txt" ]] || die "qtsvg carries no LGPL-3.0 text"
+  python3 "$collect" "$out" qcoro "$VELORA_QCORO_VERSION" MIT "$qcoro" LICENSES/MIT.txt ||
+    die "collecting QCoro's licence text failed"
+  python3 "$collect" "$out" gumbo "$VELORA_GUMBO_VERSION" Apache-2.0 "$gumbo" COPYING ||
+    die "collecting gumbo's licence text failed"
+  stage_mark notices
+}
+
 velora_build_deps() {
   if [[ -f "$VELORA_DEPS_DIR/.complete" ]]; then
     log "using the Windows libraries in $VELORA_DEPS_DIR"
@@ -303,6 +348,7 @@ velora_build_deps() {
   # Only the tests need it (the development service in-process).
   deps_cmake_module qthttpserver \
     "$(third_party_tree "qthttpserver-everywhere-src-$VELORA_QT_VERSION.tar.gz" qthttpserver)"
+  deps_notices
   # Sources and build trees are large; the prefix is all later runs need.
   rm -rf "$DEPS_WORK"
   du -sm "$VELORA_WIN_QT_PREFIX" | cut -f1 >"$VELORA_DEPS_DIR/prefix-size-mb"

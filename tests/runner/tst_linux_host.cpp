@@ -2,12 +2,15 @@
 // hidden until the engine's first frame, the engine's view filling it, closing and quitting.
 
 #include "command_line.h"
+#include "desktop_identity.h"
 #include "engine_project.h"
 #include "engine_window.h"
 #include "register_all_plugins.h"
 #include "velora_engine.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -65,6 +68,7 @@ private slots:
     void pluginsAreRegisteredInTheEngine();
     void commandLineArguments_data();
     void commandLineArguments();
+    void desktopKnowsTheProgram();
 };
 
 void LinuxHostTest::createdHiddenAtTheScaledPlace() {
@@ -209,6 +213,26 @@ void LinuxHostTest::commandLineArguments() {
         got.append(QByteArray::fromStdString(argument));
     }
     QCOMPARE(got, expected);
+}
+
+// The window class and application id that the desktop entry names (StartupWMClass, its file
+// name), and a window icon in every theme size.
+void LinuxHostTest::desktopKnowsTheProgram() {
+    velora::ApplyDesktopIdentity();
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("velora_apps"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("velora-apps"));
+    QFile entry(QStringLiteral(VELORA_DESKTOP_ENTRY));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QByteArray text = entry.readAll();
+    QVERIFY(text.contains("\nStartupWMClass=velora_apps\n"));
+    QVERIFY(text.contains("\nIcon=velora-apps\n"));
+
+    const QIcon icon = QApplication::windowIcon();
+    QVERIFY(!icon.isNull());
+    const QList<QSize> drawn = icon.availableSizes();
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QVERIFY2(drawn.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    }
 }
 
 QTEST_MAIN(LinuxHostTest)

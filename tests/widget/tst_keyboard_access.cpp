@@ -33,6 +33,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -326,6 +327,45 @@ private Q_SLOTS:
         QVERIFY(accessiblePress(signUp, action));
         QTRY_VERIFY(signUpTab() && signUpTab()->isVisible());
         QVERIFY(signUp->isChecked());
+    }
+
+    // A dialog or bottom sheet over the page is announced as a dialog, the snack bar as an
+    // alert with its message.
+    void overlaysAreAnnouncedAsDialogs_data() {
+        QTest::addColumn<RouteKind>("kind");
+        QTest::newRow("dialog") << RouteKind::Dialog;
+        QTest::newRow("bottom sheet") << RouteKind::BottomSheet;
+    }
+    void overlaysAreAnnouncedAsDialogs() {
+        QFETCH(RouteKind, kind);
+        QVERIFY(fixture.openSignInPage());
+        auto* body = new QWidget;
+        if (kind == RouteKind::Dialog) {
+            [](Navigator& stack, QWidget* overlay) -> QCoro::Task<> {
+                co_await stack.showDialog(overlay);
+            }(navigator(), body);
+        } else {
+            [](Navigator& stack, QWidget* overlay) -> QCoro::Task<> {
+                co_await stack.showBottomSheet(overlay);
+            }(navigator(), body);
+        }
+        QTRY_COMPARE(navigator().topKind(), kind);
+        QVERIFY(body->parentWidget());
+        QCOMPARE(QAccessible::queryAccessibleInterface(body->parentWidget())->role(),
+                 QAccessible::Dialog);
+        navigator().pop();
+        QTRY_VERIFY(navigator().topKind() != kind);
+    }
+
+    void snackBarIsAnnouncedAsAnAlert() {
+        QVERIFY(fixture.openSignInPage());
+        snackBars().show(QStringLiteral("Berhasil disimpan"));
+        QTRY_VERIFY(snackBars().isShowing());
+        auto* bar = fixture.navigator().window()->findChild<QLabel*>(QStringLiteral("snackBar"));
+        QVERIFY(bar);
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(bar);
+        QCOMPARE(access->role(), QAccessible::AlertMessage);
+        QCOMPARE(access->text(QAccessible::Description), QStringLiteral("Berhasil disimpan"));
     }
 
     // Every text field of the forms is announced with its label.

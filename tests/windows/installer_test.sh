@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, in a Wine session of its own: a silent install puts the
-# program into Program Files with a Start menu entry and an uninstaller; the installed program
-# starts with its module to its first frame and closes; a silent uninstall leaves nothing behind.
+# program into Program Files with a Start menu entry, an uninstaller and the licence texts; the
+# installed program, started as from the Start menu, starts with the .env the installer carries
+# or, when it carries none, stops saying why; installing again over it first removes the
+# installed version; a silent uninstall leaves nothing behind.
 #   installer_test.sh velora-setup-<version>.exe STATE_DIR wine_session.sh
 set -euo pipefail
 
@@ -41,22 +43,51 @@ wait_for 120 test -f "$install_dir/uninstall.exe" || fail "nothing was installed
 [[ -f "$install_dir/platforms/qwindows.dll" ]] || fail "the window system plug-in is not installed"
 [[ -d "$install_dir/data/app_assets/assets/fonts" ]] || fail "the module's assets are not installed"
 [[ -f "$shortcut" ]] || fail "no Start menu entry"
+[[ -f "$install_dir/velora-apps.ico" ]] || fail "the Start menu entry's icon is not installed"
+for notice in README.txt qt/LGPL-3.0-only.txt qt/GPL-3.0-only.txt gumbo/COPYING qcoro/MIT.txt \
+  fonts/OFL.txt qtbase-freetype/LICENSE.txt qtbase-libjpeg/LICENSE; do
+  [[ -f "$install_dir/licenses/$notice" ]] || fail "the licence text licenses/$notice is not installed"
+done
+grep -q "not been chosen yet" "$install_dir/licenses/README.txt" || fail "the notices do not mark the program's own licence"
 wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\VeloraApps' \
   </dev/null >"$state/reg.log" 2>&1 || fail "no uninstall entry in the registry"
 grep -q "UninstallString" "$state/reg.log" || fail "the uninstall entry has no command"
 installed_files=$(find "$install_dir" -type f | wc -l)
 echo "installed $installed_files files into Program Files"
 
-# The installed program, started as from its Start menu entry, draws its first frame and closes.
+# The installed program, started as from its Start menu entry with nothing injected: it starts
+# with the .env the installer carries, or stops and says that there is none.
 data="$state/data"
 rm -rf "$data" && mkdir -p "$data"
-# It needs its ".env" to start; no service is reached before the first frame.
-printf 'BASE_URL=http://127.0.0.1:9/api/\nX_API_KEY=test\nSTORAGE_URL=http://127.0.0.1:9/\nIP_ECHO_URL=http://127.0.0.1:9/ip\n' >"$state/.env"
-VELORA_STARTUP_PROBE=exit VELORA_DATA_DIR="Z:$data" VELORA_ENV_FILE="Z:$state/.env" \
-  timeout 300 "$session" run "$state" "C:\\Program Files\\Velora Apps\\velora_apps.exe" \
-  </dev/null >"$state/program.log" 2>&1 || fail "the installed program did not end well: $(cat "$state/program.log")"
+start_installed() {
+  VELORA_STARTUP_PROBE=exit VELORA_DATA_DIR="Z:$data" "$@" \
+    timeout 300 "$session" run "$state" "C:\\Program Files\\Velora Apps\\velora_apps.exe" \
+    </dev/null >"$state/program.log" 2>&1
+}
+if [[ -f "$install_dir/data/app_assets/.env" ]]; then
+  start_installed || fail "the installed program did not end well: $(cat "$state/program.log")"
+  echo "the installer carries a .env; the program started with it"
+else
+  if start_installed; then
+    fail "the program without a .env did not stop: $(cat "$state/program.log")"
+  fi
+  grep -q "start-up stopped: .*\.env" "$state/program.log" ||
+    fail "the program without a .env did not say why it stopped: $(cat "$state/program.log")"
+  echo "the installer carries no .env; the program stopped saying so"
+  # With one placed (no service is reached before the first frame) it starts.
+  printf 'BASE_URL=http://127.0.0.1:9/api/\nX_API_KEY=test\nSTORAGE_URL=http://127.0.0.1:9/\nIP_ECHO_URL=http://127.0.0.1:9/ip\n' >"$state/.env"
+  start_installed env VELORA_ENV_FILE="Z:$state/.env" ||
+    fail "the installed program did not end well: $(cat "$state/program.log")"
+fi
 grep -q "velora-startup-ms" "$state/program.log" || fail "the installed program drew no frame: $(cat "$state/program.log")"
 echo "the installed program started: $(grep velora-startup-ms "$state/program.log")"
+
+# Installing again over it: the installed version goes first, through its own uninstaller; the
+# same files are there afterwards and nothing twice.
+wine_run "$installer" /S </dev/null >"$state/reinstall.log" 2>&1 || fail "installing again failed: $(cat "$state/reinstall.log")"
+wait_for 120 test -f "$install_dir/velora_apps.exe" || fail "installing again left no program"
+[[ $(find "$install_dir" -type f | wc -l) -eq $installed_files ]] ||
+  fail "installing again changed the installed files: $(find "$install_dir" -type f | wc -l) instead of $installed_files"
 
 # The uninstaller copies itself away and runs from there: wait until it is done.
 wine_run "$install_dir/uninstall.exe" /S </dev/null >"$state/uninstall.log" 2>&1 || fail "the uninstaller failed"

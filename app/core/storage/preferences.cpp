@@ -45,7 +45,9 @@ void makePrivate(const QString& filePath) {
     QFile::setPermissions(filePath, kOwnerOnlyFile);
 }
 
-// Writing replaces the file; keep the replacement private too.
+// Writing replaces the file; keep the replacement private too. QSettings writes under
+// "<file>.lock", shared by every instance of the program, and first takes in what another
+// instance wrote meanwhile, so two instances keep each other's keys.
 void syncPrivately(QSettings& settings) {
     settings.sync();
     QFile::setPermissions(settings.fileName(), kOwnerOnlyFile);

@@ -1,5 +1,7 @@
 #include "core/ui/modal_barrier.h"
 
+#include "core/ui/accessible_roles.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +13,7 @@ ModalBarrier::ModalBarrier(QWidget* body, Placement placement, QWidget* parent)
     , m_body(body)
     , m_placement(placement) {
     setAttribute(Qt::WA_NoSystemBackground);
+    setAccessibleRole(this, QAccessible::Dialog);
     body->setParent(this);
     body->installEventFilter(this);
     body->show();

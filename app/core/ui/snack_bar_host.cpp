@@ -1,5 +1,6 @@
 #include "core/ui/snack_bar_host.h"
 
+#include "core/ui/accessible_roles.h"
 #include "core/ui/app_scope.h"
 
 #include <QEvent>
@@ -17,6 +18,8 @@ SnackBarHost::SnackBarHost(QWidget* overlayParent)
     m_label->setObjectName(QStringLiteral("snackBar"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
+    // Before the name: naming it already makes its accessible interface.
+    setAccessibleRole(m_label, QAccessible::AlertMessage);
     m_label->setAccessibleName(QStringLiteral("snack bar"));
     m_label->hide();
     setCountdown(std::make_unique<TimerSnackBarCountdown>());

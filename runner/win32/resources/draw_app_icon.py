@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
-"""Draws the program's icon (app_icon.ico): an open book on a teal rounded square, 48 x 48.
+"""Draws the program's icon: an open book on a teal rounded square, drawn on a 48 x 48 grid.
 
-Run it again after changing the drawing; the .ico beside it is what the build uses. With a
-target ending in .png it writes the same picture as PNG (the Linux package's icon).
+    draw_app_icon.py                       app_icon.ico beside it, one 48 x 48 image (the
+                                           program's resource; run again after a change)
+    draw_app_icon.py OUT.png [SIZE]        one PNG of SIZE x SIZE (default 48)
+    draw_app_icon.py OUT.ico SIZE...       an icon file with one image per size
+
+The build makes the Linux theme icons (16 to 256 px) and the installer's icon from it.
 """
 import struct
 import sys
 import zlib
 from pathlib import Path
 
-SIZE = 48
+GRID = 48  # the drawing's coordinates
 SAMPLES = 4  # per axis, for smooth edges
 
 
 def inside_rounded_square(x, y, margin=1.5, radius=10.0):
-    lo, hi = margin, SIZE - margin
+    lo, hi = margin, GRID - margin
     if x < lo or x > hi or y < lo or y > hi:
         return False
     cx = min(max(x, lo + radius), hi - radius)
@@ -55,15 +59,16 @@ def colour_at(x, y):
         return INK
     if inside_polygon(x, y, LEFT_PAGE) or inside_polygon(x, y, RIGHT_PAGE):
         return PAGE
-    t = y / SIZE
+    t = y / GRID
     return tuple(round(a + (b - a) * t) for a, b in zip(TOP, BOTTOM))
 
 
-def pixel(px, py):
+def pixel(px, py, size):
+    scale = GRID / size
     r = g = b = a = 0
     for sy in range(SAMPLES):
         for sx in range(SAMPLES):
-            c = colour_at(px + (sx + 0.5) / SAMPLES, py + (sy + 0.5) / SAMPLES)
+            c = colour_at((px + (sx + 0.5) / SAMPLES) * scale, (py + (sy + 0.5) / SAMPLES) * scale)
             if c is not None:
                 r, g, b, a = r + c[0], g + c[1], b + c[2], a + 1
     if a == 0:
@@ -71,32 +76,43 @@ def pixel(px, py):
     return (r // a, g // a, b // a, round(255 * a / SAMPLES ** 2))
 
 
-def ico_bytes():
+def bitmap_image(size):
     rows = []
-    for py in reversed(range(SIZE)):  # bitmaps run bottom-up
+    for py in reversed(range(size)):  # bitmaps run bottom-up
         rows.append(b"".join(struct.pack("BBBB", b, g, r, a)
-                             for r, g, b, a in (pixel(px, py) for px in range(SIZE))))
+                             for r, g, b, a in (pixel(px, py, size) for px in range(size))))
     xor = b"".join(rows)
-    and_mask = b"\x00" * (((SIZE + 31) // 32) * 4 * SIZE)
-    header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 32, 0, len(xor) + len(and_mask),
+    and_mask = b"\x00" * (((size + 31) // 32) * 4 * size)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(and_mask),
                          0, 0, 0, 0)
-    image = header + xor + and_mask
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, 1, 32, len(image), 6 + 16)
-    return directory + entry + image
+    return header + xor + and_mask
 
 
-def png_bytes():
+def ico_bytes(sizes):
+    # 256 px goes in as PNG, as Windows expects; the smaller ones as bitmaps.
+    images = [png_bytes(size) if size >= 256 else bitmap_image(size) for size in sizes]
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    entries = b""
+    for size, image in zip(sizes, images):
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    return directory + entries + b"".join(images)
+
+
+def png_bytes(size):
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data +
                 struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    raw = b"".join(b"\x00" + b"".join(struct.pack("BBBB", *pixel(px, py)) for px in range(SIZE))
-                   for py in range(SIZE))
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    raw = b"".join(b"\x00" + b"".join(struct.pack("BBBB", *pixel(px, py, size))
+                                      for px in range(size))
+                   for py in range(size))
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
             chunk(b"IEND", b""))
 
 
 if __name__ == "__main__":
     target = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).with_name("app_icon.ico")
-    target.write_bytes(png_bytes() if target.suffix == ".png" else ico_bytes())
+    sizes = [int(size) for size in sys.argv[2:]] or [GRID]
+    target.write_bytes(png_bytes(sizes[0]) if target.suffix == ".png" else ico_bytes(sizes))
