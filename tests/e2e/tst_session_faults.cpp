@@ -1,6 +1,6 @@
-// The session under faults, end to end through a fault proxy: a burst of rejected requests, a
-// late rejection of an ended session, a sign-in whose answer is lost, and a refused API key at
-// start.
+// The session under faults, end to end through a fault proxy: bursts of rejected requests, a
+// late rejection of an ended session, a sign-in whose answer is lost, a refused API key at
+// start, and a start while the IP-echo address does not answer.
 #include "core/async/fire_and_forget.h"
 #include "core/ui/snack_bar_host.h"
 #include "features/main/views/main_view.h"
@@ -8,10 +8,13 @@
 #include "presentation/providers/exam_provider.h"
 #include "presentation/providers/media_provider.h"
 #include "presentation/providers/user_provider.h"
+#include "presentation/widgets/custom_input_field.h"
+#include "presentation/widgets/primary_button.h"
 #include "support/client_requests.h"
 #include "support/fault_proxy.h"
 #include "support/main_shell_fixture.h"
 #include "support/service_request_log.h"
+#include "support/ui_driving.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -97,6 +100,39 @@ private Q_SLOTS:
                  QString("Sesi Anda telah berakhir. Silakan login kembali."));
         QCOMPARE(navigator.routeNames(), QStringList{"/auth"});
         QCOMPARE(navigator.topPage(), authPage.data());
+    }
+
+    void bookAndExamLoadsRejectedTogetherSignOutOnce() {
+        QVERIFY(fixture.openMain());
+        QTRY_VERIFY(stateObjectsIdle());
+        Navigator& navigator = fixture.harness->navigator();
+        AuthProvider& auth = fixture.harness->auth();
+        StateHost& state = fixture.harness->state();
+        int signOuts = 0;
+        connect(&auth, &ChangeNotifier::changed, this,
+                [&] { signOuts += !auth.isAuthenticated() && !auth.user() ? 1 : 0; });
+        QSignalSpy messages(&snackBars(), &SnackBarHost::shown);
+
+        // The book load (under the book requests' guard) and the exam load run at once; the
+        // service has ended the session, and their rejections are let out together.
+        fixture.service->revokeAllSessions();
+        proxy.add(FaultRule::holdReply("GET", "/api/*"));
+        fireAndForget(state.read<BookProvider>().fetchBooks());
+        fireAndForget(state.read<ExamProvider>().fetchAllExams());
+        // The categories (the book load's first request) and the three exam lists.
+        QTRY_VERIFY(proxy.heldReplyCount() >= 4);
+        proxy.clearRules();
+        proxy.releaseReplies();
+        QTRY_COMPARE(navigator.routeNames(), QStringList{"/auth"});
+        QVERIFY(waitClientQuiet([this] { return stateObjectsIdle(); }));
+
+        QCOMPARE(signOuts, 1);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().at(0).toString(),
+                 QString("Sesi Anda telah berakhir. Silakan login kembali."));
+        QVERIFY(!auth.isAuthenticated());
+        QVERIFY(state.read<BookProvider>().books().isEmpty());
+        QVERIFY(state.read<ExamProvider>().exams().isEmpty());
     }
 
     void rejectionOfAnEndedSessionKeepsTheNextOne() {
@@ -199,6 +235,44 @@ private Q_SLOTS:
         QCOMPARE(proxy.requestCount("POST", path), before + 2);
         QCOMPARE(fixture.service->activeSessionCount(SignInFixture::kCompleteUser), 2);
         QVERIFY(auth.user());
+    }
+
+    void signInWorksOnceTheEchoAddressAnswersAgain() {
+        // From the start the IP-echo address closes every connection without an answer.
+        const int echo = proxy.add(FaultRule::closeAtOnce("GET", "/ip"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Error saat mendapatkan alamat IP: "));
+        QVERIFY(fixture.openSignInPage());
+        AuthProvider& auth = fixture.harness->auth();
+        QVERIFY(proxy.ruleMatchCount(echo) >= 1);
+        QVERIFY(!auth.ipAddress());
+        const QString login = QStringLiteral("/api/auth/login/email");
+        const int logins = proxy.requestCount("POST", login);
+        QSignalSpy messages(&snackBars(), &SnackBarHost::shown);
+
+        // "Sign In" looks the address up again, still in vain: refused before any request.
+        const int echoesBefore = proxy.ruleMatchCount(echo);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Error saat mendapatkan alamat IP: "));
+        EmailSignInView* form = fixture.emailForm();
+        typeInto(form->emailField()->lineEdit(), SignInFixture::kCompleteUser);
+        typeInto(form->passwordField()->lineEdit(), SignInFixture::kPassword);
+        press(form->signInButton());
+        QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 20000);
+        QCOMPARE(messages.first().at(0).toString(),
+                 QString("Alamat IP atau informasi perangkat belum diketahui. Periksa koneksi "
+                         "internet Anda, lalu coba lagi."));
+        QVERIFY(proxy.ruleMatchCount(echo) > echoesBefore);
+        QCOMPARE(proxy.requestCount("POST", login), logins);
+
+        // The address answers again: the same button signs in, without a restart.
+        proxy.clearRules();
+        QTRY_VERIFY(fixture.emailForm());
+        press(fixture.emailForm()->signInButton());
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.mainView(), 20000);
+        QCOMPARE(proxy.requestCount("POST", login), logins + 1);
+        QVERIFY(auth.ipAddress());
+        QVERIFY(auth.isAuthenticated());
     }
 
     void refusedApiKeyIsSaidAtStart() {

@@ -3,6 +3,7 @@
 #include "core/storage/data_folder.h"
 #include "core/storage/preferences.h"
 #include "core/ui/app_scope.h"
+#include "core/ui/snack_bar_host.h"
 #include "data/models/auth_exceptions.h"
 #include "data/repositories/reply_texts.h"
 #include "platform/secure_store_in_memory.h"
@@ -10,11 +11,16 @@
 #include "route_table.h"
 #include "support/await_task.h"
 #include "support/fake_auth_repository.h"
+#include "support/release_gate.h"
+#include "support/task_probe.h"
 #include "support/test_http_server.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
@@ -22,6 +28,7 @@
 
 using namespace velora;
 using velora::test::FakeAuthRepository;
+using velora::test::ReleaseGate;
 
 namespace {
 
@@ -52,6 +59,50 @@ DeviceModel makeDevice(const QString& id) {
     return device;
 }
 
+QList<MajorModel> oneMajor() {
+    MajorModel major;
+    major.majorId = QStringLiteral("7");
+    major.majorName = QStringLiteral("Teknik Informatika");
+    return {major};
+}
+
+// A secure store whose reads wait until the test opens the gate.
+class HeldReadStore : public InMemorySecureStore {
+public:
+    ReleaseGate gate;
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        co_await gate.wait();
+        co_return co_await InMemorySecureStore::read(key);
+    }
+};
+
+// An IP-echo address that takes the request and answers only when the test says so.
+class HeldEcho {
+public:
+    bool listen() {
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            m_socket = m_server.nextPendingConnection();
+            QObject::connect(m_socket, &QTcpSocket::readyRead,
+                             [this] { m_received += m_socket->readAll(); });
+        });
+        return m_server.listen(QHostAddress::LocalHost);
+    }
+    QString url() const {
+        return QStringLiteral("http://127.0.0.1:%1/ip").arg(m_server.serverPort());
+    }
+    bool hasRequest() const { return m_received.contains("\r\n\r\n"); }
+    void answer(const QByteArray& address) {
+        m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n"
+                        "Content-Length: " +
+                        QByteArray::number(address.size()) + "\r\n\r\n" + address);
+    }
+
+private:
+    QTcpServer m_server;
+    QPointer<QTcpSocket> m_socket;
+    QByteArray m_received;
+};
+
 } // namespace
 
 class AuthProviderTest : public QObject {
@@ -79,9 +130,9 @@ class AuthProviderTest : public QObject {
             });
         keepStore = std::move(secure);
         host->registerObservable<AuthProvider>([this](StateHost& h) {
-            auto provider = std::make_unique<AuthProvider>(
-                h.read<FakeAuthRepository>(), *keepStore,
-                std::make_unique<IpAddressLookup>(ipEcho.baseUrl() + QStringLiteral("/ip")));
+            auto provider =
+                std::make_unique<AuthProvider>(h.read<FakeAuthRepository>(), *keepStore,
+                                               std::make_unique<IpAddressLookup>(ipEchoUrl));
             provider->setStateResets({[this](StateHost&) { resets << "book"; },
                                       [this](StateHost&) { resets << "exam"; },
                                       [this](StateHost&) { resets << "media"; }});
@@ -96,6 +147,18 @@ class AuthProviderTest : public QObject {
         auth = &scope->state().read<AuthProvider>();
     }
     std::unique_ptr<InMemorySecureStore> keepStore;
+    QString ipEchoUrl;
+    // Whether the "/ip-flaky" echo answers with an address (else 503).
+    bool flakyEchoAnswers = false;
+
+    // As the application root installs it: a rejected session signs out here.
+    static void installUnauthorizedAction() {
+        ApiClient::client().setUnauthorizedAction([](QWidget* context) -> QCoro::Task<void> {
+            if (AppScope* root = AppScope::of(context)) {
+                co_await root->state().read<AuthProvider>().handleUnauthorized();
+            }
+        });
+    }
 
     void giveIdentity() {
         DeviceInfo::setSource([] {
@@ -111,6 +174,10 @@ private Q_SLOTS:
         QVERIFY(dataDir.isValid());
         QVERIFY(ipEcho.listen());
         ipEcho.on("GET", "/ip", TestHttpReply::raw(200, "127.0.0.1", "text/plain"));
+        ipEcho.on("GET", "/ip-flaky", [this](const RecordedRequest&) {
+            return flakyEchoAnswers ? TestHttpReply::raw(200, "127.0.0.2", "text/plain")
+                                    : TestHttpReply::raw(503, "down", "text/plain");
+        });
         DataFolder::setOverride(dataDir.path());
         Preferences::reset();
     }
@@ -119,7 +186,12 @@ private Q_SLOTS:
         ApiClient::install(std::make_unique<ApiClient>(
             ApiClientOptions{QStringLiteral("http://127.0.0.1:9/api/"), QStringLiteral("key")}));
         resets.clear();
+        ipEchoUrl = ipEcho.baseUrl() + QStringLiteral("/ip");
+        flakyEchoAnswers = false;
         buildRoot(std::make_unique<FakeAuthRepository>(), std::make_unique<InMemorySecureStore>());
+        // As at the splash: the automatic sign-in has ended before anyone signs in.
+        awaitTask(auth->tryAutoLogin());
+        installUnauthorizedAction();
     }
 
     void cleanup() {
@@ -338,10 +410,153 @@ private Q_SLOTS:
         QVERIFY(!auth->hasPendingPassword());
     }
 
-    void signInFailsBeforeARequestWhileTheIdentityIsUnknown() {
-        QVERIFY(!awaitTask(auth->signInWithEmail("a@b.id", "x")));
-        QVERIFY(repository->calls.isEmpty());
+    void aSignInLooksUpAnUnknownIdentityAgain_data() {
+        QTest::addColumn<bool>("echoAnswersNow");
+        QTest::addColumn<bool>("deviceFailsOnce");
+        QTest::addColumn<bool>("signsIn");
+        QTest::newRow("the address answers now") << true << false << true;
+        QTest::newRow("the device information is found now") << true << true << true;
+        QTest::newRow("the address still does not answer") << false << false << false;
+    }
+    void aSignInLooksUpAnUnknownIdentityAgain() {
+        QFETCH(bool, echoAnswersNow);
+        QFETCH(bool, deviceFailsOnce);
+        QFETCH(bool, signsIn);
+        ipEchoUrl = ipEcho.baseUrl() + QStringLiteral("/ip-flaky");
+        buildRoot(std::make_unique<FakeAuthRepository>(), std::make_unique<InMemorySecureStore>());
+        awaitTask(auth->tryAutoLogin());
+        int deviceLookUps = 0;
+        DeviceInfo::setSource([&deviceLookUps, deviceFailsOnce] {
+            if (deviceFailsOnce && deviceLookUps++ == 0) {
+                throw std::runtime_error("no device information yet");
+            }
+            return DeviceInfo{QStringLiteral("PC-1"), QStringLiteral("Linux")};
+        });
+        // At start the echo is down (and maybe the device information too).
+        if (deviceFailsOnce) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error getting device ID: "));
+        }
+        awaitTask(auth->getDeviceId());
+        awaitTask(auth->getIPAddress());
+        QVERIFY(!auth->ipAddress());
+        QCOMPARE(auth->deviceInfo().has_value(), !deviceFailsOnce);
+
+        flakyEchoAnswers = echoAnswersNow;
+        repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
+        QCOMPARE(awaitTask(auth->signInWithEmail("a@b.id", "x")), signsIn);
+        QCOMPARE(repository->calls.contains("loginWithEmail"), signsIn);
+        QCOMPARE(auth->isAuthenticated(), signsIn);
+        QVERIFY(!auth->isLoading());
+        if (signsIn) {
+            QCOMPARE(auth->ipAddress().value_or(QString()), QString("127.0.0.2"));
+            QVERIFY(auth->deviceInfo());
+        } else {
+            // It asks to try again, not to reopen the program.
+            QCOMPARE(auth->errorMessage().value_or(QString()),
+                     QString("Alamat IP atau informasi perangkat belum diketahui. Periksa koneksi "
+                             "internet Anda, lalu coba lagi."));
+        }
+    }
+
+    void theCodeStepsRefuseBeforeARequestWhileTheIdentityStaysUnknown() {
+        ipEchoUrl = ipEcho.baseUrl() + QStringLiteral("/ip-flaky");
+        buildRoot(std::make_unique<FakeAuthRepository>(), std::make_unique<InMemorySecureStore>());
+        awaitTask(auth->tryAutoLogin());
+        QVERIFY_THROWS_EXCEPTION(AppException, awaitTask(auth->sendWhatsAppLoginOtp("6281")));
+        awaitTask(auth->verifyWhatsAppLoginOtp("6281", "123456"));
         QCOMPARE(auth->errorMessage().value_or(QString()), AuthProvider::kIdentityUnknownText);
+        QVERIFY_THROWS_EXCEPTION(AppException, awaitTask(auth->sendForgotPasswordOtp("6281")));
+        QVERIFY_THROWS_EXCEPTION(AppException,
+                                 awaitTask(auth->verifyForgotPasswordOtp("6281", "123456")));
+        QVERIFY(repository->calls.isEmpty());
+    }
+
+    // Each job keeps its own loading flag: another job's load that ends first leaves it set.
+    void aSignInStepStaysLoadingUntilItsOwnRequestEnds_data() {
+        QTest::addColumn<QString>("endsFirst");
+        QTest::newRow("the majors load") << "majors";
+        QTest::newRow("another sign-in step") << "code";
+    }
+    void aSignInStepStaysLoadingUntilItsOwnRequestEnds() {
+        QFETCH(QString, endsFirst);
+        giveIdentity();
+        repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
+        repository->onGetMajors = [] { return oneMajor(); };
+        repository->gated = {"loginWithEmail"};
+        TaskProbe<bool> signingIn(auth->signInWithEmail("a@b.id", "x"));
+        QVERIFY(repository->gate.hasWaiting());
+        if (endsFirst == "majors") {
+            awaitTask(auth->fetchMajors());
+            QCOMPARE(auth->majors().size(), 1);
+        } else {
+            awaitTask(auth->sendForgotPasswordOtp("6281"));
+        }
+        QVERIFY(auth->isLoading());
+        QVERIFY(!signingIn.isDone());
+
+        repository->gate.open();
+        QVERIFY(signingIn.waitDone());
+        QVERIFY(signingIn.value());
+        QVERIFY(!auth->isLoading());
+    }
+
+    void theMajorsStayLoadingUntilTheirOwnRequestEnds() {
+        giveIdentity();
+        repository->onGetMajors = [] { return oneMajor(); };
+        repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
+        repository->gated = {"getMajors"};
+        QCoro::Task<void> loading = auth->fetchMajors();
+        QVERIFY(auth->isLoadingMajors());
+        QVERIFY(awaitTask(auth->signInWithEmail("a@b.id", "x")));
+        QVERIFY(auth->isLoadingMajors());
+        // The sign-in page is not held by the list.
+        QVERIFY(!auth->isLoading());
+
+        repository->gate.open();
+        awaitTask(std::move(loading));
+        QVERIFY(!auth->isLoadingMajors());
+        QCOMPARE(auth->majors().size(), 1);
+        QCOMPARE(auth->majorsFailure(), std::nullopt);
+    }
+
+    void theAutomaticSignInStaysLoadingUntilTheStoreAnswers() {
+        auto held = std::make_unique<HeldReadStore>();
+        ReleaseGate& storeGate = held->gate;
+        awaitTask(held->write("auth_token", "token-abc"));
+        awaitTask(
+            held->write("user_data", QString::fromUtf8(withToken(makeUser()).toJson().toJson())));
+        buildRoot(std::make_unique<FakeAuthRepository>(), std::move(held));
+        repository->onGetMajors = [] { return oneMajor(); };
+        // Loading from creation on: nobody knows yet who is signed in.
+        QVERIFY(auth->isLoading());
+        QCoro::Task<void> restoring = auth->tryAutoLogin();
+        awaitTask(auth->fetchMajors());
+        QCOMPARE(auth->majors().size(), 1);
+        QVERIFY(auth->isLoading());
+
+        storeGate.open();
+        awaitTask(std::move(restoring));
+        QVERIFY(!auth->isLoading());
+        QVERIFY(auth->isAuthenticated());
+    }
+
+    void theIdentityStaysLoadingUntilItsLookUpAnswers() {
+        HeldEcho echo;
+        QVERIFY(echo.listen());
+        ipEchoUrl = echo.url();
+        buildRoot(std::make_unique<FakeAuthRepository>(), std::make_unique<InMemorySecureStore>());
+        awaitTask(auth->tryAutoLogin());
+        repository->onGetMajors = [] { return oneMajor(); };
+        QCoro::Task<void> lookingUp = auth->getIPAddress();
+        QTRY_VERIFY(echo.hasRequest());
+        awaitTask(auth->fetchMajors());
+        QCOMPARE(auth->majors().size(), 1);
+        QVERIFY(auth->isLoading());
+
+        echo.answer("10.0.0.7");
+        awaitTask(std::move(lookingUp));
+        QVERIFY(!auth->isLoading());
+        QCOMPARE(auth->ipAddress().value_or(QString()), QString("10.0.0.7"));
     }
 
     void signOutClearsTheSessionAndLeavesOnlyTheSignInPage_data() {
@@ -427,6 +642,7 @@ private Q_SLOTS:
             throw failure;
             co_return 0;
         };
+        QSignalSpy messages(&scope->snackBars(), &SnackBarHost::shown);
         QString text;
         bool passedUnchanged = false;
         try {
@@ -442,7 +658,47 @@ private Q_SLOTS:
         if (signsOut) {
             QCOMPARE(scope->navigator().routeNames(), QStringList({"/auth"}));
             QVERIFY(!repository->calls.contains("logout")); // forced: the service is not told
+            QCOMPARE(resets, QStringList({"book", "exam", "media"}));
         }
+        // Only the rejected session says that it ended.
+        QCOMPARE(messages.size(), status == 401 ? 1 : 0);
+    }
+
+    void aBookRequestRejectedByTheServiceSignsOutOnce() {
+        // The guard's request goes through the client, which meets the 401 first.
+        TestHttpServer service;
+        QVERIFY(service.listen());
+        service.on("GET", "/api/book/list",
+                   TestHttpReply::json(401, QJsonObject{{"message", "Unauthorized"}}));
+        ApiClient::install(std::make_unique<ApiClient>(
+            ApiClientOptions{service.baseUrl() + QStringLiteral("/api/"), QStringLiteral("key")}));
+        installUnauthorizedAction();
+        giveIdentity();
+        repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
+        QVERIFY(awaitTask(auth->signInWithEmail("a@b.id", "x")));
+        // A plain page of the session (the tab shell would start loads of its own).
+        scope->navigator().push(new QWidget, RouteSettings{QStringLiteral("/page")});
+        int signOuts = 0;
+        connect(auth, &AuthProvider::changed, this,
+                [&] { signOuts += !auth->isAuthenticated() && !auth->user() ? 1 : 0; });
+        QSignalSpy messages(&scope->snackBars(), &SnackBarHost::shown);
+
+        std::function<QCoro::Task<int>()> request = []() -> QCoro::Task<int> {
+            co_await ApiClient::client().get(QStringLiteral("book/list"));
+            co_return 1;
+        };
+        QString text;
+        try {
+            awaitTask(auth->handleApiRequest<int>(request));
+        } catch (const AppException& error) {
+            text = error.message();
+        }
+        QCOMPARE(text, AuthProvider::kSessionEndedText);
+        QVERIFY(!auth->isAuthenticated());
+        QCOMPARE(signOuts, 1);
+        QCOMPARE(resets, QStringList({"book", "exam", "media"}));
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(scope->navigator().routeNames(), QStringList({"/auth"}));
     }
 
     void aRejectionOfAnEarlierSessionKeepsTheNewOne() {

@@ -3,6 +3,7 @@
 
 #include "core/async/wakeup.h"
 #include "core/config/app_config.h"
+#include "core/diagnostics/log_categories.h"
 #include "core/errors/app_exception.h"
 #include "core/network/in_flight_read.h"
 #include "core/network/reply_decoder.h"
@@ -442,11 +443,13 @@ QCoro::Task<ApiReply> ApiClient::send(ApiRequest request) {
         error = std::current_exception();
     }
     if (failure) {
-        // A 401 of a session that has already been ended, or of a request that carried no
-        // session, only fails: one forced sign-out per session, however many replies follow.
-        const bool endedSession = failure->statusCode() == 401 &&
-                                  (!sentSession || !self || sentSession != self->requestSession());
-        if (endedSession || !self || self->m_ending) {
+        if (failure->statusCode() == 401) {
+            // The request fails for its caller in every case, after the session's one answer.
+            if (self && !self->m_ending) {
+                co_await self->endRejectedSession(sentSession);
+            }
+            error = std::make_exception_ptr(*failure);
+        } else if (!self || self->m_ending) {
             error = std::make_exception_ptr(*failure);
         } else {
             try {
@@ -472,27 +475,35 @@ QCoro::Task<ApiReply> ApiClient::send(ApiRequest request) {
     co_return *reply;
 }
 
+QCoro::Task<void> ApiClient::endRejectedSession(std::optional<quint64> session) {
+    // One forced sign-out per session, however many of its requests are rejected: a rejection
+    // of a session already ended or replaced, or of a request that carried none, only fails.
+    if (!session || session != requestSession() || m_isHandlingUnauthorized) {
+        co_return;
+    }
+    QWidget* context = navigatorKey().currentContext();
+    if (!context) {
+        co_return;
+    }
+    m_isHandlingUnauthorized = true;
+    QPointer<ApiClient> self(this);
+    try {
+        if (m_unauthorizedAction) {
+            co_await m_unauthorizedAction(context);
+        }
+    } catch (const std::exception& error) {
+        qCWarning(lcNetwork).noquote() << "Forced sign-out failed:" << textFormOf(error);
+    }
+    // The sign-out replaces the screens: show the message over what is there now.
+    showSnackBar(navigatorKey().currentContext(), QString::fromUtf8(kSessionExpiredMessage),
+                 QColor::fromRgba(kSessionExpiredColour));
+    if (self) {
+        self->m_isHandlingUnauthorized = false;
+    }
+}
+
 QCoro::Task<ApiReply> ApiClient::handleFailure(const ApiRequest& request,
                                                const TransportFailure& failure) {
-    // A rejected session signs out by force once, however many requests fail with it meanwhile.
-    if (failure.statusCode() == 401 && !m_isHandlingUnauthorized) {
-        if (QWidget* context = navigatorKey().currentContext()) {
-            m_isHandlingUnauthorized = true;
-            try {
-                if (m_unauthorizedAction) {
-                    co_await m_unauthorizedAction(context);
-                }
-            } catch (const std::exception& error) {
-                qCWarning(lcApi).noquote() << "Forced sign-out failed:" << textFormOf(error);
-            }
-            // The sign-out replaces the screens: show the message over what is there now.
-            showSnackBar(navigatorKey().currentContext(), QString::fromUtf8(kSessionExpiredMessage),
-                         QColor::fromRgba(kSessionExpiredColour));
-            m_isHandlingUnauthorized = false;
-            throw failure;
-        }
-    }
-
     // A request that is not safe to repeat goes back to its caller, who knows what to read.
     if (failure.isTimeout() && !m_isShowingTimeoutDialog && isSafeToRepeat(request)) {
         m_isShowingTimeoutDialog = true;

@@ -60,7 +60,7 @@ struct ApiClientOptions {
 };
 
 // The one HTTP client of the learning service: base address, API key, bearer token, the time
-// limits and the error handler (401 -> forced sign-out, timeouts -> retry dialog).
+// limits and the error handler (401 -> the one forced sign-out, timeouts -> retry dialog).
 class ApiClient : public QObject {
     Q_OBJECT
 public:
@@ -109,8 +109,14 @@ public:
     // Base address + path, joined by the service's rule.
     static QUrl requestAddress(const QString& baseUrl, const QString& path);
 
-    // What a 401 runs while no other 401 is being handled: given the navigator's current
-    // context, signs the user out locally. Installed by the application root.
+    // The one answer to a rejected session (HTTP 401): when `session` (the one a request went
+    // out under) is still current and a screen is up, runs the unauthorized action and shows
+    // the session-ended message, once however many of its requests are rejected. Every 401 the
+    // client receives comes here; the book requests' guard hands its own rejections here too.
+    QCoro::Task<void> endRejectedSession(std::optional<quint64> session);
+
+    // What the one answer to a rejected session runs: given the navigator's current context,
+    // signs the user out locally. Installed by the application root.
     using UnauthorizedAction = std::function<QCoro::Task<void>(QWidget* context)>;
     void setUnauthorizedAction(UnauthorizedAction action) {
         m_unauthorizedAction = std::move(action);

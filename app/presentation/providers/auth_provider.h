@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/fire_and_forget.h"
+#include "core/diagnostics/log_categories.h"
 #include "core/errors/app_exception.h"
 #include "core/network/api_client.h"
 #include "core/network/transport_failure.h"
@@ -13,6 +14,10 @@
 #include "domain/repositories/auth_repository.h"
 #include "platform/device_info.h"
 #include "platform/secure_store.h"
+#include "presentation/providers/device_identity.h"
+#include "presentation/providers/major_catalogue.h"
+#include "presentation/providers/session_store.h"
+#include "presentation/providers/sign_in_flows.h"
 
 #include <QCoroTask>
 #include <QDebug>
@@ -30,31 +35,24 @@ namespace velora {
 
 class StateHost;
 
-// The session: who is signed in, whether the account is verified and has a major, the last
-// error of a sign-in step, the majors, the devices of a device-limit refusal and the machine's
-// identity. Keeps the token and the user record in the secure store across restarts.
+// The session as screens and the other state objects see it. Each job is a class of its own
+// and this object forwards to them: who is signed in and its copy in the secure store
+// (`SessionStore`), the steps of the sign-in road (`SignInFlows`), the machine's identity that
+// those steps send (`DeviceIdentity`) and the majors (`MajorCatalogue`). Sign-out, the forced
+// sign-outs and the request guard are its own.
 class AuthProvider : public ChangeNotifier {
     Q_OBJECT
 public:
-    static inline const QString kTokenKey = QStringLiteral("auth_token");
-    static inline const QString kUserKey = QStringLiteral("user_data");
-    static inline const QString kReadNotificationsKey = QStringLiteral("read_notification_ids");
-    static inline const QString kDeviceLimitEmailText =
-        QStringLiteral("Batas perangkat terlampaui. Anda hanya dapat terhubung dengan 2 perangkat "
-                       "secara bersamaan.");
-    static inline const QString kDeviceLimitCodeText =
-        QStringLiteral("Batas perangkat terlampaui.");
+    static inline const QString kTokenKey = SessionStore::kTokenKey;
+    static inline const QString kUserKey = SessionStore::kUserKey;
+    static inline const QString kDeviceLimitEmailText = SignInFlows::kDeviceLimitEmailText;
+    static inline const QString kDeviceLimitCodeText = SignInFlows::kDeviceLimitCodeText;
+    static inline const QString kVerifiedSignInFailedLead = SignInFlows::kVerifiedSignInFailedLead;
+    static inline const QString kIdentityUnknownText = DeviceIdentity::kUnknownText;
     static inline const QString kSessionEndedText =
-        QStringLiteral("Sesi Anda telah berakhir. Silakan login kembali.");
+        QString::fromUtf8(ApiClient::kSessionExpiredMessage);
     static inline const QString kAccountChangedText =
         QStringLiteral("Sesi Anda berakhir karena status akun berubah.");
-    // Said before the reason when a new account's code was accepted but signing it in failed.
-    static inline const QString kVerifiedSignInFailedLead = QStringLiteral(
-        "Nomor WhatsApp Anda sudah terverifikasi, tetapi login otomatis gagal. Tekan verifikasi "
-        "lagi untuk mencoba login, atau login dengan email Anda. ");
-    static inline const QString kIdentityUnknownText = QStringLiteral(
-        "Alamat IP atau informasi perangkat belum diketahui. Periksa koneksi internet Anda, "
-        "lalu buka ulang aplikasi.");
 
     // Starts one reset of a state object that follows the session, without waiting for it.
     using StateReset = std::function<void(StateHost&)>;
@@ -64,114 +62,108 @@ public:
     ~AuthProvider() override;
 
     // Fields as the screens read them.
-    const std::optional<UserModel>& user() const { return m_user; }
-    bool isLoading() const { return m_isLoading; }
-    bool isAuthenticated() const { return m_isAuthenticated; }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    bool isVerified() const { return m_isVerified; }
-    bool needsMajorSelection() const { return m_needsMajorSelection; }
-    const QList<MajorModel>& majors() const { return m_majors; }
-    bool isLoadingMajors() const { return m_isLoadingMajors; }
+    const std::optional<UserModel>& user() const { return m_session.user(); }
+    // True until the automatic sign-in has ended, and while a sign-in step or a look-up of the
+    // machine's identity is under way. The majors have a flag of their own (the sign-up form
+    // stays usable while its list reloads).
+    bool isLoading() const {
+        return m_session.isRestoring() || m_signIn.isLoading() || m_identity.ipLookUp().isLoading();
+    }
+    bool isAuthenticated() const { return m_session.isAuthenticated(); }
+    const std::optional<QString>& errorMessage() const { return m_signIn.errorMessage(); }
+    bool isVerified() const { return m_session.isVerified(); }
+    bool needsMajorSelection() const { return m_session.needsMajorSelection(); }
+    const QList<MajorModel>& majors() const { return m_majors.majors(); }
+    bool isLoadingMajors() const { return m_majors.load().isLoading(); }
     // Why the last load of the majors failed; none after a load that succeeded.
-    const std::optional<QString>& majorsFailure() const { return m_majorsFailure; }
-    const QList<DeviceModel>& devices() const { return m_devices; }
-    const std::optional<QString>& ipAddress() const { return m_ipAddress; }
-    const std::optional<DeviceInfo>& deviceInfo() const { return m_deviceInfo; }
-    const std::optional<QString>& pendingEmail() const { return m_pendingEmail; }
-    bool hasPendingPassword() const { return m_pendingPassword.has_value(); }
+    const std::optional<QString>& majorsFailure() const { return m_majors.load().error(); }
+    const QList<DeviceModel>& devices() const { return m_signIn.devices(); }
+    const std::optional<QString>& ipAddress() const { return m_identity.ipAddress(); }
+    const std::optional<DeviceInfo>& deviceInfo() const { return m_identity.deviceInfo(); }
+    const std::optional<QString>& pendingEmail() const { return m_signIn.pendingEmail(); }
+    bool hasPendingPassword() const { return m_signIn.hasPendingPassword(); }
 
-    // How long a sign-in waits for a secure-store write before it goes on without it.
-    static constexpr std::chrono::milliseconds kSecureWriteWait{3000};
-    void setSecureWriteWait(std::chrono::milliseconds wait) { m_secureWriteWait = wait; }
+    static constexpr std::chrono::milliseconds kSecureWriteWait = SessionStore::kSecureWriteWait;
+    void setSecureWriteWait(std::chrono::milliseconds wait) { m_session.setSecureWriteWait(wait); }
 
-    // The book, exam and media resets, in the order they are started at sign-out.
+    // The resets of the state objects that follow the session (book, exam, media, in this
+    // order), started at every end of a session.
     void setStateResets(std::vector<StateReset> resets) { m_stateResets = std::move(resets); }
 
-    QCoro::Task<void> tryAutoLogin();
-    QCoro::Task<void> getIPAddress();
+    QCoro::Task<void> tryAutoLogin() { return m_session.restore(); }
+    QCoro::Task<void> getIPAddress() { return m_identity.lookUpIpAddress(); }
     QCoro::Task<void> getDeviceId();
     // Joins a load already under way instead of sending a second request.
-    QCoro::Task<void> fetchMajors();
+    QCoro::Task<void> fetchMajors() { return m_majors.fetch(); }
     // Starts a load of the majors when the list is empty, without waiting for it.
-    void loadMajorsIfEmpty();
-    QCoro::Task<bool> signInWithEmail(QString email, QString password);
-    QCoro::Task<void> sendWhatsAppLoginOtp(QString phoneNumber);
-    QCoro::Task<void> verifyWhatsAppLoginOtp(QString phoneNumber, QString passcode);
+    void loadMajorsIfEmpty() { m_majors.loadIfEmpty(); }
+    QCoro::Task<bool> signInWithEmail(QString email, QString password) {
+        return m_signIn.signInWithEmail(std::move(email), std::move(password));
+    }
+    QCoro::Task<void> sendWhatsAppLoginOtp(QString phoneNumber) {
+        return m_signIn.sendWhatsAppLoginOtp(std::move(phoneNumber));
+    }
+    QCoro::Task<void> verifyWhatsAppLoginOtp(QString phoneNumber, QString passcode) {
+        return m_signIn.verifyWhatsAppLoginOtp(std::move(phoneNumber), std::move(passcode));
+    }
     QCoro::Task<bool> signUpWithEmail(QString email, QString password, QString passwordConfirmation,
                                       QString majorId, QString fullName, QString institutionName,
-                                      QString dateOfBirth);
-    QCoro::Task<void> sendOtp(QString phoneNumber, QString userUuid);
-    QCoro::Task<void> verifyOtp(QString passcode, QString phoneNumber, QString userUuid);
-    QCoro::Task<void> sendForgotPasswordOtp(QString phoneNumber);
-    QCoro::Task<UserModel> verifyForgotPasswordOtp(QString phoneNumber, QString passcode);
+                                      QString dateOfBirth) {
+        return m_signIn.signUpWithEmail(std::move(email), std::move(password),
+                                        std::move(passwordConfirmation), std::move(majorId),
+                                        std::move(fullName), std::move(institutionName),
+                                        std::move(dateOfBirth));
+    }
+    QCoro::Task<void> sendOtp(QString phoneNumber, QString userUuid) {
+        return m_repository.sendOtp(std::move(phoneNumber), std::move(userUuid));
+    }
+    QCoro::Task<void> verifyOtp(QString passcode, QString phoneNumber, QString userUuid) {
+        return m_signIn.verifyOtp(std::move(passcode), std::move(phoneNumber), std::move(userUuid));
+    }
+    QCoro::Task<void> sendForgotPasswordOtp(QString phoneNumber) {
+        return m_signIn.sendForgotPasswordOtp(std::move(phoneNumber));
+    }
+    QCoro::Task<UserModel> verifyForgotPasswordOtp(QString phoneNumber, QString passcode) {
+        return m_signIn.verifyForgotPasswordOtp(std::move(phoneNumber), std::move(passcode));
+    }
     // Ends the device session that the forgotten-password code check opened and drops its token
     // from the client; a failure is only logged. Nothing while someone is signed in.
-    QCoro::Task<void> endPasswordResetSession();
+    QCoro::Task<void> endPasswordResetSession() { return m_signIn.endPasswordResetSession(); }
     QCoro::Task<void> updateUser(UserRequestModel request, QString userUuid);
-    QCoro::Task<void> deleteToken(QString userSessionId);
+    QCoro::Task<void> deleteToken(QString userSessionId) {
+        return m_repository.deleteToken(std::move(userSessionId));
+    }
     void navigateToSignInScreen();
     // The splash's routing decision; replaces the page that holds `context`.
     void navigateAutoLogin(bool isOnboarding, QWidget* context);
 
     // Sign-out (the profile's "Keluar", or forced by the request guard).
     QCoro::Task<void> logoutGoogle(QWidget* context, bool forced = false);
-    // The local sign-out after the service rejected the session (HTTP 401).
+    // The local sign-out after the service rejected the session (HTTP 401). The client runs it,
+    // once per rejected session (ApiClient::endRejectedSession).
     QCoro::Task<void> handleUnauthorized();
 
-    // Runs one request of the book state object: a rejected session or a changed account
-    // signs out by force and fails with a fixed text; other failures pass unchanged.
+    // Runs one request of the book state object. A rejected session goes to the client's one
+    // answer to it (which has signed out already when the request went through the client) and
+    // fails with the session-ended text; a changed account signs out by force and fails with
+    // its own text; other failures pass unchanged.
     template <typename T> QCoro::Task<T> handleApiRequest(std::function<QCoro::Task<T>()> request);
 
     static bool _isUserDeactivatedError(const TransportFailure& failure);
 
-Q_SIGNALS:
-    void majorsLoadEnded();
-
 private:
-    void _updateUserStates();
-    QCoro::Task<void> _clearSession();
-    QCoro::Task<std::optional<UserModel>> _loadUserData();
-    QCoro::Task<void> _storeSecurely(QString key, QString value, QString what);
-    QCoro::Task<void> _saveAndSetToken(QString token);
-    QCoro::Task<void> _saveUserData(UserModel user);
-    // Whether `session` (the client's, when a request went out) is still the one signed in.
-    bool isCurrentSession(std::optional<quint64> session) const {
-        return session && session == ApiClient::client().requestSession() &&
-               (m_isAuthenticated || m_user.has_value());
-    }
-    bool identityKnown() const { return m_ipAddress.has_value() && m_deviceInfo.has_value(); }
-    void requireIdentity() const;
-    void startStateResets(StateHost* host);
+    // What every end of a session shares: the state objects that follow it start their resets
+    // and nobody is shown signed in any more.
+    void leaveSession(StateHost* host);
     // The context of the root navigator when it is still on screen.
     static QWidget* mountedNavigatorContext();
 
     AuthRepository& m_repository;
-    SecureStore& m_secureStore;
-    std::unique_ptr<IpAddressLookup> m_ipLookup;
     std::vector<StateReset> m_stateResets;
-
-    std::optional<UserModel> m_user;
-    bool m_isLoading = true;
-    bool m_isAuthenticated = false;
-    std::optional<QString> m_errorMessage;
-    bool m_isVerified = true;
-    bool m_needsMajorSelection = false;
-    QList<MajorModel> m_majors;
-    bool m_isLoadingMajors = false;
-    std::optional<QString> m_majorsFailure;
-    QList<DeviceModel> m_devices;
-    std::optional<QString> m_ipAddress;
-    std::optional<DeviceInfo> m_deviceInfo;
-    std::optional<QString> m_pendingEmail;
-    std::optional<QString> m_pendingPassword;
-    // The service took the pending account's code (it takes one only once): a retry signs in
-    // without sending the code again.
-    bool m_pendingCodeAccepted = false;
-    std::chrono::milliseconds m_secureWriteWait = kSecureWriteWait;
-    // Counted up whenever the stored session (or only its token) is cleared, so a write that
-    // lands later can tell it is stale.
-    int m_sessionClears = 0;
-    int m_tokenClears = 0;
+    SessionStore m_session;
+    DeviceIdentity m_identity;
+    MajorCatalogue m_majors;
+    SignInFlows m_signIn;
 };
 
 template <typename T>
@@ -195,20 +187,17 @@ QCoro::Task<T> AuthProvider::handleApiRequest(std::function<QCoro::Task<T>()> re
     }
 
     if (failure->statusCode() == 401) {
-        qInfo().noquote() << QStringLiteral(
-            "🔒 Sesi tidak valid (Unauthorized). Memulai proses logout paksa...");
-        // A session already ended (by the client's own 401 handling, or an earlier rejected
-        // request of the same burst), or one signed in after the request, is not signed out.
-        QWidget* context = mountedNavigatorContext();
-        if (context && isCurrentSession(session)) {
-            fireAndForget(logoutGoogle(context, true));
-        }
+        qCInfo(lcAuth).noquote() << QStringLiteral(
+            "Sesi tidak valid (Unauthorized). Memulai proses logout paksa...");
+        // The client decides, once per session: a request that went through it has already been
+        // answered there, so this only signs out a session nobody has ended yet.
+        co_await ApiClient::client().endRejectedSession(session);
         throw AppException(kSessionEndedText);
     }
     if (_isUserDeactivatedError(*failure)) {
-        qInfo().noquote() << QStringLiteral("🔒 Akun dinonaktifkan. Proses logout...");
+        qCInfo(lcAuth).noquote() << QStringLiteral("Akun dinonaktifkan. Proses logout...");
         QWidget* context = mountedNavigatorContext();
-        if (context && isCurrentSession(session)) {
+        if (context && m_session.isCurrentSession(session)) {
             co_await logoutGoogle(context, true);
         }
         throw AppException(kAccountChangedText);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/models/major_model.h"
+#include "domain/repositories/auth_repository.h"
+#include "presentation/providers/load_state.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <functional>
+
+namespace velora {
+
+// The majors (study programmes) that sign-up and the major page offer, loaded at start and
+// again when a page needs them while the list is still empty.
+class MajorCatalogue : public QObject {
+    Q_OBJECT
+public:
+    MajorCatalogue(AuthRepository& repository, std::function<void()> notify);
+
+    const QList<MajorModel>& majors() const { return m_majors; }
+    // Under way, and why the last load failed (none after one that succeeded).
+    const LoadState& load() const { return m_load; }
+
+    // Joins a load already under way instead of sending a second request; never fails.
+    QCoro::Task<void> fetch();
+    // Starts a load when the list is empty, without waiting for it.
+    void loadIfEmpty();
+
+Q_SIGNALS:
+    void loadEnded();
+
+private:
+    AuthRepository& m_repository;
+    std::function<void()> m_notify;
+    QList<MajorModel> m_majors;
+    LoadState m_load;
+};
+
+} // namespace velora
