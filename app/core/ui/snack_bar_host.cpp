@@ -18,6 +18,8 @@ SnackBarHost::SnackBarHost(QWidget* overlayParent)
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setAccessibleName(QStringLiteral("snack bar"));
+    // It carries no action: a press on it belongs to the control it covers.
+    m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label->hide();
     setCountdown(std::make_unique<TimerSnackBarCountdown>());
     overlayParent->installEventFilter(this);
