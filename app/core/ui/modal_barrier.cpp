@@ -1,5 +1,7 @@
 #include "core/ui/modal_barrier.h"
 
+#include "core/ui/dialog_default_button.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,6 +41,11 @@ void ModalBarrier::mousePressEvent(QMouseEvent* event) {
 void ModalBarrier::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         Q_EMIT barrierTapped();
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier && DialogDefaultButton::press(m_body)) {
         return;
     }
     QWidget::keyPressEvent(event);
