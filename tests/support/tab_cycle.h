@@ -81,9 +81,11 @@ inline QString invisibleStopReason(QWidget* window, const FocusRing& ring, QWidg
 }
 
 // Presses Tab from the current focus until the focus comes round to the cycle's first stop (at
-// most `limit` presses) and answers one line for each stop that is no visible control; empty
-// when every stop is one. `stops` receives the number of stops of the cycle.
-inline QStringList tabCycleProblems(QWidget* window, const FocusRing& ring, int* stops = nullptr,
+// most `limit` presses) and answers one line for each stop that is no visible control, or that
+// lies outside `within` when given (a dialog keeps the focus); empty when every stop is fine.
+// `stops` receives the number of stops of the cycle.
+inline QStringList tabCycleProblems(QWidget* window, const FocusRing& ring,
+                                    const QWidget* within = nullptr, int* stops = nullptr,
                                     int limit = 80) {
     QStringList problems;
     QList<QPointer<QWidget>> seen;
@@ -102,6 +104,8 @@ inline QStringList tabCycleProblems(QWidget* window, const FocusRing& ring, int*
         const QString reason = invisibleStopReason(window, ring, stop);
         if (!reason.isEmpty()) {
             problems << reason;
+        } else if (within && !within->isAncestorOf(stop)) {
+            problems << QStringLiteral("Tab left the dialog for %1").arg(describeStop(stop));
         }
     }
     if (stops) {

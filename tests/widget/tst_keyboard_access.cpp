@@ -580,8 +580,11 @@ private Q_SLOTS:
         waitForTheContent();
         FocusRing* ring = fixture.harness->app().focusRing();
         QVERIFY(ring);
+        const QWidget* dialog =
+            navigator().topKind() == RouteKind::Page ? nullptr : navigator().entryWidgets().last();
         int stops = 0;
-        const QStringList problems = tabCycleProblems(fixture.harness->window(), *ring, &stops);
+        const QStringList problems =
+            tabCycleProblems(fixture.harness->window(), *ring, dialog, &stops);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         // Every page and dialog has something to press.
         QVERIFY(stops >= 1);
