@@ -96,7 +96,9 @@ inline QStringList tabCycleProblems(QWidget* window, const FocusRing& ring,
         if (!seen.isEmpty() && stop == seen.first()) {
             break;
         }
-        if (stop && stop == from) {
+        // A page with one stop: Tab stays on it.
+        const bool onlyStop = seen.isEmpty() && stop && stop == from;
+        if (stop && stop == from && !onlyStop) {
             problems << QStringLiteral("Tab does not leave %1").arg(describeStop(stop));
             break;
         }
@@ -106,6 +108,9 @@ inline QStringList tabCycleProblems(QWidget* window, const FocusRing& ring,
             problems << reason;
         } else if (within && !within->isAncestorOf(stop)) {
             problems << QStringLiteral("Tab left the dialog for %1").arg(describeStop(stop));
+        }
+        if (onlyStop) {
+            break;
         }
     }
     if (stops) {

@@ -3,6 +3,7 @@
 // click.
 #include "app.h"
 #include "core/routes/app_routes.h"
+#include "core/service_context.h"
 #include "core/storage/preferences.h"
 #include "features/auth/forget_password/views/forget_password_view.h"
 #include "features/auth/otp/views/otp_by_google_view.h"
@@ -48,6 +49,7 @@
 #include "presentation/widgets/tab_controller.h"
 #include "presentation/widgets/tab_strip.h"
 #include "presentation/widgets/tab_strip_button.h"
+#include "sessions/session_store.h"
 #include "support/account_pages_fixture.h"
 #include "support/settled.h"
 #include "support/tab_cycle.h"
@@ -113,13 +115,15 @@ class KeyboardAccessTest : public QObject {
 
     ExamModel firstExam() const {
         ExamProvider& exams = fixture.harness->state().read<ExamProvider>();
-        QTest::qWaitFor([&exams] { return !exams.exams().isEmpty() && !exams.isLoading(); }, 10000);
+        static_cast<void>(QTest::qWaitFor(
+            [&exams] { return !exams.exams().isEmpty() && !exams.isLoading(); }, 10000));
         return exams.exams().value(0);
     }
 
     BookModel firstBook() const {
         BookProvider& books = fixture.harness->state().read<BookProvider>();
-        QTest::qWaitFor([&books] { return !books.books().isEmpty() && !books.isLoading(); }, 10000);
+        static_cast<void>(QTest::qWaitFor(
+            [&books] { return !books.books().isEmpty() && !books.isLoading(); }, 10000));
         return books.books().value(0);
     }
 
@@ -244,14 +248,15 @@ class KeyboardAccessTest : public QObject {
             argument = firstBook();
         } else if (route == AppRoutes::bookCategoryDetail) {
             BookProvider& books = fixture.harness->state().read<BookProvider>();
-            QTest::qWaitFor([&books] { return !books.bookCategories().isEmpty(); }, 10000);
+            static_cast<void>(
+                QTest::qWaitFor([&books] { return !books.bookCategories().isEmpty(); }, 10000));
             argument = AppRoutes::ArgumentMap{
                 {QStringLiteral("category"), books.bookCategories().value(0)}};
         } else if (route == AppRoutes::contributorDetails) {
             ContributorProvider& contributors =
                 fixture.harness->state().read<ContributorProvider>();
-            QTest::qWaitFor([&contributors] { return !contributors.contributors().isEmpty(); },
-                            10000);
+            static_cast<void>(QTest::qWaitFor(
+                [&contributors] { return !contributors.contributors().isEmpty(); }, 10000));
             argument = contributors.contributors().value(0);
         } else if (route == AppRoutes::profileEdit || route == AppRoutes::profileChangePass ||
                    route == AppRoutes::profileBugReport) {
@@ -261,10 +266,11 @@ class KeyboardAccessTest : public QObject {
         return QTest::qWaitFor([this] { return navigator().topPage()->isVisible(); });
     }
 
-    // Waits for the loads and pictures of what is on screen, so that every control is there.
+    // Waits for the loads and pictures of what is on screen, so that every control is there; a
+    // page still loading is walked as it is.
     void waitForTheContent() {
         QWidget* window = fixture.harness->window();
-        QTest::qWaitFor(
+        static_cast<void>(QTest::qWaitFor(
             [window] {
                 for (const ProgressSpinner* spinner : window->findChildren<ProgressSpinner*>()) {
                     if (spinner->isVisible()) {
@@ -273,8 +279,8 @@ class KeyboardAccessTest : public QObject {
                 }
                 return true;
             },
-            10000);
-        waitSettled(window, 10000);
+            10000));
+        static_cast<void>(waitSettled(window, 10000));
     }
 
 private Q_SLOTS:
@@ -610,13 +616,16 @@ private Q_SLOTS:
     void accessibleActionsWorkEveryCheckBoxAndSwitch_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("action");
-        for (const char* control : {"remember me", "doubt mark", "theme switch", "password eye"}) {
+        for (const char* control : {"remember me", "doubt mark", "theme switch"}) {
             for (const QString& action : {QAccessibleActionInterface::pressAction(),
                                           QAccessibleActionInterface::toggleAction()}) {
                 QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(control, action)))
                     << QString(control) << action;
             }
         }
+        // A plain button whose name says what it does next ("Tampilkan kata sandi").
+        QTest::newRow("password eye: Press")
+            << QString("password eye") << QAccessibleActionInterface::pressAction();
     }
     void accessibleActionsWorkEveryCheckBoxAndSwitch() {
         QFETCH(QString, control);
