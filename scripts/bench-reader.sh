@@ -13,7 +13,7 @@ fi
 if [[ ! -f "$build/build.ninja" ]]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORA_BUILD_TESTS=ON >/dev/null
 fi
-cmake --build "$build" -j "${VELORA_BENCH_JOBS:-3}" --target bench_reader
+cmake --build "$build" -j "${VELORA_JOBS:-3}" --target bench_reader
 # In a home of its own, as the tests: the benchmark drives the real application root.
 VELORA_ASSET_DIR="$PWD/$build/data/app_assets" QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
   scripts/in-test-home.sh "$build/bench_reader" "$runs"

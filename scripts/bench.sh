@@ -7,7 +7,7 @@ runs="${1:-10}"
 build="${VELORA_BUILD_DIR:-build/release}"
 if [[ ! -x "$build/velora_apps" ]]; then
   cmake --preset release >/dev/null
-  cmake --build --preset release -j "$(nproc)"
+  cmake --build --preset release -j "${VELORA_JOBS:-$(nproc)}"
 fi
 env_file="$(mktemp)"
 trap 'rm -f "$env_file"' EXIT

@@ -12,7 +12,7 @@
 #   VELORA_WIN_CACHE      cache of the cross-built libraries (default ~/.cache/velora-windows)
 #   VELORA_THIRD_PARTY    folder of the upstream archives Debian's mirror lacks
 #                         (default ../shared/third_party beside the checkout)
-#   VELORA_WIN_JOBS       parallel compile jobs (default 4)
+#   VELORA_JOBS           parallel compile jobs (default 4)
 #   VELORA_WIN_BUILD_DIR  the project's Windows build (default build/windows)
 # Results: <build>/velora-apps/ (the ready folder) and <build>/velora-setup-<version>.exe.
 set -euo pipefail
@@ -48,7 +48,7 @@ cmake -S "$VELORA_SOURCE_DIR" -B "$build" --preset windows -DVELORA_BUILD_TESTS=
     tail -n 40 "$build.configure.log" >&2
     die "configuring the Windows build failed (log: $build.configure.log)"
   }
-nice -n 5 cmake --build "$build" --parallel "$VELORA_WIN_JOBS"
+nice -n 5 cmake --build "$build" --parallel "$VELORA_JOBS"
 # The version text ("1.0.0+19") and its four numbers, from cmake/VeloraVersion.cmake.
 read -r version version_quad <"$build/velora-version.txt"
 installer="$build/velora-setup-$version.exe"

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 formatter="$(command -v clang-format-14 || command -v clang-format || true)"
 if [[ -z "$formatter" ]]; then
-  echo "check-format: clang-format 14 is not installed (scripts/setup.sh installs it)" >&2
+  echo "check-format: clang-format 14 is not installed (scripts/setup.sh --tests installs it)" >&2
   exit 2
 fi
 

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 
-VELORA_WITH_WIN32=0 scripts/setup.sh
+scripts/setup.sh
 missing=()
 for p in clang-14 libclang-rt-14-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -26,7 +26,7 @@ fi
 build=build/fuzz
 cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "${VELORA_BUILD_JOBS:-$(nproc)}"
+cmake --build "$build" -j "${VELORA_JOBS:-$(nproc)}"
 
 targets=("$@")
 if ((${#targets[@]} == 0)); then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds what running needs (release, no tests), starts the development
 # learning service with its demo data on loopback and runs the application against it.
+# VELORA_JOBS sets the number of compile jobs (default: the number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +15,7 @@ if [[ ! -f "$build/velora_apps" ]]; then
 fi
 started=$SECONDS
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target velora_apps velora_devservice_app
+cmake --build --preset release -j "${VELORA_JOBS:-$(nproc)}" --target velora_apps velora_devservice_app
 echo "Build finished in $((SECONDS - started)) s."
 
 workdir="$(mktemp -d)"

@@ -6,9 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-VELORA_WITH_WIN32=0 scripts/setup.sh
+scripts/setup.sh
 [[ -f /etc/profile.d/velora-ccache.sh ]] && . /etc/profile.d/velora-ccache.sh
-jobs="${VELORA_BUILD_JOBS:-$(nproc)}"
+jobs="${VELORA_JOBS:-$(nproc)}"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 

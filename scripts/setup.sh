@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on a fresh Debian machine, and the Debian
-# packages named as arguments (what a script needs besides). Idempotent.
-# Usage: scripts/setup.sh [PACKAGE...]
+# Installs on a fresh Debian machine what building and running the Linux program needs, and the
+# Debian packages named as arguments (what a script needs besides). Idempotent.
+# Usage: scripts/setup.sh [--tests] [--windows] [PACKAGE...]
+#   --tests    also what the test command needs besides (the format checker)
+#   --windows  also the Windows cross toolchain, Wine and the installer maker, which the test
+#              command's Windows host build and its tests under Wine need
 set -euo pipefail
 
 packages=(
@@ -10,14 +13,18 @@ packages=(
   qt6-image-formats-plugins qtkeychain-qt6-dev qcoro-qt6-dev libgumbo-dev libgl-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-1-0 libsecret-tools
-  fonts-dejavu-core fonts-noto-color-emoji dpkg-dev lintian python3
-  "$@"
+  fonts-dejavu-core fonts-noto-color-emoji dpkg-dev python3
 )
-# The test command checks the formatting of the sources with this version.
-packages+=(clang-format-14)
-if [[ "${VELORA_WITH_WIN32:-1}" == "1" ]]; then
-  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 googletest nsis xdotool)
-fi
+while (($#)); do
+  case "$1" in
+    # The test command checks the formatting of the sources with this version.
+    # ... and lints the Debian package it builds.
+    --tests) packages+=(clang-format-14 lintian) ;;
+    --windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 googletest nsis xdotool) ;;
+    *) packages+=("$1") ;;
+  esac
+  shift
+done
 
 missing=()
 for p in "${packages[@]}"; do

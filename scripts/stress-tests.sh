@@ -8,7 +8,7 @@
 #   -n, --rounds N    rounds of the suite (default 3)
 #   --preset NAME     CMake preset to build and test (default ci, as scripts/test.sh);
 #                     its build folder is build/NAME
-#   --build-jobs N    compile jobs (default: the number of cores)
+#   --build-jobs N    compile jobs (default: VELORA_JOBS, else the number of cores)
 #   --no-build        test what is built already
 #   anything else goes to ctest, e.g. -R 'tst_book_' to stress a few tests
 set -euo pipefail
@@ -18,7 +18,7 @@ rounds=3
 preset=ci
 build=1
 cores="$(nproc)"
-build_jobs="$cores"
+build_jobs="${VELORA_JOBS:-$cores}"
 ctest_args=()
 while (($#)); do
   case "$1" in
@@ -35,7 +35,7 @@ if ! [[ "$rounds" =~ ^[1-9][0-9]*$ ]]; then
 fi
 build_dir="build/$preset"
 
-scripts/setup.sh stress-ng
+scripts/setup.sh --tests --windows stress-ng
 if ((build)); then
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$build_jobs"

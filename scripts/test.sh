@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, checks the formatting of the sources, builds everything (warnings as
 # errors, the Windows host cross-built) and runs every test. Usage: scripts/test.sh [ctest arguments...]
+# VELORA_JOBS sets the number of compile jobs, here and in the Windows build (default: the
+# number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export VELORA_JOBS="${VELORA_JOBS:-$(nproc)}"
 
 # The program's data folder of the user running this (its preferences): the tests run
 # in a home of their own and must leave it exactly as it was; checked at the end.
 user_data="${XDG_DATA_HOME:-$HOME/.local/share}/com.velora/velora_apps"
 user_data_before="$(scripts/folder-state.sh "$user_data")"
 
-scripts/setup.sh
+scripts/setup.sh --tests --windows
 # An unformatted file fails the run before the long build starts.
 scripts/check-format.sh
 
@@ -18,7 +21,7 @@ scripts/check-format.sh
 # never done here.
 windows_build=()
 if scripts/build-windows.sh --cache-ready; then
-  VELORA_WIN_JOBS="${VELORA_WIN_JOBS:-$(nproc)}" scripts/build-windows.sh --with-tests
+  scripts/build-windows.sh --with-tests
   windows_build=(-DVELORA_WINDOWS_BUILD_DIR="$PWD/build/windows")
 else
   echo "Windows lane skipped: no cross-built Qt cached in ${VELORA_WIN_CACHE:-$HOME/.cache/velora-windows}; run scripts/build-windows.sh once (about 3 CPU-hours) to enable it."
@@ -26,7 +29,7 @@ else
 fi
 
 cmake --preset ci "${windows_build[@]}" >/dev/null
-cmake --build --preset ci -j "$(nproc)"
+cmake --build --preset ci -j "$VELORA_JOBS"
 
 tests_status=0
 scripts/with-test-session.sh ctest --preset ci -j "$(nproc)" "$@" || tests_status=$?

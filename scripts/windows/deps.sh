@@ -19,7 +19,7 @@ if [[ -z "${VELORA_THIRD_PARTY:-}" ]]; then
     VELORA_THIRD_PARTY="$(dirname "$common")/../shared/third_party"
   fi
 fi
-VELORA_WIN_JOBS="${VELORA_WIN_JOBS:-4}"
+VELORA_JOBS="${VELORA_JOBS:-4}"
 MINGW_SYSROOT=/usr/x86_64-w64-mingw32
 
 velora_deps_key() {
@@ -177,7 +177,7 @@ build_and_install() {
   local name="$1" build="$2"
   log "building $name"
   local start=$SECONDS
-  cmake --build "$build" --parallel "$VELORA_WIN_JOBS" >"$build.build.log" 2>&1 ||
+  cmake --build "$build" --parallel "$VELORA_JOBS" >"$build.build.log" 2>&1 ||
     {
       tail -n 40 "$build.build.log" >&2
       die "$name failed to build (log: $build.build.log)"

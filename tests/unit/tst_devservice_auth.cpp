@@ -268,7 +268,7 @@ void TestDevServiceAuth::apiKeyIsChecked() {
     QCOMPARE(result.status, status);
     QVERIFY(result.isEnvelope());
     if (status == 403) {
-        QCOMPARE(result.message(), QStringLiteral("Invalid API key"));
+        QCOMPARE(result.message(), QStringLiteral("Kunci API tidak valid."));
     }
 }
 

@@ -389,7 +389,7 @@ void TestDevServiceHttp::aBodyOverTheLimitIsRefusedBeforeItIsSent() {
     const RawReply reply = connection.replies().first();
     QCOMPARE(reply.status, 413);
     const QJsonObject envelope = QJsonDocument::fromJson(reply.body).object();
-    QCOMPARE(envelope.value("message").toString(), QString("The request body is too large."));
+    QCOMPARE(envelope.value("message").toString(), QString("Isi permintaan terlalu besar."));
     QVERIFY(envelope.contains("data"));
     QCOMPARE(log.lines(),
              QStringList{QStringLiteral("%1 -> 413")
@@ -410,7 +410,7 @@ void TestDevServiceHttp::aBodyWithinTheLimitIsRead() {
     const RawReply reply = connection.replies().first();
     QCOMPARE(reply.status, 400);
     QCOMPARE(QJsonDocument::fromJson(reply.body).object().value("message").toString(),
-             QString("The request body is not valid JSON."));
+             QString("Isi permintaan bukan JSON yang valid."));
 }
 
 } // namespace velora::dev

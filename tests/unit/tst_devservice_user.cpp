@@ -193,7 +193,8 @@ private slots:
                                                   std::nullopt));
             QFAIL("changing another user's password should fail");
         } catch (const AppException& error) {
-            QCOMPARE(error.message(), QStringLiteral("You can only change your own password."));
+            QCOMPARE(error.message(),
+                     QStringLiteral("Anda hanya dapat mengganti password Anda sendiri."));
         }
         QVERIFY(canSignIn(kNoMajor, kPassword));
 
@@ -256,9 +257,9 @@ private slots:
         QTest::addColumn<QString>("failure"); // "" = accepted
         QTest::newRow("current password") << false << kPassword << "";
         QTest::newRow("wrong current password") << false << "salah123"
-                                                << "The current password is incorrect.";
+                                                << "Password lama salah.";
         QTest::newRow("no current password") << false << "-"
-                                             << "The current password is required.";
+                                             << "Password lama wajib diisi.";
         QTest::newRow("reset without current password") << true << "-"
                                                         << "";
         QTest::newRow("reset ignores a wrong current password") << true << "salah123"

@@ -206,7 +206,7 @@ private Q_SLOTS:
         fill(page->confirmationField(), "abcdef");
         press(page->saveButton());
         QTRY_COMPARE(fixture.snackBars().currentText(),
-                     QString("Gagal mengubah password: The current password is incorrect."));
+                     QString("Gagal mengubah password: Password lama salah."));
         QCOMPARE(fixture.navigator().topPage(), page);
         QVERIFY(!page->isLoading());
         QCOMPARE(page->saveButton()->text(), QString("Simpan"));
@@ -222,8 +222,7 @@ private Q_SLOTS:
         QTest::newRow("changed") << SignInFixture::kPassword << QString("Password berhasil diubah")
                                  << true;
         QTest::newRow("refused") << QString("bukanini")
-                                 << QString("Gagal mengubah password: The current password is "
-                                            "incorrect.")
+                                 << QString("Gagal mengubah password: Password lama salah.")
                                  << false;
     }
 

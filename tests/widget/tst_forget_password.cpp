@@ -143,7 +143,7 @@ private Q_SLOTS:
     void anUnknownNumberShowsTheServicesMessageInRed() {
         driver().typeNumber("89999999999");
         driver().pressNumberButton();
-        QTRY_COMPARE(snackBars().currentText(), QString("Phone number is not registered."));
+        QTRY_COMPARE(snackBars().currentText(), QString("Nomor WhatsApp tidak terdaftar."));
         QCOMPARE(snackBars().currentBackground(), authErrorColor());
         QVERIFY(!view()->otpSent());
         QCOMPARE(view()->steps()->numberField()->text(), QString("89999999999"));
@@ -320,7 +320,8 @@ private Q_SLOTS:
         accounts().update(moved);
         typePasswords(kNewPassword, kNewPassword);
         press(view()->saveButton());
-        QTRY_COMPARE(snackBars().currentText(), QString("You can only change your own password."));
+        QTRY_COMPARE(snackBars().currentText(),
+                     QString("Anda hanya dapat mengganti password Anda sendiri."));
         QCOMPARE(snackBars().currentBackground(), authErrorColor());
         QVERIFY(view()->isPasswordStep());
         QCOMPARE(view()->newPasswordField()->text(), kNewPassword);

@@ -3,7 +3,10 @@
 // click.
 #include "app.h"
 #include "core/routes/app_routes.h"
+#include "core/service_context.h"
+#include "core/storage/preferences.h"
 #include "features/auth/forget_password/views/forget_password_view.h"
+#include "features/auth/otp/views/otp_by_google_view.h"
 #include "features/auth/sign_in/views/whatsapp_sign_in_view.h"
 #include "features/auth/sign_up/views/sign_up_view.h"
 #include "features/auth/widgets/otp_steps_form.h"
@@ -11,28 +14,50 @@
 #include "features/contributor/views/contributor_details_view.h"
 #include "features/contributor/views/contributor_search_view.h"
 #include "features/contributor/views/contributor_see_all_veiw.h"
+#include "features/exam/cbt/views/cbt_question_view.h"
+#include "features/exam/cbt/views/cbt_view.h"
+#include "features/exam/widgets/doubt_toggle.h"
+#include "features/main/views/main_view.h"
+#include "features/main/widgets/bottom_navigation_bar.h"
+#include "features/main/widgets/bottom_navigation_item.h"
+#include "features/notification/views/notification_view.h"
+#include "features/notification/widgets/notification_card.h"
 #include "features/profile/bug_report/views/bug_report_view.h"
 #include "features/profile/bug_report/widgets/report_text_area.h"
 #include "features/profile/change_password/views/change_password_view.h"
 #include "features/profile/change_whatsapp_number/views/change_whatsapp_number_view.h"
+#include "features/profile/change_whatsapp_number/views/otp_verification_view.h"
+#include "features/profile/profile_tab/views/profile_view.h"
+#include "features/profile/profile_tab/widgets/setting_button.h"
+#include "features/profile/profile_tab/widgets/switch_button.h"
+#include "features/profile/profile_tab/widgets/toggle_switch.h"
 #include "features/search/views/search_view.h"
 #include "features/search/widgets/filter_chip.h"
+#include "presentation/providers/book_provider.h"
 #include "presentation/providers/contributor_provider.h"
+#include "presentation/providers/exam_provider.h"
 #include "presentation/providers/search_provider.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/themes/theme_notifier.h"
 #include "presentation/widgets/custom_input_field.h"
+#include "presentation/widgets/exam_start_dialog.h"
 #include "presentation/widgets/focus_ring.h"
 #include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/progress_spinner.h"
 #include "presentation/widgets/search_field.h"
 #include "presentation/widgets/secondary_button.h"
 #include "presentation/widgets/tab_controller.h"
 #include "presentation/widgets/tab_strip.h"
 #include "presentation/widgets/tab_strip_button.h"
+#include "sessions/session_store.h"
 #include "support/account_pages_fixture.h"
+#include "support/settled.h"
+#include "support/tab_cycle.h"
 #include "support/ui_driving.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -75,6 +100,188 @@ class KeyboardAccessTest : public QObject {
         }
         access->actionInterface()->doAction(action);
         return true;
+    }
+
+    // The tab of the shell at `index` (0 home, 1 activity, 2 contributors, 3 profile), shown.
+    QWidget* openTab(int index) {
+        auto* shell = qobject_cast<MainView*>(navigator().topPage());
+        if (!shell) {
+            return nullptr;
+        }
+        press(shell->bottomBar()->item(index));
+        return QTest::qWaitFor([shell] { return shell->currentPage() != nullptr; }, 10000)
+                   ? shell->currentPage()
+                   : nullptr;
+    }
+
+    ExamModel firstExam() const {
+        ExamProvider& exams = fixture.harness->state().read<ExamProvider>();
+        static_cast<void>(QTest::qWaitFor(
+            [&exams] { return !exams.exams().isEmpty() && !exams.isLoading(); }, 10000));
+        return exams.exams().value(0);
+    }
+
+    BookModel firstBook() const {
+        BookProvider& books = fixture.harness->state().read<BookProvider>();
+        static_cast<void>(QTest::qWaitFor(
+            [&books] { return !books.books().isEmpty() && !books.isLoading(); }, 10000));
+        return books.books().value(0);
+    }
+
+    // Opens the page (or dialog) of a row of the Tab walk; false when it did not show.
+    bool openForTabWalk(const QString& page) {
+        const QStringList signedOut{"sign-in",
+                                    "sign-up",
+                                    "WhatsApp number",
+                                    "WhatsApp code",
+                                    "forgotten password",
+                                    "device list dialog",
+                                    "verification",
+                                    "date picker"};
+        if (signedOut.contains(page)) {
+            if (!fixture.openSignInPage()) {
+                return false;
+            }
+            EmailSignInView* email = fixture.emailForm();
+            if (page == "sign-up" || page == "date picker") {
+                press(fixture.authView()->tabStrip()->tab(1));
+                if (!QTest::qWaitFor([this] { return signUpTab() && signUpTab()->isVisible(); })) {
+                    return false;
+                }
+                if (page == "date picker") {
+                    press(signUpTab()->dateOfBirthField()->lineEdit());
+                    return QTest::qWaitFor(
+                        [this] { return navigator().topKind() == RouteKind::Dialog; });
+                }
+            } else if (page == "WhatsApp number" || page == "WhatsApp code") {
+                press(email->whatsAppButton());
+                if (!QTest::qWaitFor([this] { return currentSignInView<WhatsAppSignInView>(); })) {
+                    return false;
+                }
+                if (page == "WhatsApp code") {
+                    OtpStepsForm* steps = currentSignInView<WhatsAppSignInView>()->steps();
+                    typeInto(steps->numberField()->lineEdit(), "81234567890");
+                    enterIn(steps->numberField()->lineEdit());
+                    return QTest::qWaitFor([steps] { return steps->codeField()->isVisible(); });
+                }
+            } else if (page == "forgotten password") {
+                press(email->forgotPasswordButton());
+                return QTest::qWaitFor([this] { return currentSignInView<ForgetPasswordView>(); });
+            } else if (page == "device list dialog") {
+                fixture.service->context().sessions.open("1", {"Laptop", "Windows 11", "10.0.0.2"});
+                fixture.service->context().sessions.open("1", {"Tablet", "Android 14", "10.0.0.3"});
+                typeInto(email->emailField()->lineEdit(), SignInFixture::kCompleteUser);
+                typeInto(email->passwordField()->lineEdit(), SignInFixture::kPassword);
+                press(email->signInButton());
+                return QTest::qWaitFor(
+                    [this] { return navigator().topKind() == RouteKind::Dialog; }, 10000);
+            } else if (page == "verification") {
+                if (!awaitTask(fixture.harness->auth().signUpWithEmail(
+                        "tur@velora.id", "rahasia", "rahasia", "1", "Ani", "", ""))) {
+                    return false;
+                }
+                return QTest::qWaitFor(
+                    [this] { return qobject_cast<OtpByGoogleView*>(fixture.authView()->body()); });
+            }
+            return true;
+        }
+        return fixture.signIn() && openOnShell(page);
+    }
+
+    // Opens a signed-in page (or dialog) of the Tab walk over the tab shell.
+    bool openOnShell(const QString& page) {
+        if (page == "home") {
+            return openTab(0);
+        }
+        if (page == "activity") {
+            return openTab(1);
+        }
+        if (page == "contributors") {
+            return openTab(2);
+        }
+        if (page == "profile" || page == "sign-out dialog") {
+            auto* profile = qobject_cast<ProfileView*>(openTab(3));
+            if (!profile || page == "profile") {
+                return profile;
+            }
+            press(profile->entry("Keluar Akun"));
+            return QTest::qWaitFor([this] { return navigator().topKind() == RouteKind::Dialog; });
+        }
+        if (page == "notification detail") {
+            auto* list = fixture.open<NotificationView>(AppRoutes::notification);
+            if (!list || !QTest::qWaitFor([list] { return !list->cards().isEmpty(); }, 10000)) {
+                return false;
+            }
+            press(list->cards().first());
+            return QTest::qWaitFor([this, list] { return navigator().topPage() != list; });
+        }
+        if (page == "exam start dialog") {
+            confirmExamStart(navigator().topPage(), firstExam());
+            return QTest::qWaitFor([this] { return navigator().topKind() == RouteKind::Dialog; });
+        }
+        if (page == "exam page") {
+            navigator().pushNamed(AppRoutes::examCbt,
+                                  AppRoutes::ArgumentMap{{QStringLiteral("exam"), firstExam()}});
+            auto* exam = qobject_cast<CbtView*>(navigator().topPage());
+            return exam && QTest::qWaitFor([exam] { return exam->questionView(); }, 10000);
+        }
+        if (page == "reader") {
+            const BookModel book = firstBook();
+            navigator().pushNamed(AppRoutes::bookTable, book);
+            navigator().pushNamed(AppRoutes::bookContent, book);
+            return QTest::qWaitFor([this] { return navigator().topPage()->isVisible(); });
+        }
+        if (page == "number code page") {
+            auto* number = fixture.open<ChangeWhatsappNumberView>(AppRoutes::profileChangeNoWA);
+            if (!number) {
+                return false;
+            }
+            typeInto(number->numberField()->lineEdit(), "81299990000");
+            press(number->sendButton());
+            return QTest::qWaitFor(
+                [this] { return qobject_cast<OtpVerificationView*>(navigator().topPage()); },
+                10000);
+        }
+        // The rest are routes of their own.
+        std::any argument;
+        const QString route = page;
+        if (route == AppRoutes::bookTable) {
+            argument = firstBook();
+        } else if (route == AppRoutes::bookCategoryDetail) {
+            BookProvider& books = fixture.harness->state().read<BookProvider>();
+            static_cast<void>(
+                QTest::qWaitFor([&books] { return !books.bookCategories().isEmpty(); }, 10000));
+            argument = AppRoutes::ArgumentMap{
+                {QStringLiteral("category"), books.bookCategories().value(0)}};
+        } else if (route == AppRoutes::contributorDetails) {
+            ContributorProvider& contributors =
+                fixture.harness->state().read<ContributorProvider>();
+            static_cast<void>(QTest::qWaitFor(
+                [&contributors] { return !contributors.contributors().isEmpty(); }, 10000));
+            argument = contributors.contributors().value(0);
+        } else if (route == AppRoutes::profileEdit || route == AppRoutes::profileChangePass ||
+                   route == AppRoutes::profileBugReport) {
+            argument = fixture.user();
+        }
+        navigator().pushNamed(route, argument);
+        return QTest::qWaitFor([this] { return navigator().topPage()->isVisible(); });
+    }
+
+    // Waits for the loads and pictures of what is on screen, so that every control is there; a
+    // page still loading is walked as it is.
+    void waitForTheContent() {
+        QWidget* window = fixture.harness->window();
+        static_cast<void>(QTest::qWaitFor(
+            [window] {
+                for (const ProgressSpinner* spinner : window->findChildren<ProgressSpinner*>()) {
+                    if (spinner->isVisible()) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            10000));
+        static_cast<void>(waitSettled(window, 10000));
     }
 
 private Q_SLOTS:
@@ -366,6 +573,150 @@ private Q_SLOTS:
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(bar);
         QCOMPARE(access->role(), QAccessible::AlertMessage);
         QCOMPARE(access->text(QAccessible::Description), QStringLiteral("Berhasil disimpan"));
+    }
+
+    // Every Tab stop of every page and dialog is a control that shows the focus ring: no window,
+    // page or container takes the focus.
+    void everyTabStopIsAVisibleControl_data() {
+        QTest::addColumn<QString>("page");
+        const QStringList pages{
+            "sign-in",
+            "sign-up",
+            "date picker",
+            "WhatsApp number",
+            "WhatsApp code",
+            "forgotten password",
+            "device list dialog",
+            "verification",
+            "home",
+            "activity",
+            "contributors",
+            "profile",
+            "sign-out dialog",
+            "notification detail",
+            "exam start dialog",
+            "exam page",
+            "reader",
+            "number code page",
+            AppRoutes::notification,
+            AppRoutes::search,
+            AppRoutes::book,
+            AppRoutes::bookCategory,
+            AppRoutes::bookCategorySearch,
+            AppRoutes::bookCategoryDetail,
+            AppRoutes::bookTable,
+            AppRoutes::exam,
+            AppRoutes::contributorAll,
+            AppRoutes::contributorDetails,
+            AppRoutes::contributorSearch,
+            AppRoutes::profileEdit,
+            AppRoutes::profileTerm,
+            AppRoutes::profilePrivacy,
+            AppRoutes::profileChangePass,
+            AppRoutes::profileBugReport,
+            AppRoutes::profileChangeNoWA,
+        };
+        for (const QString& page : pages) {
+            QTest::newRow(qPrintable(page)) << page;
+        }
+    }
+    void everyTabStopIsAVisibleControl() {
+        QFETCH(QString, page);
+        QVERIFY2(openForTabWalk(page), qPrintable(page));
+        waitForTheContent();
+        FocusRing* ring = fixture.harness->app().focusRing();
+        QVERIFY(ring);
+        const QWidget* dialog =
+            navigator().topKind() == RouteKind::Page ? nullptr : navigator().entryWidgets().last();
+        int stops = 0;
+        const QStringList problems =
+            tabCycleProblems(fixture.harness->window(), *ring, dialog, &stops);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        // Every page and dialog has something to press.
+        QVERIFY(stops >= 1);
+    }
+
+    // Enter presses a dialog's default button; Escape closes it without its action.
+    void enterAndEscapeInTheExamStartDialog() {
+        QVERIFY(openForTabWalk("exam start dialog"));
+        QWidget* dialog = navigator().entryWidgets().constLast();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(navigator().topKind() == RouteKind::Page);
+        QVERIFY(!qobject_cast<CbtView*>(navigator().topPage()));
+
+        confirmExamStart(navigator().topPage(), firstExam());
+        QTRY_COMPARE(navigator().topKind(), RouteKind::Dialog);
+        QTest::keyClick(navigator().entryWidgets().constLast(), Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<CbtView*>(navigator().topPage()));
+        QCOMPARE(navigator().topKind(), RouteKind::Page);
+    }
+
+    // Assistive technology's press and toggle work every check box and switch as a click does:
+    // the screen hears of the change, not only the box.
+    void accessibleActionsWorkEveryCheckBoxAndSwitch_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("action");
+        for (const char* control : {"remember me", "doubt mark", "theme switch"}) {
+            for (const QString& action : {QAccessibleActionInterface::pressAction(),
+                                          QAccessibleActionInterface::toggleAction()}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(control, action)))
+                    << QString(control) << action;
+            }
+        }
+        // A plain button whose name says what it does next ("Tampilkan kata sandi").
+        QTest::newRow("password eye: Press")
+            << QString("password eye") << QAccessibleActionInterface::pressAction();
+    }
+    void accessibleActionsWorkEveryCheckBoxAndSwitch() {
+        QFETCH(QString, control);
+        QFETCH(QString, action);
+        if (control == "remember me") {
+            QVERIFY(fixture.openSignInPage());
+            EmailSignInView* form = fixture.emailForm();
+            QCheckBox* box = form->rememberMeBox();
+            QCOMPARE(QAccessible::queryAccessibleInterface(box)->role(), QAccessible::CheckBox);
+            QVERIFY(!box->isChecked());
+            QVERIFY(accessiblePress(box, action));
+            QTRY_VERIFY(box->isChecked());
+            QVERIFY(QAccessible::queryAccessibleInterface(box)->state().checked);
+            // The form took the choice: a sign-in remembers the address.
+            typeInto(form->emailField()->lineEdit(), SignInFixture::kCompleteUser);
+            typeInto(form->passwordField()->lineEdit(), "salah");
+            press(form->signInButton());
+            QTRY_VERIFY(snackBars().isShowing());
+            QCOMPARE(Preferences::instance().getString(EmailSignInView::kSavedEmailKey),
+                     std::optional<QString>(SignInFixture::kCompleteUser));
+        } else if (control == "doubt mark") {
+            QVERIFY(fixture.signIn());
+            QVERIFY(openOnShell("exam page"));
+            auto* exam = qobject_cast<CbtView*>(navigator().topPage());
+            ExamProvider& exams = fixture.harness->state().read<ExamProvider>();
+            QTRY_VERIFY(!exams.questions().isEmpty());
+            const QString question =
+                exams.questions().value(exam->questionView()->questionIndex()).examQuestionId;
+            QVERIFY(!exams.isDoubtful(question));
+            QCheckBox* box = exam->questionView()->doubtToggle()->checkBox();
+            QVERIFY(accessiblePress(box, action));
+            QTRY_VERIFY(exams.isDoubtful(question));
+            QVERIFY(box->isChecked());
+        } else if (control == "theme switch") {
+            QVERIFY(fixture.signIn());
+            auto* profile = qobject_cast<ProfileView*>(openTab(3));
+            QVERIFY(profile);
+            ThemeNotifier& theme = fixture.harness->state().read<ThemeNotifier>();
+            const bool dark = theme.isDarkMode();
+            QVERIFY(accessiblePress(profile->themeSwitch()->toggle(), action));
+            QTRY_COMPARE(theme.isDarkMode(), !dark);
+            awaitTask(theme.toggleTheme());
+        } else if (control == "password eye") {
+            QVERIFY(fixture.openSignInPage());
+            CustomInputField* field = fixture.emailForm()->passwordField();
+            QVERIFY(field->isTextHidden());
+            QVERIFY(accessiblePress(field->visibilityToggle(), action));
+            QTRY_VERIFY(!field->isTextHidden());
+        } else {
+            QFAIL("unknown control");
+        }
     }
 
     // Every text field of the forms is announced with its label.

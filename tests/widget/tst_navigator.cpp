@@ -3,7 +3,9 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <qcorotask.h>
 
 using namespace velora;
@@ -176,6 +178,40 @@ private Q_SLOTS:
         countdown->expire();
         QVERIFY(!scope->snackBars().isShowing());
         QCOMPARE(scope->snackBars().currentText(), QString());
+    }
+
+    // A message over a page's bottom button lets the press through to the button, at every
+    // window size.
+    void aPressOnTheSnackBarReachesTheButtonUnderIt_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+    }
+    void aPressOnTheSnackBarReachesTheButtonUnderIt() {
+        QFETCH(QSize, window);
+        scope->resize(window);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->addStretch(1);
+        auto* button = new QPushButton(QStringLiteral("Verifikasi"));
+        button->setMinimumHeight(60);
+        column->addWidget(button);
+        navigator->push(page);
+        QVERIFY(QTest::qWaitForWindowExposed(scope.get()));
+        int pressed = 0;
+        connect(button, &QPushButton::clicked, this, [&pressed] { ++pressed; });
+
+        scope->snackBars().show(QStringLiteral("OTP dikirim ke +6281234567890"));
+        auto* message = scope->findChild<QLabel*>(QStringLiteral("snackBar"));
+        QVERIFY(message && message->isVisible());
+        const QRect buttonInWindow(button->mapTo(scope.get(), QPoint(0, 0)), button->size());
+        const QRect messageInWindow(message->mapTo(scope.get(), QPoint(0, 0)), message->size());
+        const QRect covered = buttonInWindow & messageInWindow;
+        QVERIFY2(!covered.isEmpty(), "the message must lie over the button for this test");
+
+        QTest::mouseClick(scope->windowHandle(), Qt::LeftButton, {}, covered.center());
+        QCOMPARE(pressed, 1);
+        QVERIFY(scope->snackBars().isShowing());
     }
 
     void theSnackBarTimerHidesTheMessage() {

@@ -10,8 +10,8 @@ namespace {
 
 class ClickingButtonAccessible : public QAccessibleWidget {
 public:
-    explicit ClickingButtonAccessible(QAbstractButton* button)
-        : QAccessibleWidget(button, QAccessible::Button) {}
+    ClickingButtonAccessible(QAbstractButton* button, QAccessible::Role role)
+        : QAccessibleWidget(button, role) {}
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name) {
@@ -55,11 +55,18 @@ private:
 };
 
 // Asked while a button is still being built (its first text change announces it), before it
-// is made checkable, so it serves every button of ours.
+// is made checkable, so it serves every button of ours. Qt's check box offers only a toggle that
+// skips its click (what the screen listens to), so check boxes are served here too.
 QAccessibleInterface* ourButtons(const QString& className, QObject* object) {
     auto* button = qobject_cast<QAbstractButton*>(object);
-    if (button && className.startsWith(QLatin1String("velora::"))) {
-        return new ClickingButtonAccessible(button);
+    if (!button) {
+        return nullptr;
+    }
+    if (className.startsWith(QLatin1String("velora::"))) {
+        return new ClickingButtonAccessible(button, QAccessible::Button);
+    }
+    if (className == QLatin1String("QCheckBox")) {
+        return new ClickingButtonAccessible(button, QAccessible::CheckBox);
     }
     return nullptr;
 }

@@ -1,7 +1,9 @@
 #include "core/ui/modal_barrier.h"
 
 #include "core/ui/accessible_roles.h"
+#include "core/ui/dialog_default_button.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,7 +46,35 @@ void ModalBarrier::keyPressEvent(QKeyEvent* event) {
         Q_EMIT barrierTapped();
         return;
     }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier && DialogDefaultButton::press(m_body)) {
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+bool ModalBarrier::focusNextPrevChild(bool next) {
+    if (!m_body) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    QList<QWidget*> stops;
+    // The focus chain is a ring through the whole window: it comes back to the body.
+    for (QWidget* w = m_body->nextInFocusChain(); w && w != m_body; w = w->nextInFocusChain()) {
+        if (m_body->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() &&
+            w->isEnabled()) {
+            stops << w;
+        }
+    }
+    if (stops.isEmpty()) {
+        return true;
+    }
+    const qsizetype count = stops.size();
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype target =
+        at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void ModalBarrier::resizeEvent(QResizeEvent* event) {

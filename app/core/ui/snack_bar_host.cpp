@@ -21,6 +21,8 @@ SnackBarHost::SnackBarHost(QWidget* overlayParent)
     // Before the name: naming it already makes its accessible interface.
     setAccessibleRole(m_label, QAccessible::AlertMessage);
     m_label->setAccessibleName(QStringLiteral("snack bar"));
+    // It carries no action: a press on it belongs to the control it covers.
+    m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label->hide();
     setCountdown(std::make_unique<TimerSnackBarCountdown>());
     overlayParent->installEventFilter(this);

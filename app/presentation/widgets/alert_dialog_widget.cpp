@@ -1,5 +1,6 @@
 #include "presentation/widgets/alert_dialog_widget.h"
 
+#include "core/ui/dialog_default_button.h"
 #include "core/ui/navigator.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/asset_image_view.h"
@@ -80,6 +81,8 @@ AlertDialogWidget::AlertDialogWidget(std::function<void()> onConfirm, const QStr
         this);
     buttons->addWidget(m_confirm, 1);
     column->addLayout(buttons);
+    // Enter confirms, except a deletion: that one only on purpose.
+    DialogDefaultButton::mark(isDelete && m_cancel ? m_cancel : m_confirm);
 
     setTextLabels(m_title, m_message);
     updateImageHeight();

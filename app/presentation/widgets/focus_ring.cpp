@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace velora {
@@ -78,6 +79,17 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
         const auto* focus = static_cast<QFocusEvent*>(event);
         if (widget && parentWidget() && parentWidget()->isAncestorOf(widget)) {
             follow(fromKeyboard(focus->reason()) ? widget : nullptr);
+        }
+        break;
+    }
+    case QEvent::KeyRelease: {
+        // Tab on the only stop of a page keeps the focus where it is, with no focus change to
+        // follow: the ring still shows where the keyboard is.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QWidget* focus = QApplication::focusWidget();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && focus && focus != m_target &&
+            parentWidget() && parentWidget()->isAncestorOf(focus) && watched == focus) {
+            follow(focus);
         }
         break;
     }

@@ -18,6 +18,8 @@ PullToRefreshArea::PullToRefreshArea(Refresh refresh, QWidget* parent)
     : QScrollArea(parent)
     , m_refresh(std::move(refresh)) {
     setFrameShape(QFrame::NoFrame);
+    // A container: Tab goes to the controls in it, which it scrolls into view.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_indicator = new ProgressSpinner(this);

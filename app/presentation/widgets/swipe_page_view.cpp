@@ -24,7 +24,8 @@ void discard(QWidget* page) {
 
 SwipePageView::SwipePageView(QWidget* parent)
     : QWidget(parent) {
-    setFocusPolicy(Qt::StrongFocus);
+    // A container: the arrow keys reach it from the controls on its pages.
+    setFocusPolicy(Qt::NoFocus);
     m_animation = new QVariantAnimation(this);
     m_animation->setDuration(kAnimationMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);

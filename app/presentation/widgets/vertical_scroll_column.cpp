@@ -9,6 +9,8 @@ namespace velora {
 VerticalScrollColumn::VerticalScrollColumn(int spacing, QWidget* parent)
     : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
+    // A container: Tab goes to the controls in it, which it scrolls into view.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);

@@ -20,7 +20,7 @@ QString ApiRequest::parameter(const QString& name) const {
 
 const DeviceSession& ApiRequest::requireSession() const {
     if (!m_session) {
-        throw ApiError(401, QStringLiteral("Unauthenticated."));
+        throw ApiError(401, QStringLiteral("Sesi tidak valid. Silakan login kembali."));
     }
     return *m_session;
 }
@@ -37,10 +37,10 @@ QJsonObject ApiRequest::jsonObject() const {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(m_http.body(), &error);
     if (error.error != QJsonParseError::NoError) {
-        throw ApiError(400, QStringLiteral("The request body is not valid JSON."));
+        throw ApiError(400, QStringLiteral("Isi permintaan bukan JSON yang valid."));
     }
     if (!document.isObject()) {
-        throw ApiError(400, QStringLiteral("The request body must be a JSON object."));
+        throw ApiError(400, QStringLiteral("Isi permintaan harus berupa objek JSON."));
     }
     return document.object();
 }
@@ -48,11 +48,11 @@ QJsonObject ApiRequest::jsonObject() const {
 MultipartForm ApiRequest::form() const {
     const QByteArray contentType = m_http.value(QByteArrayLiteral("Content-Type"));
     if (!contentType.trimmed().toLower().startsWith("multipart/form-data")) {
-        throw ApiError(415, QStringLiteral("The request body must be multipart/form-data."));
+        throw ApiError(415, QStringLiteral("Isi permintaan harus berupa multipart/form-data."));
     }
     std::optional<MultipartForm> form = MultipartForm::parse(contentType, m_http.body());
     if (!form) {
-        throw ApiError(400, QStringLiteral("The request body is not valid multipart form data."));
+        throw ApiError(400, QStringLiteral("Isi permintaan bukan data multipart yang valid."));
     }
     return *form;
 }

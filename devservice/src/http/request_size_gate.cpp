@@ -41,7 +41,7 @@ std::optional<qint64> contentLengthOf(const QByteArray& head) {
 }
 
 QByteArray refusal() {
-    const Reply reply = Reply::failure(413, QStringLiteral("The request body is too large."));
+    const Reply reply = Reply::failure(413, QStringLiteral("Isi permintaan terlalu besar."));
     return QByteArrayLiteral("HTTP/1.1 413 Payload Too Large\r\nContent-Type: ") +
            reply.contentType() + QByteArrayLiteral("\r\nContent-Length: ") +
            QByteArray::number(reply.body().size()) +

@@ -43,7 +43,7 @@ Answer guardedAnswer(const std::function<Answer()>& step) {
         return Reply::failure(error.status(), error.message(), error.data());
     } catch (const std::exception& error) {
         qCWarning(lcService) << "Handler failed:" << error.what();
-        return Reply::failure(500, QStringLiteral("Internal server error."));
+        return Reply::failure(500, QStringLiteral("Terjadi kesalahan pada server."));
     }
 }
 
@@ -145,10 +145,10 @@ Answer Router::route(const QHttpServerRequest& http, const QStringList& segments
     const bool underApi = !segments.isEmpty() && segments.first() == kApiSegment;
     // A wrong key is 403, not 401: the client signs out on every 401.
     if (underApi && !apiKeyAccepted(http)) {
-        return Reply::failure(403, QStringLiteral("Invalid API key"));
+        return Reply::failure(403, QStringLiteral("Kunci API tidak valid."));
     }
     if (http.body().size() > m_config.maxBodyBytes) {
-        return Reply::failure(413, QStringLiteral("The request body is too large."));
+        return Reply::failure(413, QStringLiteral("Isi permintaan terlalu besar."));
     }
 
     const Route* found = nullptr;
@@ -167,8 +167,9 @@ Answer Router::route(const QHttpServerRequest& http, const QStringList& segments
         }
     }
     if (!found) {
-        return pathKnown ? Reply::failure(405, QStringLiteral("Method not allowed."))
-                         : Reply::failure(404, QStringLiteral("Route not found."));
+        return pathKnown
+                   ? Reply::failure(405, QStringLiteral("Metode tidak diizinkan untuk alamat ini."))
+                   : Reply::failure(404, QStringLiteral("Alamat tidak ditemukan."));
     }
 
     std::optional<DeviceSession> session;
@@ -176,7 +177,7 @@ Answer Router::route(const QHttpServerRequest& http, const QStringList& segments
         session = bearerSession(http);
     }
     if (found->access == Access::Authorised && !session) {
-        return Reply::failure(401, QStringLiteral("Unauthenticated."));
+        return Reply::failure(401, QStringLiteral("Sesi tidak valid. Silakan login kembali."));
     }
 
     return found->handler(ApiRequest(http, parameters, session));

@@ -108,7 +108,7 @@ void ServiceHttpServer::flush(Connection& connection) {
 
 // Unreachable: handleRequest answers every request, unknown paths included.
 void ServiceHttpServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
-    Reply::failure(404, QStringLiteral("Route not found."))
+    Reply::failure(404, QStringLiteral("Alamat tidak ditemukan."))
         .toResponse()
         .write(makeResponder(request, socket));
 }

@@ -97,14 +97,14 @@ void BookRoutes::registerRoutes(Router& router) {
 QString BookRoutes::activeBookId(const ApiRequest& request) const {
     const QString bookId = request.parameter(kBookId);
     if (!m_catalogue.isActiveBook(bookId)) {
-        throw ApiError(404, QStringLiteral("Book not found."));
+        throw ApiError(404, QStringLiteral("Buku tidak ditemukan."));
     }
     return bookId;
 }
 
 void BookRoutes::requireOwnUser(const ApiRequest& request, const QString& userId) {
     if (userId != request.requireSession().userId) {
-        throw ApiError(403, QStringLiteral("You can only use your own reading sessions."));
+        throw ApiError(403, QStringLiteral("Anda hanya dapat memakai sesi baca Anda sendiri."));
     }
 }
 
@@ -128,17 +128,17 @@ Reply BookRoutes::updateSession(const ApiRequest& request) {
     const std::optional<ReadingSession> session =
         m_sessions.findByUuid(request.parameter(QStringLiteral("bookReadSessionUuid")));
     if (!session) {
-        throw ApiError(404, QStringLiteral("Reading session not found."));
+        throw ApiError(404, QStringLiteral("Sesi baca tidak ditemukan."));
     }
     requireOwnUser(request, session->userId);
     const MultipartForm form = request.form();
     requireOwnUser(request, form.requireValue(QStringLiteral("user_id")));
     if (form.requireValue(QStringLiteral("book_id")) != session->bookId) {
-        throw ApiError(422, QStringLiteral("The reading session belongs to another book."));
+        throw ApiError(422, QStringLiteral("Sesi baca ini milik buku lain."));
     }
     const ReadingSession saved = m_sessions.savePage(session->sessionUuid, pageNumberOf(form));
     return Reply::ok(ReadingSessionStore::record(saved),
-                     QStringLiteral("Reading session updated."));
+                     QStringLiteral("Sesi baca berhasil diperbarui."));
 }
 
 // One session per user and book: a second create answers the existing session unchanged.
@@ -148,15 +148,15 @@ Reply BookRoutes::createSession(const ApiRequest& request) {
     requireOwnUser(request, userId);
     const QString bookId = form.requireValue(QStringLiteral("book_id"));
     if (!m_catalogue.isActiveBook(bookId)) {
-        throw ApiError(404, QStringLiteral("Book not found."));
+        throw ApiError(404, QStringLiteral("Buku tidak ditemukan."));
     }
     const qint64 page = pageNumberOf(form);
     if (const std::optional<ReadingSession> existing = m_sessions.find(userId, bookId)) {
         return Reply::ok(ReadingSessionStore::record(*existing),
-                         QStringLiteral("Reading session already exists."));
+                         QStringLiteral("Sesi baca sudah ada."));
     }
     return Reply::ok(ReadingSessionStore::record(m_sessions.create(userId, bookId, page)),
-                     QStringLiteral("Reading session created."));
+                     QStringLiteral("Sesi baca berhasil dibuat."));
 }
 
 Reply BookRoutes::pages(const ApiRequest& request) const {
@@ -176,7 +176,7 @@ Reply BookRoutes::thumbnail(const ApiRequest& request) const {
     const std::optional<QByteArray> picture =
         m_thumbnails.picture(request.parameter(QStringLiteral("fileName")));
     if (!picture) {
-        throw ApiError(404, QStringLiteral("Picture not found."));
+        throw ApiError(404, QStringLiteral("Gambar tidak ditemukan."));
     }
     return Reply::content(QByteArrayLiteral("image/png"), *picture);
 }

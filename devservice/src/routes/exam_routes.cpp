@@ -30,7 +30,7 @@ template <typename Record> QJsonArray listOf(const QList<Record>& records) {
 
 void requireOwnUser(const ApiRequest& request, const QString& userId) {
     if (userId != request.requireSession().userId) {
-        throw ApiError(403, QStringLiteral("You can only act for your own account."));
+        throw ApiError(403, QStringLiteral("Anda hanya dapat bertindak untuk akun Anda sendiri."));
     }
 }
 
@@ -103,7 +103,7 @@ void ExamRoutes::registerRoutes(Router& router) {
 SubmissionRecord ExamRoutes::ownSubmissionById(const ApiRequest& request, const QString& id) const {
     const std::optional<SubmissionRecord> submission = m_history->submissionById(id);
     if (!submission || submission->userId != request.requireSession().userId) {
-        throw ApiError(404, QStringLiteral("Submission not found."));
+        throw ApiError(404, QStringLiteral("Pengerjaan tidak ditemukan."));
     }
     return *submission;
 }
@@ -112,7 +112,7 @@ SubmissionRecord ExamRoutes::ownSubmissionByUuid(const ApiRequest& request,
                                                  const QString& uuid) const {
     const std::optional<SubmissionRecord> submission = m_history->submissionByUuid(uuid);
     if (!submission || submission->userId != request.requireSession().userId) {
-        throw ApiError(404, QStringLiteral("Submission not found."));
+        throw ApiError(404, QStringLiteral("Pengerjaan tidak ditemukan."));
     }
     return *submission;
 }
@@ -141,7 +141,7 @@ Reply ExamRoutes::attempts(const ApiRequest& request) const {
 Reply ExamRoutes::questions(const ApiRequest& request) const {
     const QString examId = request.parameter(QStringLiteral("examId"));
     if (!m_catalogue.activeExam(examId)) {
-        throw ApiError(404, QStringLiteral("Exam not found."));
+        throw ApiError(404, QStringLiteral("Latihan tidak ditemukan."));
     }
     QJsonArray questions;
     for (const QJsonObject& question : m_catalogue.questionsOf(examId)) {
@@ -171,26 +171,26 @@ Reply ExamRoutes::submitSubmission(const ApiRequest& request) {
         grade(submission);
     }
     return Reply::ok(QJsonArray{m_history->submissionById(submission.id)->toJson()},
-                     QStringLiteral("Submission submitted."));
+                     QStringLiteral("Pengerjaan berhasil dikirim."));
 }
 
 Reply ExamRoutes::updateSession(const ApiRequest& request) {
     std::optional<SessionRecord> session =
         m_history->sessionByUuid(request.parameter(QStringLiteral("sessionUuid")));
     if (!session) {
-        throw ApiError(404, QStringLiteral("Exam session not found."));
+        throw ApiError(404, QStringLiteral("Sesi latihan tidak ditemukan."));
     }
     const SubmissionRecord submission = ownSubmissionById(request, session->submissionId);
     const MultipartForm form = request.form();
     requireOwnUser(request, form.requireValue(QStringLiteral("user_id")));
     if (form.requireValue(QStringLiteral("exam_submission_id")) != submission.id) {
-        throw ApiError(422, QStringLiteral("The session belongs to another submission."));
+        throw ApiError(422, QStringLiteral("Sesi ini milik pengerjaan lain."));
     }
     const bool running = requireFlag(form, QStringLiteral("is_running"));
     const QDateTime start = requireTime(form, QStringLiteral("session_started_at"));
     const QDateTime end = requireTime(form, QStringLiteral("session_finished_at"));
     if (running && submission.isGraded()) {
-        throw ApiError(409, QStringLiteral("The try is already finished."));
+        throw ApiError(409, QStringLiteral("Percobaan ini sudah selesai."));
     }
     // Closing a closed session again keeps the first end.
     if (running || session->running) {
@@ -203,7 +203,7 @@ Reply ExamRoutes::updateSession(const ApiRequest& request) {
         m_history->updateSession(*session);
     }
     return Reply::ok(QJsonArray{m_history->sessionByUuid(session->uuid)->toJson()},
-                     QStringLiteral("Exam session updated."));
+                     QStringLiteral("Sesi latihan berhasil diperbarui."));
 }
 
 Reply ExamRoutes::createSession(const ApiRequest& request) {
@@ -217,13 +217,13 @@ Reply ExamRoutes::createSession(const ApiRequest& request) {
     const QDateTime start = requireTime(form, QStringLiteral("session_started_at"));
     const QDateTime end = requireTime(form, QStringLiteral("session_finished_at"));
     if (end < start) {
-        throw ApiError(422, QStringLiteral("The session cannot end before it starts."));
+        throw ApiError(422, QStringLiteral("Sesi tidak dapat berakhir sebelum dimulai."));
     }
     if (submission.isGraded()) {
-        throw ApiError(409, QStringLiteral("The try is already finished."));
+        throw ApiError(409, QStringLiteral("Percobaan ini sudah selesai."));
     }
     const SessionRecord session = m_history->openSession(submission.id, start, end);
-    return Reply::ok(QJsonArray{session.toJson()}, QStringLiteral("Exam session created."));
+    return Reply::ok(QJsonArray{session.toJson()}, QStringLiteral("Sesi latihan berhasil dibuat."));
 }
 
 Reply ExamRoutes::createSubmission(const ApiRequest& request) {
@@ -232,10 +232,11 @@ Reply ExamRoutes::createSubmission(const ApiRequest& request) {
     requireOwnUser(request, userId);
     const QString examId = form.requireValue(QStringLiteral("exam_id"));
     if (!m_catalogue.activeExam(examId)) {
-        throw ApiError(404, QStringLiteral("Exam not found."));
+        throw ApiError(404, QStringLiteral("Latihan tidak ditemukan."));
     }
     const SubmissionRecord submission = m_history->createSubmission(userId, examId);
-    return Reply::ok(QJsonArray{submission.toJson()}, QStringLiteral("Submission created."));
+    return Reply::ok(QJsonArray{submission.toJson()},
+                     QStringLiteral("Pengerjaan berhasil dibuat."));
 }
 
 AttemptRecord ExamRoutes::attemptFromForm(const ApiRequest& request,
@@ -246,7 +247,7 @@ AttemptRecord ExamRoutes::attemptFromForm(const ApiRequest& request,
     const SubmissionRecord submission =
         ownSubmissionById(request, form.requireValue(QStringLiteral("exam_submission_id")));
     if (submission.isGraded()) {
-        throw ApiError(409, QStringLiteral("The submission is already graded."));
+        throw ApiError(409, QStringLiteral("Pengerjaan ini sudah dinilai."));
     }
     // A try's answers end with its time: a late answer (past the end plus a moment for the
     // way over the network) or one for a closed try is refused.
@@ -266,13 +267,13 @@ AttemptRecord ExamRoutes::attemptFromForm(const ApiRequest& request,
     attempt.submissionId = submission.id;
     attempt.examId = form.requireValue(QStringLiteral("exam_id"));
     if (attempt.examId != submission.examId) {
-        throw ApiError(422, QStringLiteral("The submission belongs to another exam."));
+        throw ApiError(422, QStringLiteral("Pengerjaan ini milik latihan lain."));
     }
     attempt.questionId = form.requireValue(QStringLiteral("exam_question_id"));
     const std::optional<QJsonObject> question =
         m_catalogue.question(attempt.examId, attempt.questionId);
     if (!question) {
-        throw ApiError(422, QStringLiteral("The question is not part of this exam."));
+        throw ApiError(422, QStringLiteral("Soal ini bukan bagian dari latihan ini."));
     }
     attempt.selectedOption = form.requireValue(QStringLiteral("selected_option"));
     if (!attempt.selectedOption.isEmpty() &&
@@ -296,28 +297,28 @@ AttemptRecord ExamRoutes::attemptFromForm(const ApiRequest& request,
 Reply ExamRoutes::createAttempt(const ApiRequest& request) {
     const AttemptRecord attempt = attemptFromForm(request, request.form());
     return Reply::ok(QJsonArray{m_history->saveAttempt(attempt).toJson()},
-                     QStringLiteral("Attempt saved."));
+                     QStringLiteral("Jawaban berhasil disimpan."));
 }
 
 Reply ExamRoutes::updateAttempt(const ApiRequest& request) {
     const std::optional<AttemptRecord> stored =
         m_history->attemptByUuid(request.parameter(QStringLiteral("attemptUuid")));
     if (!stored || stored->userId != request.requireSession().userId) {
-        throw ApiError(404, QStringLiteral("Attempt not found."));
+        throw ApiError(404, QStringLiteral("Jawaban tidak ditemukan."));
     }
     const AttemptRecord attempt = attemptFromForm(request, request.form());
     if (attempt.submissionId != stored->submissionId || attempt.questionId != stored->questionId) {
-        throw ApiError(422, QStringLiteral("The attempt belongs to another question."));
+        throw ApiError(422, QStringLiteral("Jawaban ini milik soal lain."));
     }
     return Reply::ok(QJsonArray{m_history->saveAttempt(attempt).toJson()},
-                     QStringLiteral("Attempt updated."));
+                     QStringLiteral("Jawaban berhasil diperbarui."));
 }
 
 Reply ExamRoutes::deleteSubmission(const ApiRequest& request) {
     const SubmissionRecord submission =
         ownSubmissionByUuid(request, request.parameter(QStringLiteral("submissionUuid")));
     m_history->removeSubmission(submission.id);
-    return Reply::ok(QJsonArray{}, QStringLiteral("Submission deleted."));
+    return Reply::ok(QJsonArray{}, QStringLiteral("Riwayat latihan berhasil dihapus."));
 }
 
 } // namespace velora::dev

@@ -185,7 +185,7 @@ Reply MediaContributorRoutes::servePicture(const PictureFolder& folder, const Ap
     const std::optional<QByteArray> picture =
         folder.picture(request.parameter(QStringLiteral("fileName")));
     if (!picture) {
-        return Reply::failure(404, QStringLiteral("File not found."));
+        return Reply::failure(404, QStringLiteral("Berkas tidak ditemukan."));
     }
     return Reply::content(QByteArrayLiteral("image/png"), *picture);
 }

@@ -24,7 +24,7 @@ ApiError invalid(const QString& message) {
 }
 
 ApiError emailTaken() {
-    return invalid(QStringLiteral("Validation failure: the email has already been taken."));
+    return invalid(QStringLiteral("Validation failure: email sudah terdaftar."));
 }
 
 std::optional<QDate> dateOfBirthFrom(const QString& text) {
@@ -33,7 +33,7 @@ std::optional<QDate> dateOfBirthFrom(const QString& text) {
     }
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid()) {
-        throw invalid(QStringLiteral("The date of birth must be a date written yyyy-MM-dd."));
+        throw invalid(QStringLiteral("Tanggal lahir harus ditulis dengan format yyyy-MM-dd."));
     }
     return date;
 }
@@ -59,22 +59,22 @@ Answer RegistrationRoutes::registerUser(const ApiRequest& request) const {
     const QString institution = body.optionalString(QStringLiteral("institution_name"));
 
     if (!email.contains(u'@')) {
-        throw invalid(QStringLiteral("The email must be a valid e-mail address."));
+        throw invalid(QStringLiteral("Email harus berupa alamat email yang valid."));
     }
     if (m_context.accounts.findByEmail(email)) {
         throw emailTaken();
     }
     if (password.size() < kMinPasswordLength) {
-        throw invalid(QStringLiteral("The password must be at least 6 characters."));
+        throw invalid(QStringLiteral("Password minimal 6 karakter."));
     }
     if (confirmation != password) {
-        throw invalid(QStringLiteral("The password confirmation does not match."));
+        throw invalid(QStringLiteral("Konfirmasi password tidak cocok."));
     }
     if (fullName.isEmpty()) {
-        throw invalid(QStringLiteral("The full name is required."));
+        throw invalid(QStringLiteral("Nama lengkap wajib diisi."));
     }
     if (!m_context.majors.isActiveMajor(majorId)) {
-        throw invalid(QStringLiteral("The selected major is not available."));
+        throw invalid(QStringLiteral("Jurusan yang dipilih tidak tersedia."));
     }
 
     AccountStore::Registration registration;
@@ -95,7 +95,7 @@ Answer RegistrationRoutes::registerUser(const ApiRequest& request) const {
             const Account account = m_context.accounts.create(hashed);
             return Reply::ok(
                 QJsonObject{{QStringLiteral("user"), AccountJson::userRecord(account)}},
-                QStringLiteral("Registration successful."));
+                QStringLiteral("Pendaftaran berhasil."));
         });
 }
 

@@ -21,14 +21,14 @@ void SessionRoutes::registerRoutes(Router& router) {
 
 Reply SessionRoutes::logout(const ApiRequest& request) const {
     m_context.sessions.close(request.requireSession().sessionId);
-    return Reply::ok(QJsonValue::Null, QStringLiteral("Logged out."));
+    return Reply::ok(QJsonValue::Null, QStringLiteral("Berhasil logout."));
 }
 
 Reply SessionRoutes::deleteToken(const ApiRequest& request) const {
     if (!m_context.sessions.close(request.parameter(QStringLiteral("userSessionId")))) {
-        throw ApiError(404, QStringLiteral("Session not found."));
+        throw ApiError(404, QStringLiteral("Sesi tidak ditemukan."));
     }
-    return Reply::ok(QJsonValue::Null, QStringLiteral("Session ended."));
+    return Reply::ok(QJsonValue::Null, QStringLiteral("Sesi berhasil diakhiri."));
 }
 
 } // namespace velora::dev

@@ -24,7 +24,7 @@ ApiError wrongCredentials() {
 }
 
 ApiError unknownPhone() {
-    return ApiError(404, QStringLiteral("Phone number is not registered."));
+    return ApiError(404, QStringLiteral("Nomor WhatsApp tidak terdaftar."));
 }
 
 } // namespace
@@ -69,7 +69,7 @@ Answer SignInRoutes::loginWithEmail(const ApiRequest& request) const {
             return Reply::ok(
                 QJsonObject{{QStringLiteral("token"), opened.token},
                             {QStringLiteral("user"), AccountJson::userRecord(*current)}},
-                QStringLiteral("Login successful."));
+                QStringLiteral("Login berhasil."));
         });
 }
 
@@ -98,7 +98,7 @@ Reply SignInRoutes::verifyWhatsappCode(const ApiRequest& request) const {
         m_context.otps.consume(purpose);
         throw ApiError(kRefused, QStringLiteral("OTP expired"));
     case OtpCheck::Wrong:
-        throw ApiError(kRefused, QStringLiteral("Validation failure: the code does not match."));
+        throw ApiError(kRefused, QStringLiteral("Validation failure: kode OTP tidak cocok."));
     case OtpCheck::Accepted:
         break;
     }
@@ -117,7 +117,7 @@ Reply SignInRoutes::verifyWhatsappCode(const ApiRequest& request) const {
             {QStringLiteral("firebase_custom_token"),
              QJsonObject{{QStringLiteral("customToken"), QStringLiteral("-")}}},
         },
-        QStringLiteral("Login successful."));
+        QStringLiteral("Login berhasil."));
 }
 
 } // namespace velora::dev

@@ -31,11 +31,11 @@ ApiError invalid(const QString& message) {
 }
 
 ApiError notOwnPassword() {
-    return ApiError(403, QStringLiteral("You can only change your own password."));
+    return ApiError(403, QStringLiteral("Anda hanya dapat mengganti password Anda sendiri."));
 }
 
 ApiError wrongCurrentPassword() {
-    return invalid(QStringLiteral("The current password is incorrect."));
+    return invalid(QStringLiteral("Password lama salah."));
 }
 
 // What the worker thread found: whether the current password was right, and the new hash.
@@ -80,7 +80,7 @@ Account UserRoutes::ownAccount(const ApiRequest& request, const QString& userId)
     const DeviceSession& session = request.requireSession();
     const std::optional<Account> account = m_context.accounts.findById(session.userId);
     if (!account || userId != session.userId) {
-        throw ApiError(403, QStringLiteral("You can only access your own account."));
+        throw ApiError(403, QStringLiteral("Anda hanya dapat mengakses akun Anda sendiri."));
     }
     return *account;
 }
@@ -89,7 +89,7 @@ Reply UserRoutes::userDetail(const ApiRequest& request) const {
     const Account account = ownAccount(request, request.parameter(QStringLiteral("userId")));
     const std::optional<UserDetail> detail = m_context.accounts.detailOf(account.userId);
     if (!detail) {
-        throw ApiError(404, QStringLiteral("User detail not found."));
+        throw ApiError(404, QStringLiteral("Detail pengguna tidak ditemukan."));
     }
     return Reply::ok(UserDetailJson::record(*detail));
 }
@@ -137,14 +137,14 @@ Answer UserRoutes::updatePassword(const ApiRequest& request) const {
         throw invalid(QStringLiteral("The field \"reset_password\" must be a boolean."));
     }
     if (password.size() < kMinPasswordLength) {
-        throw invalid(QStringLiteral("The password must be at least 6 characters."));
+        throw invalid(QStringLiteral("Password minimal 6 karakter."));
     }
     if (confirmation != password) {
-        throw invalid(QStringLiteral("The password confirmation does not match."));
+        throw invalid(QStringLiteral("Konfirmasi password tidak cocok."));
     }
     const bool checksCurrent = !reset.toBool() && !target->passwordHash.isEmpty();
     if (checksCurrent && current.isEmpty()) {
-        throw invalid(QStringLiteral("The current password is required."));
+        throw invalid(QStringLiteral("Password lama wajib diisi."));
     }
     const QString checkedHash = target->passwordHash;
     return m_context.passwords.later<PasswordChange>(
@@ -163,7 +163,7 @@ Answer UserRoutes::updatePassword(const ApiRequest& request) const {
                 std::any_of(sessions.cbegin(), sessions.cend(),
                             [&sessionId](const auto& open) { return open.sessionId == sessionId; });
             if (!stillSignedIn) {
-                throw ApiError(401, QStringLiteral("Unauthenticated."));
+                throw ApiError(401, QStringLiteral("Sesi tidak valid. Silakan login kembali."));
             }
             std::optional<Account> account = m_context.accounts.findById(userId);
             if (!account) {
@@ -175,7 +175,7 @@ Answer UserRoutes::updatePassword(const ApiRequest& request) const {
             }
             account->passwordHash = change.newHash;
             m_context.accounts.update(*account);
-            return Reply::ok(QJsonValue::Null, QStringLiteral("Password updated."));
+            return Reply::ok(QJsonValue::Null, QStringLiteral("Password berhasil diperbarui."));
         });
 }
 
@@ -184,14 +184,15 @@ Reply UserRoutes::createBugReport(const ApiRequest& request) {
     const Account account = ownAccount(request, form.requireValue(QStringLiteral("user_id")));
     const QString text = form.requireValue(QStringLiteral("report_text")).trimmed();
     if (text.isEmpty()) {
-        throw invalid(QStringLiteral("The report text must not be empty."));
+        throw invalid(QStringLiteral("Isi laporan tidak boleh kosong."));
     }
     const QString status = form.value(QStringLiteral("feedback_status"));
     if (status != kPendingStatus) {
         throw invalid(QStringLiteral("A new report has the status PENDING."));
     }
     const BugReportStore::Report report = m_bugReports.add(account.userId, text, status);
-    return Reply::ok(BugReportStore::record(report), QStringLiteral("Bug report created."));
+    return Reply::ok(BugReportStore::record(report),
+                     QStringLiteral("Laporan bug berhasil dikirim."));
 }
 
 } // namespace velora::dev

@@ -26,22 +26,22 @@ Reply UserUpdateRoutes::updateUser(const ApiRequest& request) const {
     std::optional<Account> account =
         m_context.accounts.findByUuid(request.parameter(QStringLiteral("userUuid")));
     if (!account) {
-        throw ApiError(404, QStringLiteral("User not found."));
+        throw ApiError(404, QStringLiteral("Pengguna tidak ditemukan."));
     }
     if (account->userId != session.userId) {
-        throw ApiError(403, QStringLiteral("You can only update your own account."));
+        throw ApiError(403, QStringLiteral("Anda hanya dapat mengubah akun Anda sendiri."));
     }
 
     const MultipartForm form = request.form();
     const QString majorId = form.requireValue(QStringLiteral("major_id"));
     if (!m_context.majors.isActiveMajor(majorId)) {
-        throw ApiError(422, QStringLiteral("The selected major is not available."));
+        throw ApiError(422, QStringLiteral("Jurusan yang dipilih tidak tersedia."));
     }
 
     const QString roleId = form.value(QStringLiteral("role_id"));
     const bool roleGiven = !roleId.isEmpty() && roleId != QLatin1String("null");
     if (roleGiven && roleId != account->roleId.value_or(QString())) {
-        throw ApiError(403, QStringLiteral("The role of an account cannot be changed here."));
+        throw ApiError(403, QStringLiteral("Peran akun tidak dapat diubah di sini."));
     }
 
     if (form.contains(QStringLiteral("verified_status"))) {
@@ -50,14 +50,15 @@ Reply UserUpdateRoutes::updateUser(const ApiRequest& request) const {
             throw ApiError(422, QStringLiteral("The field \"verified_status\" must be 1 or 0."));
         }
         if (verified == QLatin1String("1") && !account->verified) {
-            throw ApiError(403, QStringLiteral("Verify the WhatsApp number first."));
+            throw ApiError(403, QStringLiteral("Verifikasi nomor WhatsApp terlebih dahulu."));
         }
         account->verified = verified == QLatin1String("1");
     }
 
     account->majorId = majorId;
     const Account updated = m_context.accounts.update(*account);
-    return Reply::ok(AccountJson::userRecord(updated), QStringLiteral("User updated."));
+    return Reply::ok(AccountJson::userRecord(updated),
+                     QStringLiteral("Data pengguna berhasil diperbarui."));
 }
 
 } // namespace velora::dev

@@ -46,11 +46,11 @@ Account WhatsappGatewayRoutes::accountFor(const ApiRequest& request) const {
     const std::optional<Account> account =
         m_context.accounts.findByUuid(request.parameter(QStringLiteral("userUuid")));
     if (!account) {
-        throw ApiError(404, QStringLiteral("User not found."));
+        throw ApiError(404, QStringLiteral("Pengguna tidak ditemukan."));
     }
     const bool ownSession = request.session() && request.session()->userId == account->userId;
     if (account->verified && !ownSession) {
-        throw ApiError(403, QStringLiteral("Sign in to change the number of this account."));
+        throw ApiError(403, QStringLiteral("Silakan login untuk mengganti nomor akun ini."));
     }
     return *account;
 }
@@ -96,7 +96,8 @@ Reply WhatsappGatewayRoutes::verifyOtp(const ApiRequest& request) const {
     account.phoneNumber = phone;
     account.verified = true;
     const Account updated = m_context.accounts.update(account);
-    return Reply::ok(AccountJson::userRecord(updated), QStringLiteral("Phone number verified."));
+    return Reply::ok(AccountJson::userRecord(updated),
+                     QStringLiteral("Nomor WhatsApp berhasil diverifikasi."));
 }
 
 } // namespace velora::dev

@@ -1,5 +1,6 @@
 #include "features/auth/widgets/date_picker_dialog.h"
 
+#include "core/ui/dialog_default_button.h"
 #include "core/ui/navigator.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/drawn_icons.h"
@@ -97,6 +98,7 @@ DatePickerDialog::DatePickerDialog(QDate initialDate, QDate firstDate, QDate las
     m_ok = textButton(kOkLabel, primary, this);
     actions->addWidget(m_cancel);
     actions->addWidget(m_ok);
+    DialogDefaultButton::mark(m_ok);
     column->addLayout(actions);
 
     auto done = std::make_shared<std::function<void(std::optional<QDate>)>>(std::move(onDone));

@@ -7,6 +7,7 @@ namespace velora {
 ExamScrollColumn::ExamScrollColumn(const QMargins& margins, int spacing, QWidget* parent)
     : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget(this);

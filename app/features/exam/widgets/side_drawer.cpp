@@ -68,6 +68,7 @@ SideDrawer::SideDrawer(const QString& title, QWidget* body, QWidget* parent, con
     column->addWidget(new DrawerHeader(title, look, m_panel));
     auto* scroll = new QScrollArea(m_panel);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(body);

@@ -1,5 +1,6 @@
 #include "features/main/widgets/flash_banner_popup.h"
 
+#include "core/ui/dialog_default_button.h"
 #include "core/ui/navigator.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/network_image.h"
@@ -48,6 +49,7 @@ FlashBannerPopup::FlashBannerPopup(const std::optional<QString>& imageAddress,
     m_close = new QToolButton(this);
     m_close->setAccessibleName(QStringLiteral("Tutup"));
     m_close->setToolTip(QStringLiteral("Tutup"));
+    DialogDefaultButton::mark(m_close);
     m_close->setIcon(closeIcon());
     m_close->setIconSize(QSize(24, 24));
     m_close->setCursor(Qt::PointingHandCursor);

@@ -65,6 +65,7 @@ SearchView::SearchView(QWidget* parent)
 
     auto* chipScroll = new QScrollArea(this);
     chipScroll->setFrameShape(QFrame::NoFrame);
+    chipScroll->setFocusPolicy(Qt::NoFocus);
     chipScroll->setWidgetResizable(true);
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

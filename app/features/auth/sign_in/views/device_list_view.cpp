@@ -2,6 +2,7 @@
 
 #include "core/async/fire_and_forget.h"
 #include "core/ui/app_scope.h"
+#include "core/ui/dialog_default_button.h"
 #include "data/repositories/reply_texts.h"
 #include "features/auth/sign_in/widgets/device_card.h"
 #include "features/auth/widgets/auth_message_colors.h"
@@ -67,6 +68,7 @@ DeviceListDialog::DeviceListDialog(const QList<DeviceModel>& devices, bool flag,
     m_close->setObjectName(QStringLiteral("closeButton"));
     connect(m_close, &QPushButton::clicked, this, [onClose = std::move(onClose)]() { onClose(); });
     actions->addWidget(m_close);
+    DialogDefaultButton::mark(m_close);
     column->addLayout(actions);
 }
 

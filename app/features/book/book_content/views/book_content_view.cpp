@@ -169,6 +169,8 @@ QWidget* BookContentView::_buildSearchWidget() {
     m_searchStrip->setStyleSheet(
         QStringLiteral("#readerSearchStrip { background: %1; }").arg(strip.name(QColor::HexArgb)));
     m_searchStrip->setFixedHeight(0);
+    // Closed, it is out of the Tab order too.
+    m_searchStrip->hide();
     auto* row = new QHBoxLayout(m_searchStrip);
     row->setContentsMargins(16, 0, 8, 0);
     m_searchField = new QLineEdit(m_searchStrip);
@@ -203,6 +205,8 @@ QWidget* BookContentView::_buildSearchWidget() {
     m_searchStripAnimation->setDuration(kSearchStripMs);
     connect(m_searchStripAnimation, &QVariantAnimation::valueChanged, m_searchStrip,
             [this](const QVariant& height) { m_searchStrip->setFixedHeight(height.toInt()); });
+    connect(m_searchStripAnimation, &QVariantAnimation::finished, m_searchStrip,
+            [this]() { m_searchStrip->setVisible(_isSearchVisible); });
     return m_searchStrip;
 }
 
@@ -662,6 +666,9 @@ void BookContentView::toggleSearch() {
     m_searchToggle->setAccessibleName(_isSearchVisible ? QStringLiteral("Tutup pencarian")
                                                        : QStringLiteral("Cari"));
     m_searchStripAnimation->stop();
+    if (_isSearchVisible) {
+        m_searchStrip->show();
+    }
     m_searchStripAnimation->setStartValue(m_searchStrip->height());
     m_searchStripAnimation->setEndValue(_isSearchVisible ? kSearchStripHeight : 0);
     m_searchStripAnimation->start();

@@ -1,5 +1,6 @@
 #include "features/book/book_content/widgets/video_material_dialog.h"
 
+#include "core/ui/dialog_default_button.h"
 #include "core/ui/navigator.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/drawn_icons.h"
@@ -35,6 +36,7 @@ VideoMaterialDialog::VideoMaterialDialog(const QString& url, QWidget* parent)
         }
     });
     titleRow->addWidget(back);
+    DialogDefaultButton::mark(back);
     auto* title = new QLabel(kTitle, this);
     title->setTextFormat(Qt::PlainText);
     QFont font(QStringLiteral("PlusJakartaSans"));

@@ -1,5 +1,6 @@
 #include "features/profile/profile_tab/widgets/sign_out_dialog.h"
 
+#include "core/ui/dialog_default_button.h"
 #include "core/ui/navigator.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/asset_image_view.h"
@@ -63,6 +64,8 @@ SignOutDialog::SignOutDialog(std::function<void()> onConfirm, QWidget* parent)
         this);
     m_confirm = rowButton(QStringLiteral("Keluar"), DialogActionButton::Role::DeleteConfirm,
                           std::move(onConfirm), this);
+    // Enter keeps the student signed in; "Keluar" only on purpose.
+    DialogDefaultButton::mark(m_cancel);
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(10);
     buttons->addStretch(1);
