@@ -1,6 +1,7 @@
 #include "features/book/book_content/views/book_content_view.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/memory/heap_trim.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/navigator.h"
 #include "features/auth/widgets/platform_back_action.h"
@@ -136,6 +137,11 @@ BookContentView::BookContentView(BookModel book, QWidget* parent)
     refresh();
     // The page is built before the navigator places it: the provider is read once it is there.
     QTimer::singleShot(0, this, &BookContentView::attach);
+}
+
+BookContentView::~BookContentView() {
+    // The pages' documents and widgets go with the reader; their memory goes back too.
+    HeapTrim::soon();
 }
 
 void BookContentView::attach() {

@@ -56,6 +56,7 @@ public:
     enum class Form { Loading, Empty, Reader };
 
     explicit BookContentView(BookModel book, QWidget* parent = nullptr);
+    ~BookContentView() override;
 
     const BookModel& book() const { return m_book; }
     Form form() const { return m_form; }
