@@ -444,12 +444,22 @@ void BookContentView::refreshReader() {
     dropFarPanes(left);
     scheduleAheadAfterPaint();
 
-    if (!m_drawerBuilt || m_drawerToc != books.tableOfContents()) {
+    // The drawer is hidden: its entries wait until the spread is on the screen.
+    if (m_spreadPainted) {
+        syncDrawerEntries();
+    }
+}
+
+void BookContentView::syncDrawerEntries() {
+    if (!m_books) {
+        return;
+    }
+    if (!m_drawerBuilt || m_drawerToc != m_books->tableOfContents()) {
         m_drawerBuilt = true;
-        m_drawerToc = books.tableOfContents();
+        m_drawerToc = m_books->tableOfContents();
         rebuildDrawerEntries();
     }
-    const QList<bool>& flags = books.expansionStates();
+    const QList<bool>& flags = m_books->expansionStates();
     for (CustomAccordion* accordion : m_accordions) {
         const int index = accordion->index();
         accordion->setExpanded(index < flags.size() && flags.at(index));
@@ -593,6 +603,10 @@ void BookContentView::scheduleAheadAfterPaint() {
 bool BookContentView::event(QEvent* event) {
     if (event->type() == kAheadEvent) {
         m_aheadPosted = false;
+        if (!m_spreadPainted && m_form == Form::Reader) {
+            m_spreadPainted = true;
+            syncDrawerEntries();
+        }
         m_aheadTimer->start();
         return true;
     }
@@ -683,6 +697,7 @@ void BookContentView::toggleSearch() {
 
 void BookContentView::openDrawer() {
     if (SideDrawer* drawer = _bookContentController.scaffoldKey) {
+        syncDrawerEntries();
         drawer->open();
     }
 }

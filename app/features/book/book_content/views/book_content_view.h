@@ -101,6 +101,7 @@ private:
     QWidget* _buildNavigationBar();
     void _buildDrawer();
     void rebuildDrawerEntries();
+    void syncDrawerEntries();
     void refreshReader();
     // Draws one page of the spread shown that is not drawn yet; answers whether none was left.
     bool drawFirstSpreadStep();
@@ -135,6 +136,8 @@ private:
     bool m_readerShown = false;
     QList<TableOfContentModel> m_drawerToc;
     bool m_drawerBuilt = false;
+    // Whether the reader's first spread has been on the screen.
+    bool m_spreadPainted = false;
 
     PatternAppBar* m_appBar = nullptr;
     PatternAppBar* m_emptyAppBar = nullptr;
