@@ -166,6 +166,9 @@ private Q_SLOTS:
         QPointer<QMediaPlayer> engine = player->player()->mediaPlayer();
         QVERIFY(engine);
         QTRY_COMPARE(player->player()->mediaStatus(), QMediaPlayer::LoadingMedia);
+        // The opening's own answers have been heard: what comes after is the release's.
+        QTRY_COMPARE(player->player()->playbackState(), QMediaPlayer::PlayingState);
+        QCOMPARE(player->player()->source(), QUrl(server.baseUrl() + "/diam.avi"));
         int waitingRequests = 0;
         connect(engine, &QMediaPlayer::playbackStateChanged, this, [&] { ++waitingRequests; });
         connect(engine, &QMediaPlayer::sourceChanged, this, [&] { ++waitingRequests; });
