@@ -25,15 +25,15 @@ data="$(mktemp -d)"
 trap 'rm -rf "$env_file" "$data"' EXIT
 printf 'BASE_URL=http://127.0.0.1:9/api/\nX_API_KEY=bench\nSTORAGE_URL=http://127.0.0.1:9/\nIP_ECHO_URL=http://127.0.0.1:9/ip\n' >"$env_file"
 platform="${QT_QPA_PLATFORM:-offscreen}"
-figure() { # the number after the first line of the probe that names it
-  grep -m1 "$1" | awk '{print $2}' || true
+figure() { # the number on the first line that names it
+  awk -v name="$1" '$1 == name && !found { print $2; found = 1 }'
 }
 app_ms=()
 bare_ms=()
 for _ in $(seq "$runs"); do
   a=$(VELORA_ENV_FILE="$env_file" VELORA_DATA_DIR="$data" VELORA_STARTUP_PROBE=exit \
-      QT_QPA_PLATFORM="$platform" "$build/velora_apps" 2>&1 | figure velora-startup-ms)
-  b=$(QT_QPA_PLATFORM="$platform" "$bare" 2>&1 | figure bare-startup-ms)
+      QT_QPA_PLATFORM="$platform" "$build/velora_apps" 2>&1 | figure velora-startup-ms || true)
+  b=$(QT_QPA_PLATFORM="$platform" "$bare" 2>&1 | figure bare-startup-ms || true)
   if [[ -n "$a" && -n "$b" ]]; then
     app_ms+=("$a")
     bare_ms+=("$b")
