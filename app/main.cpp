@@ -9,6 +9,7 @@
 #include "core/config/app_config.h"
 #include "core/diagnostics/focus_probe.h"
 #include "core/network/connectivity_service.h"
+#include "core/ui/after_first_frame.h"
 #include "core/ui/navigator.h"
 #include "platform/startup_failure_report.h"
 #include "platform/video_engine.h"
@@ -64,8 +65,12 @@ int runEntry(QWidget* rootView, const QString& assetsPath) {
     AppConfig::install(*config);
 
     VideoEngine::initialize();
-    AppFonts::load();
-    ConnectivityService::instance().initialize();
+    // The splash draws no text and needs no network: the application's fonts and the
+    // connectivity watch (the system's network backend) wait until it is on the screen.
+    AfterFirstFrame::run(rootView, [] {
+        AppFonts::load();
+        ConnectivityService::instance().initialize();
+    });
 
     WindowManager::instance().ensureInitialized(rootView);
     fireAndForget(applyWindowOptions());

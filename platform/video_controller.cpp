@@ -2,63 +2,59 @@
 
 #include "platform/media_player.h"
 
-#include <QMediaPlayer>
+#include <QVideoSink>
+#include <QVideoWidget>
 
 namespace velora {
 
 VideoController::VideoController(MediaPlayer& player, QObject* parent)
     : QObject(parent)
     , m_player(&player) {
-    if (QMediaPlayer* media = engine()) {
-        connect(media, &QMediaPlayer::playbackStateChanged, this,
-                [this](QMediaPlayer::PlaybackState state) {
-                    Q_EMIT playingChanged(state == QMediaPlayer::PlayingState);
-                });
-        connect(media, &QMediaPlayer::positionChanged, this, &VideoController::positionChanged);
-        connect(media, &QMediaPlayer::durationChanged, this, &VideoController::durationChanged);
-    }
-}
-
-QMediaPlayer* VideoController::engine() const {
-    return m_player ? m_player->mediaPlayer() : nullptr;
+    connect(&player, &MediaPlayer::playbackStateChanged, this,
+            [this](QMediaPlayer::PlaybackState state) {
+                Q_EMIT playingChanged(state == QMediaPlayer::PlayingState);
+            });
+    connect(&player, &MediaPlayer::positionChanged, this, &VideoController::positionChanged);
+    connect(&player, &MediaPlayer::durationChanged, this, &VideoController::durationChanged);
 }
 
 void VideoController::setVideoOutput(QObject* output) {
-    if (QMediaPlayer* media = engine()) {
-        media->setVideoOutput(output);
+    if (!m_player) {
+        return;
+    }
+    if (auto* widget = qobject_cast<QVideoWidget*>(output)) {
+        m_player->setVideoOutput(widget->videoSink());
+    } else {
+        m_player->setVideoOutput(qobject_cast<QVideoSink*>(output));
     }
 }
 
 bool VideoController::isPlaying() const {
-    const QMediaPlayer* media = engine();
-    return media && media->playbackState() == QMediaPlayer::PlayingState;
+    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
 }
 
 qint64 VideoController::position() const {
-    const QMediaPlayer* media = engine();
-    return media ? media->position() : 0;
+    return m_player ? m_player->position() : 0;
 }
 
 qint64 VideoController::duration() const {
-    const QMediaPlayer* media = engine();
-    return media ? media->duration() : 0;
+    return m_player ? m_player->duration() : 0;
 }
 
 void VideoController::togglePlayPause() {
-    QMediaPlayer* media = engine();
-    if (!media) {
+    if (!m_player) {
         return;
     }
-    if (media->playbackState() == QMediaPlayer::PlayingState) {
-        media->pause();
+    if (m_player->playbackState() == QMediaPlayer::PlayingState) {
+        m_player->pause();
     } else {
-        media->play();
+        m_player->play();
     }
 }
 
 void VideoController::seek(qint64 positionMs) {
-    if (QMediaPlayer* media = engine()) {
-        media->setPosition(positionMs);
+    if (m_player) {
+        m_player->setPosition(positionMs);
     }
 }
 

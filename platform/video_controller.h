@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 
-class QMediaPlayer;
 class QObject;
 
 namespace velora {
@@ -31,8 +30,6 @@ Q_SIGNALS:
     void durationChanged(qint64 durationMs);
 
 private:
-    QMediaPlayer* engine() const;
-
     QPointer<MediaPlayer> m_player;
 };
 

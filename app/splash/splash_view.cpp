@@ -123,8 +123,12 @@ void SplashView::paintEvent(QPaintEvent*) {
     gradient.setColorAt(1.0, QColor(0xFF5E8AF9));
     painter.fillRect(rect(), gradient);
 
+    // The logo starts invisible: the first frame does not wait for its picture.
+    if (m_shownLogoOpacity <= 0.0) {
+        return;
+    }
     const QPixmap logo = AssetImages::pixmap(kLogo);
-    if (logo.isNull() || m_shownLogoOpacity <= 0.0) {
+    if (logo.isNull()) {
         return;
     }
     const qreal width = 250.0;

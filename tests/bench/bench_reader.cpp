@@ -5,11 +5,15 @@
 #include "books/generated_books.h"
 #include "features/book/book_content/views/book_content_view.h"
 #include "features/book/book_content/widgets/book_page_pane.h"
+#include "features/book/book_content/widgets/video_material_dialog.h"
 #include "features/book/book_table/views/table_of_contents_view.h"
+#include "platform/video_view.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/widgets/pattern_app_bar.h"
+#include "presentation/widgets/video_player_widget.h"
 #include "support/bench_median.h"
 #include "support/sign_in_fixture.h"
+#include "support/test_http_server.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -27,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
+#include <tuple>
 
 using namespace velora;
 using namespace velora::test;
@@ -42,7 +47,14 @@ template <typename Predicate> void waitOrStop(Predicate predicate, int timeoutMs
 }
 
 constexpr int kTurns = 50;
+constexpr int kOpenLeaveCycles = 10;
 constexpr int kHeartbeatMs = 2;
+
+QString loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll())
+                                          : QStringLiteral("-\n");
+}
 
 double residentMiB() {
     malloc_trim(0);
@@ -180,7 +192,9 @@ struct RunFigures {
     double firstSearchMs = 0, laterSearchMs = 0, bareSearchMs = 0;
     int hits = 0;
     double openMs = 0, openStallMs = 0, bareOpenMs = 0;
-    double memoryAfterTurnsMiB = 0, memoryAfterLeaveMiB = 0;
+    double memoryAfterTurnsMiB = 0;
+    double videoOpenStallMs = 0, videoCloseStallMs = 0, bareDialogOpenStallMs = 0,
+           bareDialogCloseStallMs = 0;
 };
 
 bool waitPainted(PaintWatch& paints, int timeoutMs = 10000) {
@@ -202,7 +216,6 @@ RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints
     waitOrStop([&] { return !books.isLoading() && books.bookContents().size() > 0; }, 30000);
     books.goToPage(0);
     QTest::qWait(300);
-    const double before = residentMiB();
 
     // Opening the reader over the loaded pages, until both panes are painted.
     const bool trace = qEnvironmentVariableIsSet("VELORA_BENCH_TRACE");
@@ -294,11 +307,117 @@ RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints
     QTest::mouseClick(reader->appBar()->leadingButton(), Qt::LeftButton);
     waitOrStop([&] { return !qobject_cast<BookContentView*>(navigator.topPage()); }, 5000);
     QTest::qWait(300);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    figures.memoryAfterLeaveMiB = residentMiB() - before;
     navigator.pop();
     QTest::qWait(300);
     return figures;
+}
+
+// What the reader keeps after it is left: the resident memory over what it was before the
+// first opening, after each of several open/leave cycles. The bare cycle draws the same pages in
+// plain documents and lets them go.
+struct MemoryCycles {
+    double afterFirstLeaveMiB = 0, afterLastLeaveMiB = 0, growthMiB = 0;
+    double bareAfterFirstMiB = 0, bareAfterLastMiB = 0, bareGrowthMiB = 0;
+};
+
+void settle() {
+    QTest::qWait(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+MemoryCycles measureOpenLeaveCycles(SignInFixture& app, const BookModel& book, PaintWatch& paints) {
+    MemoryCycles cycles;
+    BookProvider& books = app.harness->state().read<BookProvider>();
+    Navigator& navigator = app.harness->navigator();
+    navigator.pushNamed(QStringLiteral("/book/table"), std::any(book));
+    waitOrStop([&] { return !books.isLoading() && books.bookContents().size() > 0; }, 30000);
+    books.goToPage(0);
+    settle();
+    int paneWidth = 400;
+    std::vector<double> after;
+    const double before = residentMiB();
+    for (int cycle = 0; cycle < kOpenLeaveCycles; ++cycle) {
+        navigator.pushNamed(QStringLiteral("/book/content"), std::any(book));
+        BookContentView* reader = nullptr;
+        waitOrStop(
+            [&] {
+                reader = qobject_cast<BookContentView*>(navigator.topPage());
+                return reader && reader->leftPane();
+            },
+            10000);
+        paints.watch(reader->leftPane(), reader->rightPane());
+        waitPainted(paints);
+        waitOrStop([&] { return reader->isAheadReady() && books.isSearchTextReady(); }, 10000);
+        paneWidth = reader->leftPane()->viewport()->width() - 2 * BookPagePane::kMargin;
+        // A turn and a search, so that what they build is let go too.
+        QTest::mouseClick(reader->nextSpreadButton(), Qt::LeftButton);
+        QTest::mouseClick(reader->searchToggle(), Qt::LeftButton);
+        reader->searchField()->setText(QStringLiteral("data"));
+        QTest::mouseClick(reader->searchButton(), Qt::LeftButton);
+        QTest::qWait(200);
+        QTest::mouseClick(reader->appBar()->leadingButton(), Qt::LeftButton);
+        waitOrStop([&] { return !qobject_cast<BookContentView*>(navigator.topPage()); }, 5000);
+        settle();
+        after.push_back(residentMiB() - before);
+    }
+    cycles.afterFirstLeaveMiB = after.front();
+    cycles.afterLastLeaveMiB = after.back();
+    cycles.growthMiB = after.back() - after.front();
+
+    // The bare cycle: the same six pages around the first spread, drawn and let go.
+    std::vector<double> bare;
+    const double bareBefore = residentMiB();
+    for (int cycle = 0; cycle < kOpenLeaveCycles; ++cycle) {
+        for (int position = 0; position < 6; position += 2) {
+            bareSpreadMs(pageHtml(books, position), pageHtml(books, position + 1), paneWidth);
+        }
+        settle();
+        bare.push_back(residentMiB() - bareBefore);
+    }
+    cycles.bareAfterFirstMiB = bare.front();
+    cycles.bareAfterLastMiB = bare.back();
+    cycles.bareGrowthMiB = bare.back() - bare.front();
+    navigator.pop();
+    settle();
+    return cycles;
+}
+
+// The longest stall of the UI thread while a dialog opens (until it has painted and `ready`
+// holds, then a while) and while it closes (a while after).
+template <typename Ready>
+std::pair<double, double> dialogStalls(Navigator& navigator, QWidget* body, Ready ready,
+                                       PaintWatch& paints) {
+    StallWatch stalls;
+    QPointer<QWidget> shown(body);
+    stalls.start();
+    QCoro::Task<std::any> closed = navigator.showDialog(body);
+    paints.watch(body, nullptr);
+    waitPainted(paints);
+    waitOrStop(ready, 15000);
+    QTest::qWait(500);
+    stalls.stop();
+    const double open = stalls.longestMs();
+    stalls.start();
+    navigator.pop();
+    waitOrStop([&] { return shown.isNull() && closed.isReady(); }, 5000);
+    QTest::qWait(500);
+    stalls.stop();
+    return {open, stalls.longestMs()};
+}
+
+// The video dialog over a video host that takes the connection and never answers, beside a bare
+// dialog of the same frame without a player.
+void measureVideoDialog(SignInFixture& app, const QString& silentVideo, RunFigures& figures,
+                        PaintWatch& paints) {
+    Navigator& navigator = app.harness->navigator();
+    auto* video = new VideoMaterialDialog(silentVideo);
+    QPointer<VideoPlayerWidget> player = video->player();
+    std::tie(figures.videoOpenStallMs, figures.videoCloseStallMs) = dialogStalls(
+        navigator, video, [&] { return player && player->view() != nullptr; }, paints);
+    auto* bare = new QWidget;
+    bare->setMinimumSize(400, VideoMaterialDialog::kHeight);
+    std::tie(figures.bareDialogOpenStallMs, figures.bareDialogCloseStallMs) = dialogStalls(
+        navigator, bare, [] { return true; }, paints);
 }
 
 } // namespace
@@ -349,10 +468,18 @@ int main(int argc, char* argv[]) {
 
     PaintWatch paints;
     application.installEventFilter(&paints);
+    TestHttpServer videoHost;
+    if (!videoHost.listen()) {
+        std::fprintf(stderr, "the video host did not start\n");
+        return 1;
+    }
+    videoHost.on("GET", "/diam.mp4", TestHttpReply::never());
     std::vector<RunFigures> all;
     for (int run = 0; run < runs; ++run) {
         all.push_back(runOnce(app, *book, paints));
+        measureVideoDialog(app, videoHost.baseUrl() + "/diam.mp4", all.back(), paints);
     }
+    const MemoryCycles memory = measureOpenLeaveCycles(app, *book, paints);
     auto pick = [&](auto member) {
         std::vector<double> values;
         for (const RunFigures& figures : all) {
@@ -378,15 +505,34 @@ int main(int argc, char* argv[]) {
                 pick(&RunFigures::bareSearchMs), pick(&RunFigures::hits));
     std::printf("%-52s %8.1f ms %9.1f ms  <= 10 ms\n", "search, later",
                 pick(&RunFigures::laterSearchMs), pick(&RunFigures::bareSearchMs));
-    std::printf("%-52s %8.1f ms %9.1f ms  <= 300 ms\n", "opening the reader, pages loaded",
-                pick(&RunFigures::openMs), pick(&RunFigures::bareOpenMs));
+    std::printf("%-52s %8.1f ms %9.1f ms  <= 150 ms\n",
+                "opening the reader, push to both panes painted", pick(&RunFigures::openMs),
+                pick(&RunFigures::bareOpenMs));
     std::printf("%-52s %8.1f ms %12s  none over 50 ms\n", "longest UI-thread stall while opening",
                 pick(&RunFigures::openStallMs), "-");
     std::printf("%-52s %+7.1f MiB %12s  <= +10 MB\n",
                 "memory after 50 turns (over the open reader)",
                 pick(&RunFigures::memoryAfterTurnsMiB), "-");
-    std::printf("%-52s %+7.1f MiB %12s  within 5 MB\n",
-                "memory after leaving (over before opening)",
-                pick(&RunFigures::memoryAfterLeaveMiB), "-");
+    std::printf("%-52s %+7.1f MiB %+8.1f MiB  within 5 MB\n",
+                "memory after leaving, first cycle (over before)", memory.afterFirstLeaveMiB,
+                memory.bareAfterFirstMiB);
+    std::printf("%-52s %+7.1f MiB %+8.1f MiB  within 5 MB\n",
+                "memory after leaving, last of 10 cycles (over before)", memory.afterLastLeaveMiB,
+                memory.bareAfterLastMiB);
+    std::printf("%-52s %+7.1f MiB %+8.1f MiB  no growth\n",
+                "memory growth over 10 open/leave cycles", memory.growthMiB, memory.bareGrowthMiB);
+    std::printf("%-52s %8.1f ms %9.1f ms  none over 50 ms\n",
+                "video dialog opening, host never answers: stall",
+                pick(&RunFigures::videoOpenStallMs), pick(&RunFigures::bareDialogOpenStallMs));
+    std::printf("%-52s %8.1f ms %9.1f ms  none over 50 ms\n",
+                "video dialog closing, host never answers: stall",
+                pick(&RunFigures::videoCloseStallMs), pick(&RunFigures::bareDialogCloseStallMs));
+    double worstVideo = 0;
+    for (const RunFigures& figures : all) {
+        worstVideo = std::max({worstVideo, figures.videoOpenStallMs, figures.videoCloseStallMs});
+    }
+    std::printf("%-52s %8.1f ms %12s  (the first opening starts the video backend)\n",
+                "video dialog, worst stall of any run", worstVideo, "-");
+    std::printf("load average at the end: %s", qPrintable(loadAverage()));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -90,7 +91,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(host.get()));
     }
 
-    void cleanup() { host.reset(); }
+    void cleanup() {
+        host.reset();
+        QTRY_COMPARE(MediaPlayer::enginesAlive(), 0);
+    }
 
     void playsPictureAtOnceWithoutAClick() {
         VideoPlayerWidget* player = addPlayer(videoUrl);
@@ -101,8 +105,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(frames->count > 0, 10000);
         QVERIFY2(near(frames->firstCentre, QColor(220, 30, 30)),
                  qPrintable(frames->firstCentre.name()));
-        QCOMPARE(player->player()->mediaPlayer()->playbackState(), QMediaPlayer::PlayingState);
-        QCOMPARE(player->player()->mediaPlayer()->source(), QUrl(videoUrl));
+        QTRY_COMPARE(player->player()->playbackState(), QMediaPlayer::PlayingState);
+        QCOMPARE(player->player()->source(), QUrl(videoUrl));
         // The controls show the running state: the button offers the pause.
         QTRY_COMPARE(player->view()->controls()->playPauseButton()->accessibleName(),
                      QString("Jeda"));
@@ -137,9 +141,10 @@ private Q_SLOTS:
         auto firstFrames = std::make_shared<FrameLog>();
         record(first->view()->videoSink(), firstFrames);
         QTRY_VERIFY_WITH_TIMEOUT(firstFrames->count > 3, 10000);
-        QPointer<QMediaPlayer> engine = first->player()->mediaPlayer();
+        QCOMPARE(MediaPlayer::enginesAlive(), 1);
         delete first;
-        QVERIFY(engine.isNull()); // stopped and released with the control
+        // Stopped and released with the control, on the media thread.
+        QTRY_COMPARE(MediaPlayer::enginesAlive(), 0);
 
         VideoPlayerWidget* second = addPlayer(videoUrl);
         QTRY_VERIFY(second->view());
@@ -150,22 +155,43 @@ private Q_SLOTS:
                  qPrintable(QString::number(secondFrames->firstStartUs)));
     }
 
-    // Closing while the address has not answered yet: the engine is released at once and is
-    // never asked to stop or to drop its source first, the two requests that wait for the
-    // source (a second each) on the UI thread.
+    // Closing while the address has not answered yet: the engine is released on the media
+    // thread and is never asked to stop or to drop its source first, the two requests that wait
+    // for the source (a second each).
     void closingBeforeTheAddressAnswersReleasesWithoutWaiting() {
         server.on("GET", "/diam.avi", TestHttpReply::never());
         VideoPlayerWidget* player = addPlayer(server.baseUrl() + "/diam.avi");
         QTRY_VERIFY(player->view());
         QTRY_VERIFY(!server.requests().isEmpty());
         QPointer<QMediaPlayer> engine = player->player()->mediaPlayer();
-        QCOMPARE(engine->mediaStatus(), QMediaPlayer::LoadingMedia);
+        QVERIFY(engine);
+        QTRY_COMPARE(player->player()->mediaStatus(), QMediaPlayer::LoadingMedia);
+        // The opening's own answers have been heard: what comes after is the release's.
+        QTRY_COMPARE(player->player()->playbackState(), QMediaPlayer::PlayingState);
+        QCOMPARE(player->player()->source(), QUrl(server.baseUrl() + "/diam.avi"));
         int waitingRequests = 0;
         connect(engine, &QMediaPlayer::playbackStateChanged, this, [&] { ++waitingRequests; });
         connect(engine, &QMediaPlayer::sourceChanged, this, [&] { ++waitingRequests; });
         delete player;
+        QTRY_COMPARE(MediaPlayer::enginesAlive(), 0);
         QVERIFY(engine.isNull());
+        QCoreApplication::processEvents();
         QCOMPARE(waitingRequests, 0);
+    }
+
+    // Every request reaches the engine on the media thread; the window's thread only hears the
+    // engine's answers.
+    void theEngineLivesOffTheWindowsThread() {
+        VideoPlayerWidget* player = addPlayer(videoUrl);
+        QTRY_VERIFY(player->view());
+        QMediaPlayer* engine = player->player()->mediaPlayer();
+        QVERIFY(engine);
+        QVERIFY(engine->thread() != QThread::currentThread());
+        QTRY_COMPARE(player->player()->playbackState(), QMediaPlayer::PlayingState);
+        player->view()->controls()->playPauseButton()->click();
+        QTRY_COMPARE(player->player()->playbackState(), QMediaPlayer::PausedState);
+        QTRY_COMPARE(player->view()->controls()->playPauseButton()->accessibleName(),
+                     QString("Putar"));
     }
 
     void anAddressThatCannotPlaySaysSoInPlaceOfThePicture_data() {
@@ -217,9 +243,8 @@ private Q_SLOTS:
         VideoPlayerWidget* player = addPlayer(url);
         QCOMPARE(player->url(), url);
         QTRY_VERIFY(player->view());
-        QMediaPlayer* engine = player->player()->mediaPlayer();
-        QVERIFY(engine->source().isEmpty());
-        QCOMPARE(engine->playbackState(), QMediaPlayer::StoppedState);
+        QVERIFY(player->player()->source().isEmpty());
+        QCOMPARE(player->player()->playbackState(), QMediaPlayer::StoppedState);
         QCOMPARE(player->view()->controls()->playPauseButton()->accessibleName(), QString("Putar"));
         QCOMPARE(player->view()->controls()->timeText(), QString("0:00 / 0:00"));
         QVERIFY(player->cannotPlayNotice());

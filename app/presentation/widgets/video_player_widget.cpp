@@ -1,6 +1,7 @@
 #include "presentation/widgets/video_player_widget.h"
 
 #include "core/network/web_address.h"
+#include "platform/media_player.h"
 #include "platform/video_controller.h"
 #include "platform/video_engine.h"
 #include "platform/video_view.h"
@@ -9,6 +10,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -43,19 +45,18 @@ bool VideoPlayerWidget::isPlayable(const QString& url) {
 
 void VideoPlayerWidget::_initializePlayer() {
     _player = VideoEngine::createPlayer();
-    if (QMediaPlayer* engine = _player->mediaPlayer()) {
-        connect(engine, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
-            if (error != QMediaPlayer::NoError) {
-                showCannotPlay();
-            }
-        });
-        connect(engine, &QMediaPlayer::mediaStatusChanged, this,
-                [this](QMediaPlayer::MediaStatus status) {
-                    if (status == QMediaPlayer::InvalidMedia) {
-                        showCannotPlay();
-                    }
-                });
-    }
+    connect(_player.get(), &MediaPlayer::engineReady, this, &VideoPlayerWidget::buildView);
+    connect(_player.get(), &MediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+        if (error != QMediaPlayer::NoError) {
+            showCannotPlay();
+        }
+    });
+    connect(_player.get(), &MediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::InvalidMedia) {
+                    showCannotPlay();
+                }
+            });
     // A page's address that is not on the web (a local file, say) is never handed to the engine.
     if (isPlayable(m_url)) {
         _player->open(QUrl(m_url));
@@ -66,23 +67,40 @@ void VideoPlayerWidget::_initializePlayer() {
 
 void VideoPlayerWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!_controller) {
-        _controller = new VideoController(*_player, this);
-        m_view = new VideoView(*_controller, this);
-        layout()->addWidget(m_view);
-        m_view->setVisible(m_notice == nullptr);
-    }
+    m_shown = true;
+    buildView();
     followWindowHeight();
+}
+
+void VideoPlayerWidget::buildView() {
+    // A view's picture output starts the video backend on the thread that makes it, which would
+    // hold up the window: the view is made once the media thread has the backend running.
+    if (_controller || !m_shown || !_player->mediaPlayer()) {
+        return;
+    }
+    _controller = new VideoController(*_player, this);
+    m_view = new VideoView(*_controller, this);
+    layout()->addWidget(m_view);
+    m_view->setVisible(m_notice == nullptr);
+    followWindowHeight();
+    update();
+}
+
+void VideoPlayerWidget::paintEvent(QPaintEvent*) {
+    // Where the view will stand, the view's own black until it is there.
+    if (!m_view && !m_notice) {
+        QPainter(this).fillRect(rect(), Qt::black);
+    }
 }
 
 void VideoPlayerWidget::followWindowHeight() {
     m_windowWatch->follow();
     const QWidget* top = window();
+    const int height = qRound(top->height() * kHeightShare);
     if (m_view) {
-        const int height = qRound(top->height() * kHeightShare);
         m_view->setViewHeight(height);
-        setFixedHeight(height);
     }
+    setFixedHeight(height);
 }
 
 void VideoPlayerWidget::showCannotPlay() {

@@ -34,16 +34,18 @@ public:
 
     QString url() const { return m_url; }
     MediaPlayer* player() const { return _player.get(); }
-    // Null until the control is first drawn.
+    // Null until the control is first drawn and the video backend runs.
     VideoView* view() const { return m_view; }
     // Null while nothing has failed.
     QLabel* cannotPlayNotice() const { return m_notice; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void _initializePlayer();
+    void buildView();
     void followWindowHeight();
     void showCannotPlay();
 
@@ -53,6 +55,7 @@ private:
     VideoView* m_view = nullptr;
     QLabel* m_notice = nullptr;
     WindowResizeWatch* m_windowWatch = nullptr;
+    bool m_shown = false;
 };
 
 } // namespace velora

@@ -1,6 +1,7 @@
 #include "features/book/book_content/views/book_content_view.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/memory/heap_trim.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/navigator.h"
 #include "features/auth/widgets/platform_back_action.h"
@@ -136,6 +137,11 @@ BookContentView::BookContentView(BookModel book, QWidget* parent)
     refresh();
     // The page is built before the navigator places it: the provider is read once it is there.
     QTimer::singleShot(0, this, &BookContentView::attach);
+}
+
+BookContentView::~BookContentView() {
+    // The pages' documents and widgets go with the reader; their memory goes back too.
+    HeapTrim::soon();
 }
 
 void BookContentView::attach() {
@@ -442,12 +448,22 @@ void BookContentView::refreshReader() {
     dropFarPanes(left);
     scheduleAheadAfterPaint();
 
-    if (!m_drawerBuilt || m_drawerToc != books.tableOfContents()) {
+    // The drawer is hidden: its entries wait until the spread is on the screen.
+    if (m_spreadPainted) {
+        syncDrawerEntries();
+    }
+}
+
+void BookContentView::syncDrawerEntries() {
+    if (!m_books) {
+        return;
+    }
+    if (!m_drawerBuilt || m_drawerToc != m_books->tableOfContents()) {
         m_drawerBuilt = true;
-        m_drawerToc = books.tableOfContents();
+        m_drawerToc = m_books->tableOfContents();
         rebuildDrawerEntries();
     }
-    const QList<bool>& flags = books.expansionStates();
+    const QList<bool>& flags = m_books->expansionStates();
     for (CustomAccordion* accordion : m_accordions) {
         const int index = accordion->index();
         accordion->setExpanded(index < flags.size() && flags.at(index));
@@ -591,6 +607,10 @@ void BookContentView::scheduleAheadAfterPaint() {
 bool BookContentView::event(QEvent* event) {
     if (event->type() == kAheadEvent) {
         m_aheadPosted = false;
+        if (!m_spreadPainted && m_form == Form::Reader) {
+            m_spreadPainted = true;
+            syncDrawerEntries();
+        }
         m_aheadTimer->start();
         return true;
     }
@@ -684,6 +704,7 @@ void BookContentView::toggleSearch() {
 
 void BookContentView::openDrawer() {
     if (SideDrawer* drawer = _bookContentController.scaffoldKey) {
+        syncDrawerEntries();
         drawer->open();
     }
 }

@@ -56,6 +56,7 @@ public:
     enum class Form { Loading, Empty, Reader };
 
     explicit BookContentView(BookModel book, QWidget* parent = nullptr);
+    ~BookContentView() override;
 
     const BookModel& book() const { return m_book; }
     Form form() const { return m_form; }
@@ -100,6 +101,7 @@ private:
     QWidget* _buildNavigationBar();
     void _buildDrawer();
     void rebuildDrawerEntries();
+    void syncDrawerEntries();
     void refreshReader();
     // Draws one page of the spread shown that is not drawn yet; answers whether none was left.
     bool drawFirstSpreadStep();
@@ -134,6 +136,8 @@ private:
     bool m_readerShown = false;
     QList<TableOfContentModel> m_drawerToc;
     bool m_drawerBuilt = false;
+    // Whether the reader's first spread has been on the screen.
+    bool m_spreadPainted = false;
 
     PatternAppBar* m_appBar = nullptr;
     PatternAppBar* m_emptyAppBar = nullptr;
