@@ -17,4 +17,4 @@ if [[ -f /etc/profile.d/velora-ccache.sh ]]; then
 fi
 cmake --build --preset "$preset" -j "${VELORA_SOAK_JOBS:-3}" --target tst_exam_soak
 VELORA_EXAM_SOAK_SEEDS="$seeds" VELORA_ASSET_DIR="$PWD/$build/data/app_assets" \
-  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/tst_exam_soak"
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/tst_exam_soak" -maxwarnings 0

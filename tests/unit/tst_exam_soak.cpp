@@ -13,6 +13,7 @@
 #include "support/manual_exam_clock.h"
 
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
 #include <random>
@@ -32,34 +33,13 @@ int seedCount() {
     return ok && seeds > 0 ? seeds : kShortSeedCount;
 }
 
-// The faults of one request, drawn as the soak runs describe them.
-FaultRule drawnFault(std::mt19937& random, const QString& path, int nth) {
-    std::uniform_int_distribution<int> percent(0, 99);
-    const int draw = percent(random);
-    FaultRule rule = FaultRule::forward({}, path);
-    if (draw < 55) {
-        rule = FaultRule::forward({}, path);
-    } else if (draw < 70) {
-        std::uniform_int_distribution<int> ms(200, 3000);
-        rule = FaultRule::delay({}, path, std::chrono::milliseconds(ms(random)));
-    } else if (draw < 80) {
-        rule = FaultRule::dropReply({}, path);
-    } else if (draw < 90) {
-        rule = FaultRule::answer({}, path, 503, R"({"message":"Layanan sibuk"})");
-    } else {
-        rule = FaultRule::closeAtOnce({}, path);
-    }
-    return rule.nth(nth);
-}
-
 // The faulted requests: the answers and the finish.
-const QStringList kFaultedPaths = {
-    QStringLiteral("/api/exam-attempt/create"),
-    QStringLiteral("/api/exam-attempt/update/*"),
-    QStringLiteral("/api/exam-session/update/*"),
-    QStringLiteral("/api/exam-submission/submitSubmission/*"),
+const QList<std::pair<QByteArray, QString>> kFaultedRequests = {
+    {"POST", QStringLiteral("/api/exam-attempt/create")},
+    {"PUT", QStringLiteral("/api/exam-attempt/update/*")},
+    {"PUT", QStringLiteral("/api/exam-session/update/*")},
+    {"POST", QStringLiteral("/api/exam-submission/submitSubmission/*")},
 };
-constexpr int kDrawnRequestsPerPath = 200;
 
 struct Choice {
     QString code; // "" for none
@@ -98,11 +78,20 @@ class ExamSoakTest : public QObject {
             return Outcome::Failed;
         }
         const QString submissionId = exams.activeSession()->examSubmissionId;
-        for (const QString& path : kFaultedPaths) {
-            for (int nth = 1; nth <= kDrawnRequestsPerPath; ++nth) {
-                fixture.proxy->add(drawnFault(random, path, nth));
-            }
+        QList<int> faultRules;
+        for (const auto& [method, path] : kFaultedRequests) {
+            RandomFaults faults;
+            faults.seed = quint32(seed) * 16 + quint32(faultRules.size());
+            faultRules << fixture.proxy->add(FaultRule::random(method, path, faults));
         }
+        // What the faults drew, for a seed that fails.
+        const auto draws = [&] {
+            QStringList lines;
+            for (int rule : faultRules) {
+                lines << fixture.proxy->randomDraws(rule);
+            }
+            return lines.join(QStringLiteral("; "));
+        };
 
         // The student answers every question at random, marks some as doubtful, then goes back
         // to a few and changes the answer.
@@ -158,7 +147,9 @@ class ExamSoakTest : public QObject {
             }
         }
         if (!exams.isFinished()) {
-            *why = QStringLiteral("not finished after %1 presses").arg(kFinishPresses);
+            *why = QStringLiteral("not finished after %1 presses [draws: %2]")
+                       .arg(kFinishPresses)
+                       .arg(draws());
             return Outcome::Failed;
         }
         if (!waitClientQuiet([&] { return !exams.isLoading(); })) {
@@ -167,6 +158,7 @@ class ExamSoakTest : public QObject {
         }
 
         // What the service holds, read without faults.
+        const QString faultDraws = draws();
         fixture.proxy->clearRules();
         QHash<QString, QList<ExamAttemptModel>> stored;
         for (const ExamAttemptModel& attempt :
@@ -181,7 +173,9 @@ class ExamSoakTest : public QObject {
             graded += submission.examSubmissionId == submissionId && submission.isGraded();
         }
         if (graded != 1) {
-            *why = QStringLiteral("%1 graded submissions for the try").arg(graded);
+            *why = QStringLiteral("%1 graded submissions for the try [draws: %2]")
+                       .arg(graded)
+                       .arg(faultDraws);
             return Outcome::Failed;
         }
         QStringList lost;
@@ -211,7 +205,8 @@ class ExamSoakTest : public QObject {
             }
         }
         if (!wrong.isEmpty()) {
-            *why = QStringLiteral("silently wrong or lost: ") + wrong.join(QStringLiteral("; "));
+            *why = QStringLiteral("silently wrong or lost: ") + wrong.join(QStringLiteral("; ")) +
+                   QStringLiteral(" [draws: ") + faultDraws + QStringLiteral("]");
             return Outcome::Failed;
         }
         if (!lost.isEmpty()) {
@@ -251,6 +246,12 @@ class ExamSoakTest : public QObject {
     }
 
 private slots:
+    // Only the soak's own lines: the program's and the service's would crowd them out.
+    void initTestCase() {
+        QLoggingCategory::setFilterRules(QStringLiteral("velora.*.debug=false\n"
+                                                        "velora.*.info=false\n"
+                                                        "velora.*.warning=false"));
+    }
     void finishedByTheStudent() { soak(false); }
     void timeRunsOut() { soak(true); }
 };

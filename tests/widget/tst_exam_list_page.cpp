@@ -10,8 +10,10 @@
 #include "presentation/widgets/dialog_action_button.h"
 #include "presentation/widgets/empty_state_view.h"
 #include "presentation/widgets/exam_card.h"
+#include "presentation/widgets/list_load_view.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
+#include "presentation/widgets/refresh_failed_bar.h"
 #include "presentation/widgets/retry_message_view.h"
 #include "support/await_task.h"
 #include "support/client_requests.h"
@@ -21,8 +23,10 @@
 #include "support/sign_in_fixture.h"
 #include "support/ui_driving.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -284,12 +288,14 @@ private Q_SLOTS:
         MainExamView* page = openExamList();
         QVERIFY(page);
         ExamProvider& exams = fixture.harness->state().read<ExamProvider>();
+        auto* place = page->findChild<ListLoadView*>();
+        QVERIFY(place);
 
         if (holdFirst) {
             // Still loading: a spinner, never "nothing there".
             QTRY_COMPARE(m_proxy->heldReplyCount(), 1);
-            QTRY_VERIFY(page->findChild<RetryMessageView*>(QStringLiteral("examListLoading")));
-            QVERIFY(!page->findChild<EmptyStateView*>());
+            QTRY_VERIFY(place->spinner());
+            QVERIFY(!place->emptyView());
             m_proxy->releaseReplies();
         }
         if (afterAGoodLoad) {
@@ -303,21 +309,25 @@ private Q_SLOTS:
         QVERIFY(waitClientQuiet());
         QTRY_VERIFY(!exams.isListLoading());
 
-        auto* failure = page->findChild<RetryMessageView*>(QStringLiteral("examListError"));
-        QCOMPARE(failure != nullptr, !sentence.isEmpty());
-        QCOMPARE(page->findChild<EmptyStateView*>() != nullptr, shown == "empty");
+        RetryMessageView* failure = place->failureView();
+        RefreshFailedBar* bar = place->refreshFailedBar();
+        QCOMPARE(failure != nullptr, !sentence.isEmpty() && shown == "error");
+        QCOMPARE(bar != nullptr, !sentence.isEmpty() && shown == "rows");
+        QCOMPARE(place->emptyView() != nullptr, shown == "empty");
         QCOMPARE(!page->findChildren<CardRowSection*>().isEmpty(), shown == "rows");
-        QVERIFY(!page->findChild<RetryMessageView*>(QStringLiteral("examListLoading")));
+        QVERIFY(!place->spinner());
         if (afterAGoodLoad) {
             // Nothing that was shown goes because of the failure.
             QVERIFY(section(page, QStringLiteral("Rekomendasi Latihan")));
             QVERIFY(section(page, QStringLiteral("Sudah dikerjakan")));
         }
-        if (!failure) {
+        if (sentence.isEmpty()) {
             return;
         }
-        QCOMPARE(failure->text(), sentence);
+        QVERIFY(failure ? failure->text() == sentence : bar->text().contains(sentence));
         QCOMPARE(exams.errorMessage(), std::optional(sentence));
+        QAbstractButton* retry = failure ? static_cast<QAbstractButton*>(failure->retryButton())
+                                         : static_cast<QAbstractButton*>(bar->retryButton());
 
         // "Coba Lagi" loads that list alone; the service answers again and the rows come back.
         m_proxy->clearRules();
@@ -326,11 +336,11 @@ private Q_SLOTS:
                                       : examsPath;
         const int otherLoads = m_proxy->requestCount("GET", otherPath);
         const int ownLoads = m_proxy->requestCount("GET", failing);
-        QVERIFY(failure->retryButton());
-        press(failure->retryButton());
+        QVERIFY(retry);
+        press(retry);
         QTRY_COMPARE(m_proxy->requestCount("GET", failing), ownLoads + 1);
         QTRY_VERIFY(!exams.isListLoading());
-        QTRY_VERIFY(!page->findChild<RetryMessageView*>(QStringLiteral("examListError")));
+        QTRY_VERIFY(!place->failureView() && !place->refreshFailedBar());
         QCOMPARE(m_proxy->requestCount("GET", otherPath), otherLoads);
         QTRY_VERIFY(section(page, QStringLiteral("Rekomendasi Latihan")));
         QTRY_VERIFY(section(page, QStringLiteral("Sudah dikerjakan")));

@@ -7,14 +7,12 @@
 #include "features/exam/exam_list/graded_submissions.h"
 #include "presentation/providers/exam_provider.h"
 #include "presentation/widgets/card_row_section.h"
-#include "presentation/widgets/empty_state_view.h"
 #include "presentation/widgets/exam_card.h"
+#include "presentation/widgets/list_load_view.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
-#include "presentation/widgets/retry_message_view.h"
 
 #include <QLabel>
-#include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,9 +38,11 @@ MainExamView::MainExamView(QWidget* parent)
         }
     });
     layout->addWidget(bar);
-    auto* body = new QWidget(this);
-    m_body = new QStackedLayout(body);
-    layout->addWidget(body, 1);
+    // A list whose reload failed keeps its rows, with a line above them and a retry.
+    m_place = new ListLoadView(
+        {QStringLiteral("assets/images/no_data.png"), 150, kEmptyText},
+        [this] { retryFailedLists(); }, this);
+    layout->addWidget(m_place, 1);
     // The state object is found once the page sits in the window; the reload follows the first
     // frame.
     QTimer::singleShot(0, this, &MainExamView::attach);
@@ -69,40 +69,23 @@ void MainExamView::rebuildBody() {
     if (!m_exams) {
         return;
     }
-    QWidget* next = nullptr;
-    const LoadState& examsLoad = m_exams->examsLoad();
-    if (!m_exams->exams().isEmpty()) {
-        next = buildSections(*m_exams);
-    } else if (examsLoad.hasFailed() && !examsLoad.isLoading()) {
-        // Nothing to show and the exams did not load: why, and a retry of that load alone.
-        auto* view =
-            new RetryMessageView(*examsLoad.error(), retryOf(ExamProvider::ExamList::Exams));
-        view->setObjectName(QStringLiteral("examListError"));
-        next = view;
-    } else if (examsLoad.hasSucceeded() && !examsLoad.isLoading()) {
-        next = new EmptyStateView(QStringLiteral("assets/images/no_data.png"), 150, kEmptyText);
-    } else {
-        // Not loaded yet: never "nothing there" before the service has said so.
-        auto* view = new RetryMessageView(QString(), {}, true);
-        view->setObjectName(QStringLiteral("examListLoading"));
-        next = view;
-    }
-    m_body->addWidget(next);
-    m_body->setCurrentWidget(next);
-    if (m_current) {
-        m_body->removeWidget(m_current);
-        m_current->deleteLater();
-    }
-    m_current = next;
+    const bool hasRows = !m_exams->exams().isEmpty();
+    m_place->setRows(hasRows ? buildSections(*m_exams) : nullptr);
+    m_place->showStatus(ListLoadStatus::allOf({&m_exams->examsLoad(), &m_exams->submissionsLoad(),
+                                               &m_exams->sessionsLoad()}),
+                        hasRows);
 }
 
-std::function<void()> MainExamView::retryOf(ExamProvider::ExamList list) {
-    QPointer<MainExamView> self(this);
-    return [self, list] {
-        if (self && self->m_exams) {
-            fireAndForget(self->m_exams->reloadList(list));
+void MainExamView::retryFailedLists() {
+    if (!m_exams) {
+        return;
+    }
+    // Only the lists that failed load again.
+    for (const ExamProvider::ExamList list : ExamCatalogue::kLists) {
+        if (m_exams->listLoad(list).hasFailed() && !m_exams->listLoad(list).isLoading()) {
+            fireAndForget(m_exams->reloadList(list));
         }
-    };
+    }
 }
 
 QWidget* MainExamView::buildSections(const ExamProvider& exams) {
@@ -119,16 +102,6 @@ QWidget* MainExamView::buildSections(const ExamProvider& exams) {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 20, 0, 20);
     layout->setSpacing(0);
-    // A list whose reload failed keeps its rows; the failure is said above them, with a
-    // retry of that load alone.
-    for (const ExamProvider::ExamList list : ExamCatalogue::kLists) {
-        const LoadState& load = exams.listLoad(list);
-        if (load.hasFailed() && !load.isLoading()) {
-            auto* failure = new RetryMessageView(*load.error(), retryOf(list));
-            failure->setObjectName(QStringLiteral("examListError"));
-            layout->addWidget(failure);
-        }
-    }
 
     QList<CardRowSection*> sections;
     const QList<ExamModel> inProgress = exams.inProgressExams();

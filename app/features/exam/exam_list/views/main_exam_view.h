@@ -4,11 +4,10 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <functional>
-
-class QStackedLayout;
 
 namespace velora {
+
+class ListLoadView;
 
 // The exam list page ("/exam"): exams in progress, every exam of the major and the graded
 // tries, each as an exam card. It holds no data: it reloads the exam state once after its first
@@ -27,12 +26,10 @@ private:
     void _fetchData();
     void rebuildBody();
     QWidget* buildSections(const ExamProvider& exams);
-    // Loads that one list again, while the page is there.
-    std::function<void()> retryOf(ExamProvider::ExamList list);
+    void retryFailedLists();
 
     QPointer<ExamProvider> m_exams;
-    QStackedLayout* m_body = nullptr;
-    QWidget* m_current = nullptr;
+    ListLoadView* m_place = nullptr;
 };
 
 } // namespace velora
