@@ -28,7 +28,6 @@ ReadSessions::ReadSessions(BookJobContext& context, QObject* parent)
 QCoro::Task<void> ReadSessions::fetchBookReadSessions(QString userId) {
     const SessionTicket ticket;
     m_readSessionsLoad.begin();
-    notifyListeners();
     try {
         const std::function<QCoro::Task<QList<BookReadSessionModel>>()> request = [this, userId] {
             return m_context.repository.getBookReadSessions(userId);
@@ -48,8 +47,8 @@ QCoro::Task<void> ReadSessions::fetchBookReadSessions(QString userId) {
         const QString text =
             ReplyTexts::failureSentenceAfter(QStringLiteral("Gagal memuat sesi baca: "), error);
         qCInfo(lcBooks).noquote() << QStringLiteral("Error fetching book read sessions: ") + text;
+        // The sessions last fetched stay: a failed reload never hides what was read.
         if (!ticket.isSuperseded()) {
-            m_bookReadSessions.clear();
             m_context.lastFetchError = text;
             m_readSessionsLoad.fail(text);
         } else {
