@@ -59,6 +59,8 @@ private:
     BookJobContext& m_context;
     QList<BookReadSessionModel> m_bookReadSessions;
     LoadState m_readSessionsLoad;
+    // Counts the resets, so a load that a sign-out dropped ends nothing.
+    quint64 m_resets = 0;
     // The starts under way, by book.
     QHash<QString, std::shared_ptr<SessionStart>> m_sessionStarts;
 };
