@@ -339,7 +339,12 @@ private Q_SLOTS:
                    TestHttpReply::json(500, envelope(QJsonValue::Null)));
         awaitTask(books().fetchBookReadSessions(QStringLiteral("42")));
         QCOMPARE(books().errorMessage().value_or(QString()), "Gagal memuat sesi baca: " + failure);
-        QVERIFY(books().bookReadSessions().isEmpty());
+        // A failed reload keeps what the list held, beside its own failure.
+        QCOMPARE(books().bookReadSessions().size(), 1);
+        QCOMPARE(books().readSessionsLoad().error().value_or(QString()),
+                 "Gagal memuat sesi baca: " + failure);
+        // Each load keeps its own failure: the sessions' does not replace the categories'.
+        QCOMPARE(books().categoriesLoad().error().value_or(QString()), failure);
     }
 
     // A session list that cannot be fetched counts as empty: a session is created.

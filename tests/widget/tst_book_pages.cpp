@@ -8,6 +8,7 @@
 #include "features/book/widgets/centred_message.h"
 #include "features/book/widgets/last_read_card.h"
 #include "features/book/widgets/paged_card_grid.h"
+#include "features/book/widgets/paged_grid_body.h"
 #include "features/book/widgets/recommended_book_card.h"
 #include "presentation/widgets/card_row_section.h"
 #include "presentation/widgets/empty_state_view.h"
@@ -16,6 +17,7 @@
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/progress_bar.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
+#include "presentation/widgets/refresh_failed_bar.h"
 #include "presentation/widgets/shimmer_box.h"
 #include "support/book_pages_fixture.h"
 #include "support/client_requests.h"
@@ -442,8 +444,9 @@ private Q_SLOTS:
     void aMajorWithoutCategoriesShowsNoBooksAndNoCategories() {
         QVERIFY(signIn([](BookDemoData& data) { data.deactivateCategoriesOf("1"); }));
         auto* page = fixture->open<MainBookView>("/book");
+        // The page loads the empty list once more: a spinner, then "nothing there".
+        QTRY_VERIFY_WITH_TIMEOUT(firstVisible<EmptyStateView>(page), 10000);
         auto* noData = firstVisible<EmptyStateView>(page);
-        QVERIFY(noData);
         QCOMPARE(noData->text(), QStringLiteral("Belum ada Aktivitas"));
         auto* categories = fixture->open<BookCategoryView>("/book/category");
         QTRY_VERIFY(qobject_cast<CentredMessage*>(categories->currentBody()));
@@ -461,26 +464,31 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(snackText(), QStringLiteral("Gagal memulai sesi baca baru."),
                                   10000);
         press(findVisible<LastReadCard>(page, "Struktur Data")->continueButton());
+        // The sessions the page showed stay after their reload failed: the session is there, so
+        // renewing it is what fails.
         QTRY_COMPARE_WITH_TIMEOUT(
-            snackText(), QStringLiteral("Gagal melanjutkan sesi: Gagal memulai sesi baca baru."),
+            snackText(), QStringLiteral("Gagal melanjutkan sesi: Gagal menyinkronkan sesi baca."),
             10000);
 
+        // A failed refresh keeps the sections and says so above them.
         pullDown(page->scrollArea());
         QVERIFY(page->scrollArea()->isRefreshing());
         QTRY_VERIFY_WITH_TIMEOUT(!page->scrollArea()->isRefreshing(), 10000);
-        QVERIFY(!page->sectionsView());
-        auto* error = firstVisible<CentredMessage>(page);
-        QVERIFY(error);
-        QVERIFY2(error->text().startsWith("Gagal memuat materi: "), qPrintable(error->text()));
+        QVERIFY(page->sectionsView());
+        QVERIFY(page->refreshFailedBar()->isVisible());
+        QVERIFY2(page->refreshFailedBar()->text().contains("Gagal memuat materi: "),
+                 qPrintable(page->refreshFailedBar()->text()));
 
-        // The categories page fetches its list again and shows that failure.
+        // The categories page keeps its cards too when fetching them again fails.
         auto* categories = fixture->open<BookCategoryView>("/book/category");
         QTRY_VERIFY_WITH_TIMEOUT(!fixture->books().isLoading(), 10000);
-        auto* shown = qobject_cast<CentredMessage*>(categories->currentBody());
-        QVERIFY(shown);
-        QCOMPARE(shown->text(), fixture->books().errorMessage().value_or(QString()));
-        QCOMPARE(shown->text(), QStringLiteral("Tidak dapat terhubung ke layanan. Periksa koneksi "
-                                               "internet Anda lalu coba lagi."));
+        awaitTask(fixture->books().fetchBookCategories());
+        QCOMPARE(categories->currentBody(), categories->grid());
+        QVERIFY(categories->body()->refreshFailedBar()->isVisible());
+        QVERIFY2(categories->body()->refreshFailedBar()->text().contains(
+                     QStringLiteral("Tidak dapat terhubung ke layanan. Periksa koneksi internet "
+                                    "Anda lalu coba lagi.")),
+                 qPrintable(categories->body()->refreshFailedBar()->text()));
     }
 
     void aBookCardThatCannotStartASessionSaysWhy() {

@@ -281,7 +281,8 @@ private Q_SLOTS:
         SnackBarHost* snackBars = SnackBarHost::of(view);
         QVERIFY(snackBars);
         QTRY_VERIFY_WITH_TIMEOUT(snackBars->isShowing(), 10000);
-        QCOMPARE(snackBars->currentText(), QStringLiteral("Gagal memulai sesi baca baru."));
+        // The sessions shown stay after their reload failed: renewing the session is what fails.
+        QCOMPARE(snackBars->currentText(), QStringLiteral("Gagal menyinkronkan sesi baca."));
         QCOMPARE(navigator().topPage(), view);
         QCOMPARE(navigator().routeNames().last(), "/search");
         QVERIFY(!view->isOpeningBook());

@@ -141,10 +141,16 @@ QString timeoutMessage(TransportFailureKind kind, std::chrono::milliseconds limi
     return QStringLiteral("The service did not answer within %1 s.").arg(seconds);
 }
 
-// POST may have been carried out by the service although its answer was lost: it is never sent
-// again without the caller deciding.
+// The save of the reading place: a copy sent again could land after a later save and undo it.
+bool isOrderedWrite(const ApiRequest& request) {
+    return request.method == "PUT" &&
+           request.path.startsWith(QLatin1String("/book-read-session/update/"));
+}
+
+// POST may have been carried out by the service although its answer was lost, and an ordered
+// write must not land after a later one: neither is sent again without the caller deciding.
 bool isSafeToRepeat(const ApiRequest& request) {
-    return request.method != "POST" && request.method != "PATCH";
+    return request.method != "POST" && request.method != "PATCH" && !isOrderedWrite(request);
 }
 
 // What makes two reads the same: the address and every header they would send.

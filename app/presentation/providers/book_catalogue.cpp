@@ -35,8 +35,8 @@ QCoro::Task<void> BookCatalogue::fetchBookCategories() {
         m_categoriesLoad.succeed();
     } catch (const std::exception& error) {
         qCInfo(lcBooks).noquote() << textFormOf(error);
+        // What was shown stays: a failed reload is said beside it, never shown as "none".
         if (!ticket.isSuperseded()) {
-            m_bookCategories.clear();
             m_context.lastFetchError = ReplyTexts::failureSentence(error);
             m_categoriesLoad.fail(*m_context.lastFetchError);
         } else {
@@ -79,7 +79,6 @@ QCoro::Task<void> BookCatalogue::fetchBooks() {
             ReplyTexts::failureSentenceAfter(QStringLiteral("Gagal memuat materi: "), error);
         qCInfo(lcBooks).noquote() << text;
         if (!ticket.isSuperseded()) {
-            m_books.clear();
             m_context.lastFetchError = text;
             m_booksLoad.fail(text);
         } else {

@@ -115,7 +115,8 @@ void BookPages::restoreSavedSpread(const QString& bookId) {
         m_currentPageIndex = 0;
         return;
     }
-    const qint64 savedPage = session ? session->currentPageNumber : 1;
+    const std::optional<qint64> unsaved = m_unsavedPageOf ? m_unsavedPageOf(bookId) : std::nullopt;
+    const qint64 savedPage = unsaved.value_or(session ? session->currentPageNumber : 1);
     const int pageCount = static_cast<int>(m_bookContents.size());
     // The saved value is the left page's position plus 1; it names a page number only when the
     // pages carry the numbers 1 to N in order. Otherwise the position itself is restored.

@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <functional>
 #include <optional>
 
 namespace velora {
@@ -66,6 +67,11 @@ public:
     void emptyOpenBook();
     // At sign-out: a load under way belongs to the old session and is dropped.
     void reset();
+    // Where the student last moved to in a book when the service does not hold it yet: the
+    // spread a load restores.
+    void setUnsavedPageLookup(std::function<std::optional<qint64>(const QString&)> lookup) {
+        m_unsavedPageOf = std::move(lookup);
+    }
 
 Q_SIGNALS:
     // The reader moved to the spread whose left page is at `position`.
@@ -81,6 +87,7 @@ private:
 
     BookJobContext& m_context;
     ReadSessions& m_sessions;
+    std::function<std::optional<qint64>(const QString&)> m_unsavedPageOf;
     QList<TableOfContentModel> m_tableOfContents;
     QList<BookContentModel> m_bookContents;
     QList<BibliographyModel> m_bibliographies;

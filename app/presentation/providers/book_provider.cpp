@@ -5,6 +5,8 @@
 #include "presentation/providers/auth_provider.h"
 #include "presentation/reading/book_page_text.h"
 
+#include <QPointer>
+
 namespace velora {
 
 BookProvider::BookProvider(BookRepository& repository, AuthProvider& authProvider, QObject* parent)
@@ -23,6 +25,12 @@ BookProvider::BookProvider(BookRepository& repository, AuthProvider& authProvide
     connect(&m_progress, &ReadingProgress::progressSaveEnded, this,
             &BookProvider::progressSaveEnded);
     connect(&m_sessions, &ReadSessions::sessionStartEnded, this, &BookProvider::sessionStartEnded);
+    connect(&m_progress, &ReadingProgress::placeNotSaved, this, &BookProvider::placeNotSaved);
+    // Opening a book is a chance to send what is still owed; the reader opens at the place the
+    // student moved to, also when the service does not hold it yet.
+    connect(&m_pages, &BookPages::pagesLoaded, &m_progress, &ReadingProgress::sendOwedPlaces);
+    m_pages.setUnsavedPageLookup(
+        [this](const QString& bookId) { return m_progress.unsavedPageOf(bookId); });
 }
 
 void BookProvider::update(AuthProvider& authProvider) {
@@ -31,12 +39,21 @@ void BookProvider::update(AuthProvider& authProvider) {
     if (authProvider.isAuthenticated() && user && user->verifiedStatus) {
         qCInfo(lcBooks).noquote() << QStringLiteral(
             "[BookProvider] User is logging in. Fetching books and sessions...");
+        m_progress.takeUpPlacesOf(user->userId);
         fireAndForget(fetchBooks());
-        fireAndForget(fetchBookReadSessions(user->userId));
+        fireAndForget(loadSessionsAndSendOwedPlaces(user->userId));
     } else {
         qCInfo(lcBooks).noquote() << QStringLiteral(
             "[BookProvider] User logged out or not ready. Resetting book data...");
         fireAndForget(resetBookData());
+    }
+}
+
+QCoro::Task<void> BookProvider::loadSessionsAndSendOwedPlaces(QString userId) {
+    QPointer<BookProvider> self(this);
+    co_await m_sessions.fetchBookReadSessions(std::move(userId));
+    if (self) {
+        m_progress.sendOwedPlaces();
     }
 }
 

@@ -76,6 +76,8 @@ public:
         return m_progress.flushPendingProgress(waitMs);
     }
     bool hasUnsavedProgress() const { return m_progress.hasUnsavedProgress(); }
+    // Whether a place the student moved to is owed after a save of it failed.
+    bool hasPlaceNotSaved() const { return m_progress.hasPlaceNotSaved(); }
 
     // The open book of the reader.
     QCoro::Task<void> loadBookData(QString bookId) {
@@ -134,8 +136,13 @@ Q_SIGNALS:
     void progressSaveEnded();
     // A start of `startOrResumeBookSession` ended, started or not.
     void sessionStartEnded(const QString& bookId);
+    // A save of the book's reading place failed: the service may not hold it.
+    void placeNotSaved(const QString& bookId);
 
 private:
+    // Loads the sessions, then sends the places an earlier run could not save.
+    QCoro::Task<void> loadSessionsAndSendOwedPlaces(QString userId);
+
     BookJobContext m_context;
     BookCatalogue m_catalogue;
     ReadSessions m_sessions;

@@ -27,8 +27,8 @@ ReadSessions::ReadSessions(BookJobContext& context, QObject* parent)
 
 QCoro::Task<void> ReadSessions::fetchBookReadSessions(QString userId) {
     const SessionTicket ticket;
+    const quint64 resets = m_resets;
     m_readSessionsLoad.begin();
-    notifyListeners();
     try {
         const std::function<QCoro::Task<QList<BookReadSessionModel>>()> request = [this, userId] {
             return m_context.repository.getBookReadSessions(userId);
@@ -37,7 +37,9 @@ QCoro::Task<void> ReadSessions::fetchBookReadSessions(QString userId) {
             co_await m_context.auth->handleApiRequest<QList<BookReadSessionModel>>(request);
         qCInfo(lcBooks).noquote()
             << QStringLiteral("Book read sessions fetched: %1 sessions").arg(sessions.size());
-        if (!ticket.isStale()) {
+        if (resets != m_resets) {
+            // Dropped at a sign-out: its run was ended then.
+        } else if (!ticket.isStale()) {
             m_bookReadSessions = std::move(sessions);
             m_context.lastFetchError.reset();
             m_readSessionsLoad.succeed();
@@ -48,11 +50,16 @@ QCoro::Task<void> ReadSessions::fetchBookReadSessions(QString userId) {
         const QString text =
             ReplyTexts::failureSentenceAfter(QStringLiteral("Gagal memuat sesi baca: "), error);
         qCInfo(lcBooks).noquote() << QStringLiteral("Error fetching book read sessions: ") + text;
+        // The sessions last fetched stay: a failed reload never hides what was read.
+        // A load that a sign-out dropped was ended then; the text of a session that only ended
+        // (this very failure may have signed out) stays, as before.
+        const bool dropped = resets != m_resets;
         if (!ticket.isSuperseded()) {
-            m_bookReadSessions.clear();
             m_context.lastFetchError = text;
-            m_readSessionsLoad.fail(text);
-        } else {
+            if (!dropped) {
+                m_readSessionsLoad.fail(text);
+            }
+        } else if (!dropped) {
             m_readSessionsLoad.abandon();
         }
     }
@@ -205,6 +212,11 @@ QCoro::Task<void> ReadSessions::createBookReadSession(BookReadSessionRequestMode
 }
 
 void ReadSessions::reset() {
+    // A load under way belongs to the session that ended: it no longer counts as loading.
+    while (m_readSessionsLoad.isLoading()) {
+        m_readSessionsLoad.abandon();
+    }
+    ++m_resets;
     m_readSessionsLoad.reset();
     m_bookReadSessions.clear();
     m_sessionStarts.clear();

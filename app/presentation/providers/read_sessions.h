@@ -30,7 +30,7 @@ public:
     // Records a page the service has confirmed for the book's session, at its place in the list.
     void recordSavedPage(const QString& bookId, qint64 page);
 
-    // Never fails. Notifies as it starts and ends, so a page can show its own state.
+    // Never fails. Notifies as it ends, so that a page sees the load's outcome.
     QCoro::Task<void> fetchBookReadSessions(QString userId);
     // Makes sure the user has a session for the book and renews it on the service; fails with
     // an AppException whose message the caller shows. A call for a book whose start is still
@@ -59,6 +59,8 @@ private:
     BookJobContext& m_context;
     QList<BookReadSessionModel> m_bookReadSessions;
     LoadState m_readSessionsLoad;
+    // Counts the resets, so a load that a sign-out dropped ends nothing.
+    quint64 m_resets = 0;
     // The starts under way, by book.
     QHash<QString, std::shared_ptr<SessionStart>> m_sessionStarts;
 };

@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <algorithm>
+#include <limits>
 
 namespace velora {
 
@@ -62,97 +63,225 @@ void ReadingProgress::handlePageChange(const QString& bookId, int position) {
     m_debounceTimer.start();
 }
 
-QCoro::Task<void> ReadingProgress::updateReadingProgress(QString bookId) {
-    // Counted while under way, so that quitting can wait for it.
-    struct UnderWay {
-        ReadingProgress* progress;
-        explicit UnderWay(ReadingProgress* p)
-            : progress(p) {
-            ++progress->m_savesUnderWay;
+std::optional<qint64> ReadingProgress::unsavedPageOf(const QString& bookId) const {
+    const auto found = m_owed.constFind(bookId);
+    if (found == m_owed.constEnd()) {
+        return std::nullopt;
+    }
+    return found.value();
+}
+
+bool ReadingProgress::hasPlaceNotSaved() const {
+    for (auto it = m_owed.constBegin(); it != m_owed.constEnd(); ++it) {
+        if (m_uncertain.contains(it.key())) {
+            return true;
         }
-        ~UnderWay() {
-            --progress->m_savesUnderWay;
-            Q_EMIT progress->progressSaveEnded();
-        }
-    } underWay(this);
-    // This save takes over the owed one; it owes it again only if it fails and no newer save
-    // has started since.
-    const quint64 attempt = ++m_savesStarted;
-    m_saveOwed = false;
+    }
+    return false;
+}
+
+void ReadingProgress::oweRecordedPlace(const QString& bookId) {
     const std::optional<UserModel>& user = m_context.auth->user();
     if (!user) {
+        // Signed out before the save: the place belonged to the student who left.
         qCInfo(lcReader).noquote() << QStringLiteral("Cannot update progress, user not logged in.");
-        co_return;
+        return;
     }
-    const QString userId = user->userId;
-    const int position = m_pendingPageIndex;
-    const qint64 pageToSave = position + 1;
+    if (m_userId != user->userId) {
+        takeUpPlacesOf(user->userId);
+    }
+    const qint64 pageToSave = m_pendingPageIndex + 1;
     qCInfo(lcReader).noquote()
         << QStringLiteral("🔍 updateReadingProgress called for Book ID: %1. Current Index: %2. "
                           "Page to Save: %3")
                .arg(bookId)
-               .arg(position)
+               .arg(m_pendingPageIndex)
                .arg(pageToSave);
+    m_owed.insert(bookId, pageToSave);
+}
+
+QCoro::Task<void> ReadingProgress::updateReadingProgress(QString bookId) {
+    oweRecordedPlace(bookId);
+    if (m_sending) {
+        // The save under way sends this place after its own: one save at a time, in order.
+        co_await waitWhileSending(std::numeric_limits<int>::max());
+        co_return;
+    }
+    co_await sendUntilSettled();
+}
+
+void ReadingProgress::sendOwedPlaces() {
+    if (!m_sending && !m_owed.isEmpty()) {
+        fireAndForget(sendUntilSettled());
+    }
+}
+
+std::optional<std::pair<QString, qint64>>
+ReadingProgress::nextToSend(const QHash<QString, qint64>& failed) const {
+    std::optional<std::pair<QString, qint64>> next;
+    for (auto it = m_owed.constBegin(); it != m_owed.constEnd(); ++it) {
+        // A place that failed in this run waits for the next chance; a newer one goes now.
+        if (failed.value(it.key()) != it.value() && (!next || it.key() == m_pendingBookId)) {
+            // The book being read goes first.
+            next = std::pair{it.key(), it.value()};
+        }
+    }
+    return next;
+}
+
+QCoro::Task<void> ReadingProgress::sendUntilSettled() {
+    if (m_sending) {
+        co_return;
+    }
+    QHash<QString, qint64> failed;
+    std::optional<std::pair<QString, qint64>> next = nextToSend(failed);
+    if (!next) {
+        co_return;
+    }
+    m_sending = true;
+    QPointer<ReadingProgress> self(this);
+    while (next) {
+        const Outcome outcome = co_await saveOnce(next->first, next->second);
+        if (!self) {
+            co_return;
+        }
+        if (outcome == Outcome::Failed) {
+            failed.insert(next->first, next->second);
+        }
+        next = nextToSend(failed);
+        // Ended before it is told, so that whoever waits for the saves sees them ended.
+        m_sending = next.has_value();
+        Q_EMIT progressSaveEnded();
+    }
+    notifyListeners();
+}
+
+QCoro::Task<ReadingProgress::Outcome> ReadingProgress::saveOnce(QString bookId, qint64 page) {
+    const std::optional<UserModel>& user = m_context.auth->user();
+    if (!user || user->userId != m_userId) {
+        // Signed out (or in as someone else) meanwhile: the places are not this student's.
+        qCInfo(lcReader).noquote() << QStringLiteral("Cannot update progress, user not logged in.");
+        m_owed.remove(bookId);
+        co_return Outcome::Dropped;
+    }
+    const QString userId = user->userId;
     qCInfo(lcReader).noquote() << QStringLiteral("📚 Current _bookReadSessions: ") +
                                       m_sessions.sessionsForLog();
-
     std::optional<BookReadSessionModel> session = m_sessions.sessionOf(bookId);
     if (!session) {
         qCInfo(lcReader).noquote()
             << QStringLiteral("Sesi baca untuk buku ") + bookId +
                    QStringLiteral(" tidak ditemukan di state lokal. Fetching ulang...");
+        QPointer<ReadingProgress> self(this);
         co_await m_sessions.fetchBookReadSessions(userId);
+        if (!self) {
+            co_return Outcome::Dropped;
+        }
         session = m_sessions.sessionOf(bookId);
         if (!session) {
             qCInfo(lcReader).noquote() << QStringLiteral(
                 "Sesi baca masih tidak ditemukan setelah fetch ulang. Progres tidak dapat "
                 "diupdate.");
-            co_return;
+            if (!m_sessions.readSessionsLoad().hasFailed()) {
+                // The service has no session of the book: there is nothing to save it in.
+                settle(bookId, page);
+            }
+            co_return m_sessions.readSessionsLoad().hasFailed() ? Outcome::Failed
+                                                                : Outcome::Dropped;
         }
     }
-    qCInfo(lcReader).noquote() << QStringLiteral("📊 Comparing progress: Saved=%1, ToSave=%2")
-                                      .arg(session->currentPageNumber)
-                                      .arg(pageToSave);
-    if (session->currentPageNumber == pageToSave) {
+    // Only a page this object knows the service holds is skipped as unchanged: after a save
+    // whose answer was lost, the service may hold the page of that save instead.
+    const qint64 known = m_confirmed.value(bookId, session->currentPageNumber);
+    qCInfo(lcReader).noquote()
+        << QStringLiteral("📊 Comparing progress: Saved=%1, ToSave=%2").arg(known).arg(page);
+    if (!m_uncertain.contains(bookId) && known == page) {
         qCInfo(lcReader).noquote()
-            << QStringLiteral("Progres tidak berubah (halaman %1), update dilewati.")
-                   .arg(pageToSave);
-        co_return;
+            << QStringLiteral("Progres tidak berubah (halaman %1), update dilewati.").arg(page);
+        settle(bookId, page);
+        co_return Outcome::Dropped;
     }
 
     qCInfo(lcReader).noquote()
         << QStringLiteral("🚀 Mengupdate progres untuk Book ID: %1 ke halaman: %2 (dari indeks "
                           "kiri: %3)")
                .arg(bookId)
-               .arg(pageToSave)
-               .arg(position);
+               .arg(page)
+               .arg(page - 1);
     qCInfo(lcReader).noquote() << QStringLiteral("📡 Attempting API call to update progress...");
+    QPointer<ReadingProgress> self(this);
     try {
-        const BookReadSessionRequestModel request(bookId, userId, pageToSave);
+        const BookReadSessionRequestModel request(bookId, userId, page);
         co_await m_context.repository.updateBookReadSession(request, session->bookReadSessionUuid);
     } catch (const std::exception& error) {
         qCInfo(lcReader).noquote()
             << QStringLiteral("❌ Gagal mengupdate progres baca ke server: ") + textFormOf(error);
-        if (attempt == m_savesStarted) {
-            m_saveOwed = true;
+        if (!self) {
+            co_return Outcome::Failed;
         }
-        co_return;
+        m_uncertain.insert(bookId);
+        keepOwedPlaces();
+        Q_EMIT placeNotSaved(bookId);
+        notifyListeners();
+        co_return Outcome::Failed;
+    }
+    if (!self) {
+        co_return Outcome::Saved;
     }
     qCInfo(lcReader).noquote() << QStringLiteral("✅ Progres baca berhasil diupdate ke server.");
-    m_sessions.recordSavedPage(bookId, pageToSave);
+    m_confirmed.insert(bookId, page);
+    m_uncertain.remove(bookId);
+    m_sessions.recordSavedPage(bookId, page);
+    settle(bookId, page);
+    co_return Outcome::Saved;
+}
+
+void ReadingProgress::settle(const QString& bookId, qint64 page) {
+    // A newer place asked for while this one was on its way stays owed.
+    if (m_owed.value(bookId) == page) {
+        m_owed.remove(bookId);
+        keepOwedPlaces();
+    }
+}
+
+void ReadingProgress::keepOwedPlaces() {
+    // Written when a save fails, and again as the places it left get saved.
+    if (m_owed.isEmpty() && !m_keptOnDisk) {
+        return;
+    }
+    m_kept.keep(m_userId, m_owed);
+    m_keptOnDisk = !m_owed.isEmpty();
+}
+
+void ReadingProgress::takeUpPlacesOf(const QString& userId) {
+    if (m_userId == userId) {
+        return;
+    }
+    m_userId = userId;
+    m_owed = m_kept.placesOf(userId);
+    m_keptOnDisk = !m_owed.isEmpty();
+    // What a place kept from an earlier run did on the service is not known.
+    for (auto it = m_owed.constBegin(); it != m_owed.constEnd(); ++it) {
+        m_uncertain.insert(it.key());
+    }
 }
 
 QCoro::Task<void> ReadingProgress::flushPendingProgress(int waitMs) {
-    // An owed save is sent once more with each flush, never more often.
-    if (m_debounceTimer.isActive() || m_saveOwed) {
+    if (m_debounceTimer.isActive()) {
         m_debounceTimer.stop();
         qCInfo(lcReader).noquote()
             << QStringLiteral("Pending progress save sent at once for Book ID: ") + m_pendingBookId;
-        fireAndForget(updateReadingProgress(m_pendingBookId));
+        oweRecordedPlace(m_pendingBookId);
     }
+    // An owed place is sent once more with each flush, never more often.
+    sendOwedPlaces();
+    co_await waitWhileSending(waitMs);
+}
+
+QCoro::Task<void> ReadingProgress::waitWhileSending(int waitMs) {
     const QDeadlineTimer deadline(waitMs);
     QPointer<ReadingProgress> self(this);
-    while (self && self->m_savesUnderWay > 0 && !deadline.hasExpired()) {
+    while (self && self->m_sending && !deadline.hasExpired()) {
         if (!co_await awaitSignalWithin(
                 self.data(), &ReadingProgress::progressSaveEnded,
                 std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime())))) {
@@ -162,7 +291,11 @@ QCoro::Task<void> ReadingProgress::flushPendingProgress(int waitMs) {
 }
 
 void ReadingProgress::reset() {
-    m_saveOwed = false;
+    m_owed.clear();
+    m_confirmed.clear();
+    m_uncertain.clear();
+    m_userId.clear();
+    m_keptOnDisk = false;
     m_activeBook.reset();
 }
 

@@ -3,18 +3,24 @@
 #include "core/ui/change_notifier.h"
 #include "data/models/book_model.h"
 #include "presentation/providers/book_job_context.h"
+#include "presentation/providers/unsaved_reading_places.h"
 
 #include <QCoroTask>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <optional>
+#include <utility>
 
 namespace velora {
 
 class ReadSessions;
 
 // The saving of the reading place: the book whose page moves are saved, the save scheduled
-// 800 ms after the last move, the saves under way and a save still owed after a failure.
+// 800 ms after the last move, and the places the service has not confirmed yet. Saves go out
+// one at a time, the newest place of a book wins, and a place stays owed (also across a
+// restart) until a save of it has been answered.
 class ReadingProgress : public ChangeNotifier {
     Q_OBJECT
 public:
@@ -33,34 +39,65 @@ public:
     void pageMoved(int position);
     // Schedules the save of `position` for the book, 800 ms after the last change.
     void handlePageChange(const QString& bookId, int position);
-    // Saves the position recorded by the last page change; never fails.
+    // Saves the position recorded by the last page change, after any save under way; never
+    // fails.
     QCoro::Task<void> updateReadingProgress(QString bookId);
-    // Sends a pending or owed save at once and waits for it, at most `waitMs`; ends at once
-    // when no save is pending or under way. Never fails.
+    // Sends a pending or owed place at once and waits for the saves, at most `waitMs`; ends at
+    // once when nothing is pending or under way. Never fails.
     QCoro::Task<void> flushPendingProgress(int waitMs = kPendingSaveWaitMs);
-    // Whether a save is scheduled, on its way to the service, or failed and owed.
+    // Whether a save is scheduled, on its way to the service, or owed after a failure.
     bool hasUnsavedProgress() const {
-        return m_debounceTimer.isActive() || m_savesUnderWay > 0 || m_saveOwed;
+        return m_debounceTimer.isActive() || m_sending || !m_owed.isEmpty();
     }
-    // Forgets the active book and an owed save, at sign-out; a scheduled save stays and finds
-    // no user.
+    // Whether a place is owed after a save of its book failed.
+    bool hasPlaceNotSaved() const;
+    // The page moved to in the book that the service has not confirmed, if any.
+    std::optional<qint64> unsavedPageOf(const QString& bookId) const;
+    // Takes up the places of `userId` that an earlier run could not save; they are sent with
+    // the next save (`sendOwedPlaces`).
+    void takeUpPlacesOf(const QString& userId);
+    // Sends every owed place, one save at a time; a place whose save fails waits for the next
+    // chance (a page move, a flush, opening a book, the next start).
+    void sendOwedPlaces();
+    // At sign-out: forgets the active book and the owed places of this run (those kept on disk
+    // stay with their student); a scheduled save stays and finds no user.
     void reset();
 
 Q_SIGNALS:
     // A progress save ended, saved or not.
     void progressSaveEnded();
+    // A save of the book's place failed: the service may not hold it.
+    void placeNotSaved(const QString& bookId);
 
 private:
+    enum class Outcome { Saved, Failed, Dropped };
+    // Owes the place recorded by the last page change.
+    void oweRecordedPlace(const QString& bookId);
+    QCoro::Task<void> sendUntilSettled();
+    std::optional<std::pair<QString, qint64>>
+    nextToSend(const QHash<QString, qint64>& failed) const;
+    QCoro::Task<Outcome> saveOnce(QString bookId, qint64 page);
+    QCoro::Task<void> waitWhileSending(int waitMs);
+    void settle(const QString& bookId, qint64 page);
+    void keepOwedPlaces();
+
     BookJobContext& m_context;
     ReadSessions& m_sessions;
     std::optional<BookModel> m_activeBook;
     QTimer m_debounceTimer;
     QString m_pendingBookId;
     int m_pendingPageIndex = 0;
-    int m_savesUnderWay = 0;
-    // Counts the saves started; only the failure of the newest one leaves a save owed.
-    quint64 m_savesStarted = 0;
-    bool m_saveOwed = false;
+    // The newest place of each book not yet confirmed by the service.
+    QHash<QString, qint64> m_owed;
+    // The page the service confirmed last for a book, by this object's own saves.
+    QHash<QString, qint64> m_confirmed;
+    // Books whose stored page is not known: a save of them failed, maybe after it was applied.
+    QSet<QString> m_uncertain;
+    bool m_sending = false;
+    // Whose owed places are kept on disk.
+    QString m_userId;
+    UnsavedReadingPlaces m_kept;
+    bool m_keptOnDisk = false;
 };
 
 } // namespace velora

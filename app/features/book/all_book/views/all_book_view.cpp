@@ -75,7 +75,7 @@ QString AllBookView::title() const {
 }
 
 QWidget* AllBookView::currentBody() const {
-    return m_body->currentWidget();
+    return m_body->shownBody();
 }
 
 void AllBookView::attach() {
@@ -94,15 +94,26 @@ void AllBookView::rebuild() {
     if (!m_books || !m_category) {
         return;
     }
-    if (m_books->isLoading() && m_books->books().isEmpty()) {
+    const LoadState& load = m_books->booksLoad();
+    QPointer<AllBookView> self(this);
+    const auto retry = [self] {
+        if (self && self->m_books) {
+            fireAndForget(self->m_books->fetchBooks());
+        }
+    };
+    // Only the book load decides what shows: "nothing found" only after a load that succeeded,
+    // a failure with its retry, and the cards kept when a reload fails.
+    if (m_books->books().isEmpty() &&
+        (load.isLoading() || (!load.hasFailed() && !load.hasSucceeded()))) {
         m_body->showLoading();
         return;
     }
-    if (const std::optional<QString>& error = m_books->errorMessage()) {
-        m_body->showMessage(*error);
+    m_shown = booksOfCategory(m_books->books(), m_category->bookCategoryId);
+    if (m_shown.isEmpty() && load.hasFailed()) {
+        // The category's books may be on the service: the failure is said, not "none".
+        m_body->showFailure(*load.error(), retry);
         return;
     }
-    m_shown = booksOfCategory(m_books->books(), m_category->bookCategoryId);
     if (m_shown.isEmpty()) {
         m_body->showMessage(QStringLiteral("Tidak ada buku dalam kategori ini."));
         return;
@@ -110,7 +121,7 @@ void AllBookView::rebuild() {
     m_grid->setItems(m_shown.size(), [this](qsizetype index) -> QWidget* {
         return new BookCard(m_shown.at(index));
     });
-    m_body->showGrid();
+    m_body->showGrid(load.error(), retry);
 }
 
 } // namespace velora

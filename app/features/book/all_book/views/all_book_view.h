@@ -32,6 +32,7 @@ public:
 
     QString title() const;
     PagedCardGrid* grid() const { return m_grid; }
+    PagedGridBody* body() const { return m_body; }
     QWidget* currentBody() const;
 
 private:

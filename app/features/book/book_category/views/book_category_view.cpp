@@ -71,7 +71,7 @@ BookCategoryView::BookCategoryView(QWidget* parent)
 }
 
 QWidget* BookCategoryView::currentBody() const {
-    return m_body->currentWidget();
+    return m_body->shownBody();
 }
 
 void BookCategoryView::attach() {
@@ -107,16 +107,27 @@ void BookCategoryView::rebuild() {
         return;
     }
     const QList<BookCategoryModel>& categories = m_books->bookCategories();
-    if (m_books->isLoading() && categories.isEmpty()) {
-        m_body->showLoading();
-        return;
-    }
-    if (const std::optional<QString>& error = m_books->errorMessage()) {
-        m_body->showMessage(*error);
+    const LoadState& load = m_books->categoriesLoad();
+    QPointer<BookCategoryView> self(this);
+    const auto retry = [self] {
+        if (self && self->m_books) {
+            fireAndForget(self->m_books->fetchBookCategories());
+        }
+    };
+    // Only this page's own load decides what it shows: "nothing found" only after a load that
+    // succeeded, a failure with its retry, and the cards kept when a reload fails.
+    if (categories.isEmpty()) {
+        if (load.isLoading() || (!load.hasFailed() && !load.hasSucceeded())) {
+            m_body->showLoading();
+        } else if (load.hasFailed()) {
+            m_body->showFailure(*load.error(), retry);
+        } else {
+            m_body->showMessage(QStringLiteral("Tidak ada kategori yang ditemukan."));
+        }
         return;
     }
     const std::optional<UserModel>& user = m_auth->user();
-    if (categories.isEmpty() || !user || !user->hasMajor()) {
+    if (!user || !user->hasMajor()) {
         m_body->showMessage(QStringLiteral("Tidak ada kategori yang ditemukan."));
         return;
     }
@@ -128,7 +139,7 @@ void BookCategoryView::rebuild() {
     m_grid->setItems(m_shown.size(), [this](qsizetype index) -> QWidget* {
         return new BookCategoryCard(m_shown.at(index));
     });
-    m_body->showGrid();
+    m_body->showGrid(load.error(), retry);
 }
 
 void BookCategoryView::toggleOrder() {

@@ -30,6 +30,7 @@ public:
 
     bool isAscending() const { return _isAscending; }
     PagedCardGrid* grid() const { return m_grid; }
+    PagedGridBody* body() const { return m_body; }
     QToolButton* sortButton() const { return m_sort; }
     // The body now shown: the grid, a message or the spinner.
     QWidget* currentBody() const;

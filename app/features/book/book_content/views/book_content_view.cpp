@@ -5,6 +5,7 @@
 #include "core/ui/app_scope.h"
 #include "core/ui/navigator.h"
 #include "features/auth/widgets/platform_back_action.h"
+#include "features/book/book_content/unsaved_place_notice.h"
 #include "features/book/book_content/widgets/book_page_pane.h"
 #include "features/book/book_content/widgets/book_page_view.h"
 #include "features/book/book_content/widgets/my_bottom_sheet.h"
@@ -149,6 +150,7 @@ void BookContentView::attach() {
         return;
     }
     m_books = &AppScope::read<BookProvider>(this);
+    new UnsavedPlaceNotice(*m_books, this);
     connect(m_books, &BookProvider::changed, this, &BookContentView::refresh);
     refresh();
 }
@@ -711,8 +713,10 @@ void BookContentView::openDrawer() {
 
 void BookContentView::leave(bool clearingSearch) {
     if (m_books) {
-        // A page turned just before leaving is sent now, not 800 ms later.
-        fireAndForget(m_books->flushPendingProgress());
+        // A page turned just before leaving is sent now, not 800 ms later; a place that is
+        // still not saved is said on the page below.
+        Navigator* below = Navigator::of(this);
+        fireAndForget(UnsavedPlaceNotice::flushAndTell(m_books, below));
     }
     if (clearingSearch && m_books) {
         m_books->clearSearch();

@@ -5,7 +5,6 @@
 #include "core/ui/app_scope.h"
 #include "features/book/widgets/book_category_card.h"
 #include "features/book/widgets/book_icons.h"
-#include "features/book/widgets/centred_message.h"
 #include "features/book/widgets/cover_tile.h"
 #include "features/book/widgets/last_read_card.h"
 #include "features/book/widgets/recommended_book_card.h"
@@ -19,6 +18,8 @@
 #include "presentation/widgets/max_extent_grid_layout.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
+#include "presentation/widgets/refresh_failed_bar.h"
+#include "presentation/widgets/retry_message_view.h"
 #include "presentation/widgets/shimmer_box.h"
 #include "presentation/widgets/text_link_button.h"
 
@@ -59,7 +60,7 @@ MainBookView::MainBookView(QWidget* parent)
     column->addWidget(m_appBar);
 
     m_body = new QStackedWidget(this);
-    m_error = new CentredMessage(QString(), m_body);
+    m_loading = new RetryMessageView(QString(), {}, true, m_body);
     m_empty =
         new EmptyStateView(EmptyStateView::kNoDataPicture, EmptyStateView::kNoDataPictureHeight,
                            QStringLiteral("Belum ada Aktivitas"), m_body);
@@ -72,10 +73,19 @@ MainBookView::MainBookView(QWidget* parent)
     m_scrollColumn = new QVBoxLayout(content);
     m_scroll->setWidget(content);
     m_scrollColumn->setContentsMargins(16, 16, 16, 16);
-    m_body->addWidget(m_error);
+    m_reloadFailed = new RefreshFailedBar(
+        [self] {
+            if (self && self->m_reloadRetry) {
+                self->m_reloadRetry();
+            }
+        },
+        content);
+    m_reloadFailed->hide();
+    m_scrollColumn->addWidget(m_reloadFailed);
+    m_body->addWidget(m_loading);
     m_body->addWidget(m_empty);
     m_body->addWidget(m_scroll);
-    m_body->setCurrentWidget(m_empty);
+    m_body->setCurrentWidget(m_loading);
     column->addWidget(m_body, 1);
 
     // The page is built before the navigator holds it; the catalogue is read once it does.
@@ -118,25 +128,84 @@ MainBookView::Sections MainBookView::sectionsOf(const QList<BookModel>& books,
     return sections;
 }
 
+RetryMessageView* MainBookView::failureView() const {
+    return m_failure && m_body->currentWidget() == m_failure ? m_failure.data() : nullptr;
+}
+
+void MainBookView::showFailure(const QString& sentence) {
+    if (!m_failure || m_failure->text() != sentence) {
+        QPointer<MainBookView> self(this);
+        auto* failure = new RetryMessageView(
+            sentence,
+            [self] {
+                if (self && self->m_books) {
+                    fireAndForget(self->m_books->fetchBooks());
+                }
+            },
+            false, m_body);
+        m_body->addWidget(failure);
+        if (m_failure) {
+            // Later: its button may be the one whose press led here.
+            m_failure->hide();
+            m_failure->deleteLater();
+        }
+        m_failure = failure;
+    }
+    m_body->setCurrentWidget(m_failure);
+}
+
+void MainBookView::showReloadFailure() {
+    QPointer<BookProvider> books = m_books;
+    QPointer<AuthProvider> auth = m_auth;
+    std::optional<QString> failure;
+    if ((failure = m_books->booksLoad().error())) {
+        m_reloadRetry = [books] {
+            if (books) {
+                fireAndForget(books->fetchBooks());
+            }
+        };
+    } else if ((failure = m_books->categoriesLoad().error())) {
+        m_reloadRetry = [books] {
+            if (books) {
+                fireAndForget(books->fetchBookCategories());
+            }
+        };
+    } else if ((failure = m_books->readSessionsLoad().error())) {
+        m_reloadRetry = [books, auth] {
+            if (books && auth && auth->user()) {
+                fireAndForget(books->fetchBookReadSessions(auth->user()->userId));
+            }
+        };
+    }
+    if (failure) {
+        m_reloadFailed->setFailure(*failure);
+    }
+    m_reloadFailed->setVisible(failure.has_value());
+}
+
 void MainBookView::rebuild() {
     if (!m_books) {
         return;
     }
-    if (const std::optional<QString>& error = m_books->errorMessage()) {
-        m_error->setText(*error);
-        m_error->setAccessibleName(*error);
-        m_body->setCurrentWidget(m_error);
-        return;
-    }
+    // The book load decides the page: loading and failed are never shown as "nothing there",
+    // and the sections stay when a reload of any of their lists fails.
+    const LoadState& load = m_books->booksLoad();
     if (m_books->books().isEmpty()) {
-        m_body->setCurrentWidget(m_empty);
+        if (load.isLoading() || (!load.hasFailed() && !load.hasSucceeded())) {
+            m_body->setCurrentWidget(m_loading);
+        } else if (load.hasFailed()) {
+            showFailure(*load.error());
+        } else {
+            m_body->setCurrentWidget(m_empty);
+        }
         return;
     }
+    showReloadFailure();
     const std::optional<UserModel>& user = m_auth->user();
     const Sections sections =
         sectionsOf(m_books->books(), m_books->bookReadSessions(), m_books->bookCategories(),
                    user ? user->majorId : std::nullopt);
-    const bool skeleton = m_books->isLoading();
+    const bool skeleton = m_books->catalogue().isLoading();
     const QString key = keyOf(sections, skeleton, window()->width());
     if (m_sections && key == m_shownKey) {
         m_body->setCurrentWidget(m_scroll);
@@ -151,7 +220,7 @@ void MainBookView::rebuild() {
         m_sections->deleteLater();
     }
     m_sections = built;
-    m_scrollColumn->insertWidget(0, m_sections);
+    m_scrollColumn->insertWidget(1, m_sections);
     m_body->setCurrentWidget(m_scroll);
 }
 

@@ -16,10 +16,11 @@ namespace velora {
 
 class AuthProvider;
 class BookProvider;
-class CentredMessage;
 class EmptyStateView;
 class PatternAppBar;
 class PullToRefreshArea;
+class RefreshFailedBar;
+class RetryMessageView;
 
 // The entry page of the books: the books the student has started (newest reading first), a
 // few not started yet, and the first categories of the student's major with a way to all of
@@ -48,10 +49,16 @@ public:
     // The column of sections now shown; null while the page shows a message instead.
     QWidget* sectionsView() const;
     bool showsSkeleton() const { return m_showsSkeleton; }
+    // The failure of the first load with its retry; null unless shown.
+    RetryMessageView* failureView() const;
+    RefreshFailedBar* refreshFailedBar() const { return m_reloadFailed; }
 
 private:
     void attach();
     void rebuild();
+    void showFailure(const QString& sentence);
+    // The line above the sections for the first of the page's loads that failed.
+    void showReloadFailure();
     QWidget* buildSections(const Sections& sections, bool skeleton);
     QWidget* lastReadSection(const Sections& sections, bool skeleton);
     QWidget* recommendedSection(const Sections& sections, bool skeleton);
@@ -63,7 +70,10 @@ private:
     QPointer<AuthProvider> m_auth;
     PatternAppBar* m_appBar = nullptr;
     QStackedWidget* m_body = nullptr;
-    CentredMessage* m_error = nullptr;
+    RetryMessageView* m_loading = nullptr;
+    QPointer<RetryMessageView> m_failure;
+    RefreshFailedBar* m_reloadFailed = nullptr;
+    std::function<void()> m_reloadRetry;
     EmptyStateView* m_empty = nullptr;
     PullToRefreshArea* m_scroll = nullptr;
     QVBoxLayout* m_scrollColumn = nullptr;
