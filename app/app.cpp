@@ -29,9 +29,9 @@ bool hasUnsavedProgress(AppScope& scope) {
            scope.state().read<BookProvider>().hasUnsavedProgress();
 }
 
-bool hasAnswersToDeliver(AppScope& scope) {
+bool hasExamWork(AppScope& scope) {
     return scope.state().isCreated<ExamProvider>() &&
-           scope.state().read<ExamProvider>().hasAnswersToDeliver();
+           scope.state().read<ExamProvider>().hasWorkBeforeQuit();
 }
 
 QCoro::Task<void> saveProgress(AppScope& scope) {
@@ -40,10 +40,9 @@ QCoro::Task<void> saveProgress(AppScope& scope) {
     }
 }
 
-QCoro::Task<void> deliverAnswers(AppScope& scope) {
-    if (hasAnswersToDeliver(scope)) {
-        // Whether or not all arrived within the bounded wait, the window goes after it.
-        (void)co_await scope.state().read<ExamProvider>().deliverAnswers();
+QCoro::Task<void> settleExam(AppScope& scope) {
+    if (hasExamWork(scope)) {
+        co_await scope.state().read<ExamProvider>().settleBeforeQuit();
     }
 }
 
@@ -74,17 +73,18 @@ MyApp::MyApp(NavigatorKey& key, std::unique_ptr<StateHost> state, QWidget* paren
         }
     });
 
-    // A page turned or an answer chosen just before quitting reaches the service before the
-    // window goes; each wait is bounded, so the window closes also without the service.
+    // A page turned, an answer chosen or a finish asked for just before quitting reaches the
+    // service before the window goes; each wait is bounded, so the window closes also without
+    // the service.
     AppScope* scope = m_scope;
     new WindowCloseDelay(
-        this, [scope] { return hasUnsavedProgress(*scope) || hasAnswersToDeliver(*scope); },
+        this, [scope] { return hasUnsavedProgress(*scope) || hasExamWork(*scope); },
         [scope]() -> QCoro::Task<void> {
             // Both go out together: the close waits for the longer of the two, not their sum.
             QCoro::Task<void> progress = saveProgress(*scope);
-            QCoro::Task<void> answers = deliverAnswers(*scope);
+            QCoro::Task<void> exam = settleExam(*scope);
             co_await std::move(progress);
-            co_await std::move(answers);
+            co_await std::move(exam);
         });
     m_focusRing = new FocusRing(this);
 

@@ -13,6 +13,7 @@
 #include "presentation/providers/exam_provider.h"
 #include "support/await_task.h"
 #include "support/client_requests.h"
+#include "support/fault_proxy.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,7 +29,10 @@ public:
     static inline const QString kPassword = QStringLiteral("rahasia123");
     static inline const QString kStudent = QStringLiteral("mahasiswa@velora.id");
 
-    ExamServiceFixture() {
+    // Behind a fault proxy (`proxy`) when `behindProxy`; a reply that does not come within
+    // `receiveTimeout` fails.
+    explicit ExamServiceFixture(bool behindProxy = false, std::chrono::milliseconds receiveTimeout =
+                                                              ApiClientOptions{}.receiveTimeout) {
         DataFolder::setOverride(m_dataDir.path());
         Preferences::reset();
         DeviceInfo::setSource([] { return DeviceInfo{"PC-EXAM", "Linux"}; });
@@ -36,10 +40,19 @@ public:
         if (!service->start()) {
             qFatal("the development service did not start: %s", qPrintable(service->errorString()));
         }
-        AppConfig::install(
-            {service->baseUrl(), service->apiKey(), service->storageUrl(), service->ipEchoUrl()});
-        ApiClient::install(
-            std::make_unique<ApiClient>(ApiClientOptions{service->baseUrl(), service->apiKey()}));
+        AppConfig config{service->baseUrl(), service->apiKey(), service->storageUrl(),
+                         service->ipEchoUrl()};
+        if (behindProxy) {
+            proxy = std::make_unique<FaultProxy>();
+            if (!proxy->start(*service)) {
+                qFatal("the fault proxy cannot listen");
+            }
+            config = proxy->config(*service);
+        }
+        AppConfig::install(config);
+        ApiClientOptions options{config.baseUrl, config.apiKey};
+        options.receiveTimeout = receiveTimeout;
+        ApiClient::install(std::make_unique<ApiClient>(options));
         scope = std::make_unique<AppScope>(createStateHost(m_store));
         navigatorKey().attach(&scope->navigator());
     }
@@ -50,6 +63,7 @@ public:
             [this] { return !scope->state().isCreated<ExamProvider>() || !exams().isLoading(); });
         navigatorKey().attach(nullptr);
         scope.reset();
+        proxy.reset();
         service.reset();
         DeviceInfo::setSource({});
         Preferences::reset();
@@ -86,6 +100,7 @@ public:
     }
 
     std::unique_ptr<dev::DevService> service;
+    std::unique_ptr<FaultProxy> proxy;
     std::unique_ptr<AppScope> scope;
 
 private:

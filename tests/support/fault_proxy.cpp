@@ -74,6 +74,49 @@ FaultRule FaultRule::delay(QByteArray method, QString path, std::chrono::millise
     return rule;
 }
 
+FaultRule FaultRule::random(QByteArray method, QString path, const RandomFaults& faults) {
+    FaultRule rule = makeRule(std::move(method), std::move(path), FaultAction::Kind::Forward);
+    rule.draws = std::make_shared<RandomFaultDraws>(faults);
+    return rule;
+}
+
+RandomFaultDraws::RandomFaultDraws(const RandomFaults& faults)
+    : m_faults(faults)
+    , m_random(faults.seed) {
+    Q_ASSERT(faults.passPercent + faults.delayPercent + faults.dropReplyPercent +
+                 faults.unavailablePercent + faults.closePercent ==
+             100);
+}
+
+FaultAction RandomFaultDraws::draw(const QByteArray& method, const QString& path) {
+    FaultAction action;
+    int roll = static_cast<int>(m_random.bounded(100));
+    QString outcome;
+    if ((roll -= m_faults.passPercent) < 0) {
+        outcome = QStringLiteral("pass");
+    } else if ((roll -= m_faults.delayPercent) < 0) {
+        const qint64 span = (m_faults.maxDelay - m_faults.minDelay).count();
+        action.kind = FaultAction::Kind::Delay;
+        action.delay = m_faults.minDelay +
+                       std::chrono::milliseconds(span > 0 ? m_random.bounded(span + 1) : 0);
+        outcome = QStringLiteral("delay %1 ms").arg(action.delay.count());
+    } else if ((roll -= m_faults.dropReplyPercent) < 0) {
+        action.kind = FaultAction::Kind::DropReply;
+        outcome = QStringLiteral("drop reply");
+    } else if ((roll -= m_faults.unavailablePercent) < 0) {
+        action.kind = FaultAction::Kind::Answer;
+        action.status = 503;
+        action.body = R"({"message":"Service Unavailable"})";
+        outcome = QStringLiteral("503");
+    } else {
+        action.kind = FaultAction::Kind::CloseAtOnce;
+        outcome = QStringLiteral("close");
+    }
+    m_drawn.append(QString::fromLatin1(method) + QLatin1Char(' ') + path + QStringLiteral(": ") +
+                   outcome);
+    return action;
+}
+
 FaultRule& FaultRule::after(int matches) {
     skip = matches;
     return *this;
@@ -162,6 +205,11 @@ void FaultProxy::clearRules() {
 
 int FaultProxy::ruleMatchCount(int index) const {
     return m_ruleMatches.value(index);
+}
+
+QStringList FaultProxy::randomDraws(int index) const {
+    const FaultRule& rule = m_rules.at(index);
+    return rule.draws ? rule.draws->drawn() : QStringList{};
 }
 
 bool FaultProxy::setRefusing(bool refusing) {
@@ -263,7 +311,7 @@ FaultAction FaultProxy::actionFor(const RecordedRequest& request) {
         }
         const int match = ++m_ruleMatches[i];
         if (match > rule.skip && (rule.count < 0 || match <= rule.skip + rule.count)) {
-            return rule.action;
+            return rule.draws ? rule.draws->draw(request.method, request.path) : rule.action;
         }
     }
     return {};

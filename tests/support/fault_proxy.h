@@ -7,10 +7,12 @@
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTcpServer>
 #include <QUrl>
 #include <chrono>
+#include <memory>
 #include <utility>
 
 class QTcpSocket;
@@ -40,6 +42,33 @@ struct FaultAction {
     std::chrono::milliseconds delay{0};
 };
 
+// A seeded mix of faults for soak runs: each request a random rule matches draws one outcome.
+// The shares are percentages of the draws and add up to 100; the same seed and the same order
+// of requests give the same outcomes.
+struct RandomFaults {
+    quint32 seed = 1;
+    int passPercent = 55;
+    int delayPercent = 15; // forwarded after a delay between minDelay and maxDelay
+    int dropReplyPercent = 10;
+    int unavailablePercent = 10; // answered 503 without forwarding
+    int closePercent = 10;       // closed without forwarding or answering
+    std::chrono::milliseconds minDelay{200};
+    std::chrono::milliseconds maxDelay{3000};
+};
+
+// The draws of one random rule, in the order the requests arrived ("PUT /path: drop").
+class RandomFaultDraws {
+public:
+    explicit RandomFaultDraws(const RandomFaults& faults);
+    FaultAction draw(const QByteArray& method, const QString& path);
+    const QStringList& drawn() const { return m_drawn; }
+
+private:
+    RandomFaults m_faults;
+    QRandomGenerator m_random;
+    QStringList m_drawn;
+};
+
 // One rule: which requests it matches and what happens to them.
 //
 //   FaultRule::dropReply("POST", "/api/auth/login").once()
@@ -54,6 +83,8 @@ struct FaultRule {
     FaultAction action;
     int skip = 0;
     int count = -1;
+    // Set for a random rule: the action is drawn for each request instead.
+    std::shared_ptr<RandomFaultDraws> draws;
 
     static FaultRule forward(QByteArray method, QString path);
     static FaultRule holdRequest(QByteArray method, QString path);
@@ -63,6 +94,9 @@ struct FaultRule {
                             QByteArray contentType = "application/json");
     static FaultRule closeAtOnce(QByteArray method, QString path);
     static FaultRule delay(QByteArray method, QString path, std::chrono::milliseconds by);
+    // Draws an outcome from `faults` for each match (after()/times() still apply); what was
+    // drawn is in randomDraws(index) of the proxy.
+    static FaultRule random(QByteArray method, QString path, const RandomFaults& faults);
 
     // Lets the first `matches` matches through before acting.
     FaultRule& after(int matches);
@@ -121,6 +155,8 @@ public:
     void clearRules();
     // How many requests rule `index` has matched so far (acted on or let through).
     int ruleMatchCount(int index) const;
+    // What random rule `index` drew so far, one line per request (empty for other rules).
+    QStringList randomDraws(int index) const;
 
     // Refusing: the port stops listening (connects fail with "connection refused") and
     // every open connection is closed; false again listens on the same port.

@@ -271,7 +271,8 @@ private slots:
         qint64 correctOfPassed = 0;
         for (const ExamAttemptModel& attempt : attempts) {
             QVERIFY(!attempt.examAttemptUuid.isEmpty());
-            correctOfPassed += attempt.examSubmissionId == 1 && attempt.isCorrect ? 1 : 0;
+            correctOfPassed +=
+                attempt.examSubmissionId == QStringLiteral("1") && attempt.isCorrect ? 1 : 0;
         }
         QCOMPARE(correctOfPassed, submissions.at(0).submissionScore);
     }
@@ -353,8 +354,7 @@ private slots:
         int ofSubmission = 0;
         for (const ExamAttemptModel& attempt :
              readAll<ExamAttemptModel>(caller->call("GET", "exam-attempt/findByUserId/1", token))) {
-            ofSubmission +=
-                QString::number(attempt.examSubmissionId) == submission.examSubmissionId;
+            ofSubmission += attempt.examSubmissionId == submission.examSubmissionId;
         }
         QCOMPARE(ofSubmission, 1);
     }
@@ -430,7 +430,7 @@ private slots:
         const ExamSessionModel opened = ExamSessionModel::fromJson(first.first());
         QVERIFY(opened.isRunning);
         QCOMPARE(opened.sessionFinishedAt, QDateTime(QDate(2030, 1, 1), QTime(10, 45), Qt::UTC));
-        QCOMPARE(opened.examSubmissionId, submission.examSubmissionId.toLongLong());
+        QCOMPARE(opened.examSubmissionId, submission.examSubmissionId);
 
         // Microseconds and a start without a zone are accepted too.
         const Result second = openSession(submission.examSubmissionId, "2030-01-01T11:00:00.000",
@@ -439,8 +439,7 @@ private slots:
         int running = 0;
         for (const ExamSessionModel& session :
              readAll<ExamSessionModel>(caller->call("GET", "exam-session/getAll", token))) {
-            running += session.isRunning &&
-                       QString::number(session.examSubmissionId) == submission.examSubmissionId;
+            running += session.isRunning && session.examSubmissionId == submission.examSubmissionId;
         }
         QCOMPARE(running, 1);
     }
@@ -484,7 +483,7 @@ private slots:
         }
         for (const ExamSessionModel& s :
              readAll<ExamSessionModel>(caller->call("GET", "exam-session/getAll", token))) {
-            QVERIFY(QString::number(s.examSubmissionId) != submission.examSubmissionId);
+            QVERIFY(s.examSubmissionId != submission.examSubmissionId);
         }
         QCOMPARE(
             readAll<ExamAttemptModel>(caller->call("GET", "exam-attempt/findByUserId/1", token))

@@ -153,10 +153,10 @@ class ExamAnsweringTest : public QObject {
     // The student's stored attempts of the current try, by question.
     QHash<QString, ExamAttemptModel> storedAttempts() {
         QHash<QString, ExamAttemptModel> stored;
-        const QString submissionId = QString::number(exams().activeSession()->examSubmissionId);
+        const QString submissionId = exams().activeSession()->examSubmissionId;
         for (const ExamAttemptModel& attempt :
              awaitTask(fixture->repository().getExamAttempts("1"))) {
-            if (QString::number(attempt.examSubmissionId) == submissionId) {
+            if (attempt.examSubmissionId == submissionId) {
                 stored.insert(QString::number(attempt.examQuestionId), attempt);
             }
         }
@@ -490,7 +490,7 @@ private slots:
     void finishingSubmitsAndGradesTheTry() {
         ServiceRequestLog log;
         awaitTask(exams().startOrResumeExam(fixture->exam("2")));
-        const QString submissionId = QString::number(exams().activeSession()->examSubmissionId);
+        const QString submissionId = exams().activeSession()->examSubmissionId;
         // Every correct option, each sent by moving on; the last one by its own send.
         const int count = static_cast<int>(exams().questions().size());
         for (int i = 0; i < count; ++i) {
@@ -615,7 +615,7 @@ private slots:
         QTest::addColumn<int>("sends");
         // A refused send is sent once more; a reply that does not come in time is waited for
         // no longer than the limit.
-        QTest::newRow("refused") << false << 2;
+        QTest::newRow("refused") << false << ExamAnswerOutbox::kDeliveryRounds;
         QTest::newRow("no reply in time") << true << 1;
     }
 
@@ -669,10 +669,26 @@ private slots:
         QCOMPARE(scripted.requestsTo("POST exam-submission/submitSubmission/sub-5").size(), 1);
     }
 
-    // The clock of the exam decides: after the session's end nothing more is chosen or sent,
-    // and the finish submits what the service holds.
-    void nothingIsSentAfterTheEnd() {
+    // The clock of the exam decides: after the session's end nothing more is chosen. An answer
+    // chosen before the end still goes out within the service's grace after it; once that is
+    // over the try is submitted with what the service holds, and the answers it never got are
+    // named rather than counted silently.
+    void theEndDeliversWhatWasChosenBefore_data() {
+        QTest::addColumn<int>("secondsAfterEnd");
+        QTest::addColumn<int>("creates");
+        QTest::addColumn<QList<int>>("unreceived");
+        QTest::newRow("within the grace") << 1 << 1 << QList<int>{};
+        QTest::newRow("at the grace's end")
+            << ExamTry::kLateAnswerGraceSeconds << 1 << QList<int>{};
+        QTest::newRow("after the grace")
+            << ExamTry::kLateAnswerGraceSeconds + 1 << 0 << QList<int>{1};
+    }
+    void theEndDeliversWhatWasChosenBefore() {
+        QFETCH(int, secondsAfterEnd);
+        QFETCH(int, creates);
+        QFETCH(QList<int>, unreceived);
         ScriptedTry scripted(fixture->auth(), "OPTION_1", {});
+        scripted.on("POST", "exam-attempt/create", dataReply({attemptJson("40", "OPTION_1", "a")}));
         scripted.on("PUT", "exam-session/update/ses-3", dataReply({runningSessionJson("5")}));
         scripted.on("POST", "exam-submission/submitSubmission/sub-5",
                     dataReply({submissionJson("5", "7")}));
@@ -686,20 +702,54 @@ private slots:
         QCOMPARE(provider.remainingSeconds(), left - 5);
         provider.selectAnswer("40", "OPTION_1");
 
-        clock.jumpTo(provider.activeSession()->sessionFinishedAt.addSecs(1));
+        clock.jumpTo(provider.activeSession()->sessionFinishedAt.addSecs(secondsAfterEnd));
         QCOMPARE(provider.remainingSeconds(), 0);
         QVERIFY(provider.isPastSessionEnd());
         provider.selectAnswer("41", "OPTION_2");
         QVERIFY(!provider.answers().contains("41"));
-        awaitTask(provider.submitAttempt());
         awaitTask(provider.finalizeAndSubmitExam());
-        QVERIFY(scripted.requestsTo("POST exam-attempt/create").isEmpty());
+        QCOMPARE(scripted.requestsTo("POST exam-attempt/create").size(), creates);
         QVERIFY(provider.isFinished());
+        QCOMPARE(provider.unreceivedQuestionNumbers(), unreceived);
         QCOMPARE(scripted.requestsTo("POST exam-submission/submitSubmission/sub-5").size(), 1);
         // Closed at the clock's time.
         const Fields closing =
             multipartFieldsOf(scripted.requestsTo("PUT exam-session/update/ses-3").first()->body);
         QCOMPARE(field(closing, "session_finished_at"), clock.now().toString(Qt::ISODateWithMs));
+    }
+
+    // Within the grace an answer the service did not take stops the finish, which says so and
+    // can be retried; after the grace the retry submits and names the answer that is missing.
+    void anAnswerRefusedAtTheEndIsNamedNotCounted() {
+        ScriptedTry scripted(fixture->auth(), "OPTION_1", {});
+        scripted.on("POST", "exam-attempt/create", failure(503));
+        scripted.on("PUT", "exam-session/update/ses-3", dataReply({runningSessionJson("5")}));
+        scripted.on("POST", "exam-submission/submitSubmission/sub-5",
+                    dataReply({submissionJson("5", "7")}));
+        ManualExamClock clock;
+        scripted.exams->setClock(&clock);
+        scripted.start();
+        ExamProvider& provider = *scripted.exams;
+        provider.goToQuestion(1);
+        provider.selectAnswer("41", "OPTION_2");
+        clock.jumpTo(provider.activeSession()->sessionFinishedAt.addSecs(1));
+        QSignalSpy failed(&provider, &ExamProvider::finishFailed);
+        awaitTask(provider.finalizeAndSubmitExam());
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().at(0).toString(),
+                 ExamProvider::kFinishFailedText + ExamProvider::kAnswersNotSentText);
+        QVERIFY(!provider.isFinished());
+        QVERIFY(scripted.requestsTo("POST exam-submission/submitSubmission/sub-5").isEmpty());
+        QCOMPARE(scripted.requestsTo("POST exam-attempt/create").size(),
+                 ExamAnswerOutbox::kDeliveryRounds);
+
+        clock.advance(ExamTry::kLateAnswerGraceSeconds);
+        awaitTask(provider.finalizeAndSubmitExam());
+        QVERIFY(provider.isFinished());
+        QCOMPARE(provider.unreceivedQuestionNumbers(), QList<int>{2});
+        QCOMPARE(scripted.requestsTo("POST exam-submission/submitSubmission/sub-5").size(), 1);
+        QCOMPARE(scripted.requestsTo("POST exam-attempt/create").size(),
+                 ExamAnswerOutbox::kDeliveryRounds);
     }
 
     void aReviewKeepsOnlyItsOwnAttempts() {
@@ -720,7 +770,7 @@ private slots:
         QCOMPARE(exams().historyQuestions().first().examQuestionId, QString("6"));
         QCOMPARE(exams().historyAttempts().size(), 5);
         for (const ExamAttemptModel& attempt : exams().historyAttempts()) {
-            QCOMPARE(QString::number(attempt.examSubmissionId), passed.examSubmissionId);
+            QCOMPARE(attempt.examSubmissionId, passed.examSubmissionId);
         }
         QVERIFY(!exams().historyErrorMessage().has_value());
         QCOMPARE(changes.count(), 2);

@@ -369,7 +369,7 @@ private slots:
             attempt.userId = "1";
             attempt.examId = "1";
             attempt.examQuestionId = question.examQuestionId;
-            attempt.examSubmissionId = QString::number(session.examSubmissionId);
+            attempt.examSubmissionId = session.examSubmissionId;
             attempt.selectedOption = option;
             attempt.attemptStatus = status;
             awaitTask(repository().createAttempt(attempt));
@@ -466,9 +466,7 @@ private slots:
         awaitTask(provider.startOrResumeExam(examNamed("1")));
         QVERIFY(!provider.tryErrorMessage().has_value());
         QVERIFY(provider.activeSession().has_value());
-        QCOMPARE(QString::number(provider.activeSession()->examSubmissionId) ==
-                     lonely.examSubmissionId,
-                 taken);
+        QCOMPARE(provider.activeSession()->examSubmissionId == lonely.examSubmissionId, taken);
         QCOMPARE(log.count("POST", "/api/exam-submission/create"), taken ? 0 : 1);
         QCOMPARE(log.count("POST", "/api/exam-session/create"), 1);
         QCOMPARE(provider.questions().size(), 5);
@@ -545,7 +543,7 @@ private slots:
 
         scripted.on("GET", "exam-submission/findByUserId/1", failure(500));
         awaitTask(provider.fetchSubmissions("1"));
-        QVERIFY(provider.submissions().isEmpty());
+        QCOMPARE(provider.submissions().size(), 1); // a failed reload keeps the rows
         QCOMPARE(provider.errorMessage(),
                  std::optional<QString>("Gagal memuat riwayat pengerjaan: Layanan sedang "
                                         "bermasalah. Coba lagi beberapa saat lagi."));
@@ -559,7 +557,7 @@ private slots:
 
         scripted.on("GET", "exam/findByMajorId/1", failure(503));
         awaitTask(provider.fetchExams("1"));
-        QVERIFY(provider.exams().isEmpty());
+        QCOMPARE(provider.exams().size(), 1);
         QCOMPARE(provider.errorMessage(),
                  std::optional<QString>("Gagal memuat latihan: Layanan sedang bermasalah. Coba "
                                         "lagi beberapa saat lagi."));
@@ -588,10 +586,46 @@ private slots:
         QCOMPARE(provider.errorMessage(), std::nullopt);
         QCOMPARE(provider.submissions().size(), 1);
 
-        // A failure of the session still signed in says so as before.
+        // A failure of the session still signed in says so as before, over the rows it had.
         awaitTask(provider.fetchSubmissions("1"));
         QVERIFY(provider.errorMessage().has_value());
-        QVERIFY(provider.submissions().isEmpty());
+        QVERIFY(provider.submissionsLoad().hasFailed());
+        QCOMPARE(provider.submissions().size(), 1);
+    }
+
+    // After a finish the submissions answer 503 while the exams load: the exams' success
+    // answers for the exams only, and the failure of the submissions stays said.
+    void aListsSuccessLeavesAnotherListsFailure() {
+        QVERIFY(signIn(kStudent));
+        ScriptedExams scripted(*auth);
+        ExamProvider& provider = *scripted.exams;
+        scripted.on("GET", "exam/findByMajorId/1", dataReply({examJson("7")}));
+        scripted.on("GET", "exam-submission/findByUserId/1",
+                    dataReply({submissionJson("5", "7", "PASS", "2025-03-05T10:00:00Z")}));
+        scripted.on("GET", "exam-session/getAll", dataReply({}));
+        awaitTask(provider.fetchAllExams());
+        QVERIFY(!provider.errorMessage().has_value());
+
+        scripted.on("GET", "exam-submission/findByUserId/1", failure(503));
+        awaitTask(provider.fetchAllExams());
+        const QString text = "Gagal memuat riwayat pengerjaan: Layanan sedang bermasalah. Coba "
+                             "lagi beberapa saat lagi.";
+        QCOMPARE(provider.errorMessage(), std::optional(text));
+        QCOMPARE(provider.submissionsLoad().error(), std::optional(text));
+        QVERIFY(provider.examsLoad().hasSucceeded() && !provider.examsLoad().hasFailed());
+        QCOMPARE(provider.submissions().size(), 1);
+        // The exams alone once more: still their success only.
+        awaitTask(provider.fetchExams("1"));
+        QCOMPARE(provider.errorMessage(), std::optional(text));
+
+        // The retry of that load alone clears it.
+        scripted.on("GET", "exam-submission/findByUserId/1",
+                    dataReply({submissionJson("5", "7", "PASS", "2025-03-05T10:00:00Z")}));
+        const int examLoads = scripted.paths().count("GET exam/findByMajorId/1");
+        awaitTask(provider.reloadList(ExamProvider::ExamList::Submissions));
+        QVERIFY(!provider.errorMessage().has_value());
+        QVERIFY(!provider.submissionsLoad().hasFailed());
+        QCOMPARE(scripted.paths().count("GET exam/findByMajorId/1"), examLoads);
     }
 
     // Without the lists the running try cannot be told from none: the start fails and says
@@ -712,7 +746,7 @@ private slots:
         if (carriedOut) {
             QCOMPARE(provider.tryPhase(), ExamProvider::TryPhase::Answering);
             QCOMPARE(provider.activeSession()->examSessionUuid, QString("ses-3"));
-            QCOMPARE(QString::number(provider.activeSession()->examSubmissionId), QString("5"));
+            QCOMPARE(provider.activeSession()->examSubmissionId, QString("5"));
             QCOMPARE(provider.questions().size(), 2);
         } else {
             QCOMPARE(provider.tryPhase(), ExamProvider::TryPhase::StartFailed);
@@ -729,7 +763,7 @@ private slots:
                 QCOMPARE(provider.tryPhase(), ExamProvider::TryPhase::Answering);
                 QCOMPARE(scripted.paths().count("POST exam-submission/create"), 1);
                 QCOMPARE(scripted.paths().count("POST exam-session/create"), 2);
-                QCOMPARE(QString::number(provider.activeSession()->examSubmissionId), QString("5"));
+                QCOMPARE(provider.activeSession()->examSubmissionId, QString("5"));
             }
         }
     }

@@ -223,10 +223,10 @@ private slots:
         row("attempt question missing", "attempt", "exam_question_id", missing, qint64(0));
         row("attempt id empty", "attempt", "exam_attempt_id", "", qint64(0));
         // number in text form or 0
-        row("attempt submission text", "attempt", "exam_submission_id", "5", qint64(5));
-        row("attempt submission number", "attempt", "exam_submission_id", 5, qint64(5));
-        row("attempt submission boolean", "attempt", "exam_submission_id", true, qint64(0));
-        row("attempt submission missing", "attempt", "exam_submission_id", missing, qint64(0));
+        row("attempt submission text", "attempt", "exam_submission_id", "5", QString("5"));
+        row("attempt submission number", "attempt", "exam_submission_id", 5, QString("5"));
+        row("attempt submission boolean", "attempt", "exam_submission_id", true, QString("0"));
+        row("attempt submission missing", "attempt", "exam_submission_id", missing, QString("0"));
         // flag or false
         row("attempt correct missing", "attempt", "is_correct", missing, false);
         row("attempt correct text", "attempt", "is_correct", "1", fails);

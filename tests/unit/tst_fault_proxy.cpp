@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using namespace velora;
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void heldRequestReachesServiceOnlyWhenReleased();
     void heldReplyComesAfterServiceAnswered();
     void ruleWindowCountsItsOwnMatches();
+    void randomRuleDrawsTheSameOutcomesForTheSameSeed();
     void refusingStopsConnectsUntilListeningAgain();
     void passesMethodQueryHeadersAndBodyUnchanged();
     void keepAliveCarriesTheNextRequests_data();
@@ -221,6 +223,61 @@ void FaultProxyTest::ruleWindowCountsItsOwnMatches() {
         nth << outcome->status;
     }
     QCOMPARE(nth, (QList<int>{200, 503, 200}));
+}
+
+void FaultProxyTest::randomRuleDrawsTheSameOutcomesForTheSameSeed() {
+    RandomFaults faults;
+    faults.seed = 21;
+    faults.minDelay = 5ms;
+    faults.maxDelay = 10ms;
+    const int first = m_proxy->add(FaultRule::random("GET", "/first", faults));
+    const int second = m_proxy->add(FaultRule::random("GET", "/second", faults));
+    faults.seed = 22;
+    const int other = m_proxy->add(FaultRule::random("GET", "/other", faults));
+
+    const auto outcomesOf = [this](const QByteArray& path) {
+        QList<int> statuses;
+        for (int i = 0; i < 40; ++i) {
+            const auto outcome = sendRaw("GET", path);
+            if (!QTest::qWaitFor([&outcome] { return outcome->finished; }, 10000)) {
+                return QList<int>{};
+            }
+            statuses << outcome->status;
+        }
+        return statuses;
+    };
+    const QList<int> firstStatuses = outcomesOf("/first");
+    QCOMPARE(firstStatuses.size(), 40);
+    QCOMPARE(outcomesOf("/second"), firstStatuses);
+    outcomesOf("/other");
+
+    const auto outcomes = [](QStringList draws) {
+        for (QString& line : draws) {
+            line = line.section(QStringLiteral(": "), 1);
+        }
+        return draws;
+    };
+    const QStringList drawn = outcomes(m_proxy->randomDraws(first));
+    QCOMPARE(drawn.size(), 40);
+    QCOMPARE(outcomes(m_proxy->randomDraws(second)), drawn);
+    QVERIFY(outcomes(m_proxy->randomDraws(other)) != drawn);
+    // What the client saw is what was drawn, and every kind of fault turns up in 40 draws.
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const int expected =
+            drawn.at(i) == QLatin1String("503") ? 503
+            : drawn.at(i) == QLatin1String("pass") || drawn.at(i).startsWith(QLatin1String("delay"))
+                ? 200
+                : 0;
+        QCOMPARE(firstStatuses.at(i), expected);
+    }
+    for (const QString& kind :
+         {QStringLiteral("pass"), QStringLiteral("delay"), QStringLiteral("drop reply"),
+          QStringLiteral("503"), QStringLiteral("close")}) {
+        QVERIFY2(std::any_of(drawn.cbegin(), drawn.cend(),
+                             [&kind](const QString& line) { return line.startsWith(kind); }),
+                 qPrintable(kind));
+    }
+    QVERIFY(m_proxy->randomDraws(first).first().startsWith(QLatin1String("GET /first: ")));
 }
 
 void FaultProxyTest::refusingStopsConnectsUntilListeningAgain() {

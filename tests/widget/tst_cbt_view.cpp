@@ -256,7 +256,7 @@ private slots:
 
     // The submission of the try on screen, as the service holds it.
     ExamSubmissionModel submissionOnService() {
-        const QString id = QString::number(exams().activeSession()->examSubmissionId);
+        const QString id = exams().activeSession()->examSubmissionId;
         for (const ExamSubmissionModel& submission :
              awaitTask(fixture.repository().getExamSubmissions("1"))) {
             if (submission.examSubmissionId == id) {
@@ -270,7 +270,7 @@ private slots:
         QList<ExamAttemptModel> own;
         for (const ExamAttemptModel& attempt :
              awaitTask(fixture.repository().getExamAttempts("1"))) {
-            if (QString::number(attempt.examSubmissionId) == submissionId) {
+            if (attempt.examSubmissionId == submissionId) {
                 own << attempt;
             }
         }
@@ -378,7 +378,7 @@ private slots:
     // shows every answer and doubt mark again.
     void closingKeepsEveryAnswerAndDoubtMark() {
         QVERIFY(openNewTry());
-        const QString submissionId = QString::number(exams().activeSession()->examSubmissionId);
+        const QString submissionId = exams().activeSession()->examSubmissionId;
         const QString firstId = exams().questions().at(0).examQuestionId;
         const QString secondId = exams().questions().at(1).examQuestionId;
         press(question()->optionCards().at(1));
@@ -397,7 +397,7 @@ private slots:
 
         page = fixture.openExam(fixture.exam("1"));
         QTRY_VERIFY(question() && question()->isVisible());
-        QCOMPARE(QString::number(exams().activeSession()->examSubmissionId), submissionId);
+        QCOMPARE(exams().activeSession()->examSubmissionId, submissionId);
         QCOMPARE(selectedLetters(question()), QStringList{"B."});
         QCOMPARE(exams().answers().value(firstId).selectedOption, QString("OPTION_2"));
         QVERIFY(exams().isDoubtful(secondId));
@@ -429,7 +429,7 @@ private slots:
         QFETCH(int, stored);
         QVERIFY(reopenThroughProxy());
         QVERIFY(openNewTry());
-        const QString submissionId = QString::number(exams().activeSession()->examSubmissionId);
+        const QString submissionId = exams().activeSession()->examSubmissionId;
         press(question()->optionCards().at(1));
         QTRY_COMPARE(selectedLetters(question()), QStringList{"B."});
         QVERIFY(exams().hasAnswersToDeliver());
@@ -559,7 +559,7 @@ private slots:
         press(question()->forwardButton());
         QTRY_VERIFY(!exams().answers().value(firstId).examAttemptUuid.isEmpty());
         const QList<ExamAttemptModel> stored =
-            attemptsOnService(QString::number(exams().activeSession()->examSubmissionId));
+            attemptsOnService(exams().activeSession()->examSubmissionId);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().selectedOption, QString("OPTION_3"));
         QVERIFY(stored.first().isCorrect);

@@ -231,33 +231,110 @@ private Q_SLOTS:
         QCOMPARE(snackBars.currentText(), text);
     }
 
-    void aLoadFailureSaysWhyAndOffersARetry() {
+    // Loading, failed and empty are kept apart, and a failed reload keeps the rows it had. Each
+    // failure offers "Coba Lagi", which loads that list alone and brings the rows back.
+    void loadingFailedAndEmptyAreToldApart_data() {
+        QTest::addColumn<QString>("failing"); // the list path that fails, "" for none
+        QTest::addColumn<bool>("afterAGoodLoad");
+        QTest::addColumn<bool>("noExams");  // the service answers an empty exam list
+        QTest::addColumn<QString>("shown"); // "rows", "error", "empty"
+        QTest::addColumn<QString>("sentence");
+        const QString exams = QStringLiteral("/api/exam/findByMajorId/*");
+        const QString submissions = QStringLiteral("/api/exam-submission/findByUserId/*");
+        const QString examsFailed =
+            QStringLiteral("Gagal memuat latihan: Layanan sedang bermasalah. Coba lagi beberapa "
+                           "saat lagi.");
+        QTest::newRow("first load fails") << exams << false << false << "error" << examsFailed;
+        QTest::newRow("reload fails after a good load")
+            << exams << true << false << "rows" << examsFailed;
+        QTest::newRow("submissions fail after a good load")
+            << submissions << true << false << "rows"
+            << QStringLiteral("Gagal memuat riwayat pengerjaan: Layanan sedang bermasalah. Coba "
+                              "lagi beberapa saat lagi.");
+        QTest::newRow("good load with nothing") << "" << false << true << "empty"
+                                                << "";
+        QTest::newRow("good load with rows") << "" << false << false << "rows"
+                                             << "";
+    }
+    void loadingFailedAndEmptyAreToldApart() {
+        QFETCH(QString, failing);
+        QFETCH(bool, afterAGoodLoad);
+        QFETCH(bool, noExams);
+        QFETCH(QString, shown);
+        QFETCH(QString, sentence);
+        m_proxy = std::make_unique<FaultProxy>();
+        QVERIFY(m_proxy->start(*fixture.service));
+        fixture.proxy = m_proxy.get();
+        const QString examsPath = QStringLiteral("/api/exam/findByMajorId/*");
+        // The first load is held where the service's own answer is the one wanted.
+        const bool holdFirst = !noExams && (failing.isEmpty() || afterAGoodLoad);
+        if (holdFirst) {
+            m_proxy->add(FaultRule::holdReply("GET", examsPath).once());
+        }
+        if (noExams) {
+            m_proxy->add(FaultRule::answer("GET", examsPath, 200, R"({"data":[],"message":"OK"})"));
+        }
+        const auto fail = [&] {
+            return m_proxy->add(
+                FaultRule::answer("GET", failing, 503, R"({"message":"Layanan turun"})"));
+        };
+        if (!failing.isEmpty() && !afterAGoodLoad) {
+            fail();
+        }
         MainExamView* page = openExamList();
         QVERIFY(page);
-        QTRY_VERIFY(section(page, QStringLiteral("Rekomendasi Latihan")));
-        // The service goes away; the next reload fails and the page says why in a sentence.
-        fixture.service.reset();
-        QMetaObject::invokeMethod(page,
-                                  [page] { page->findChild<PullToRefreshArea*>()->refresh(); });
-        QTRY_VERIFY(page->findChild<RetryMessageView*>(QStringLiteral("examListError")));
-        auto* failure = page->findChild<RetryMessageView*>(QStringLiteral("examListError"));
-        // Whichever list said it last: a sentence, never a class name or a status in English.
-        QVERIFY2(failure->text().startsWith("Gagal memuat ") &&
-                     failure->text().endsWith(": Tidak dapat terhubung ke layanan. Periksa koneksi "
-                                              "internet Anda lalu coba lagi."),
-                 qPrintable(failure->text()));
-        QVERIFY(page->findChildren<CardRowSection*>().isEmpty());
-
-        // The retry loads again (and fails again while the service is away).
-        QVERIFY(failure->retryButton());
         ExamProvider& exams = fixture.harness->state().read<ExamProvider>();
-        QSignalSpy changes(&exams, &ExamProvider::changed);
+
+        if (holdFirst) {
+            // Still loading: a spinner, never "nothing there".
+            QTRY_COMPARE(m_proxy->heldReplyCount(), 1);
+            QTRY_VERIFY(page->findChild<RetryMessageView*>(QStringLiteral("examListLoading")));
+            QVERIFY(!page->findChild<EmptyStateView*>());
+            m_proxy->releaseReplies();
+        }
+        if (afterAGoodLoad) {
+            QTRY_VERIFY(section(page, QStringLiteral("Sudah dikerjakan")));
+            QTRY_VERIFY(!exams.isListLoading());
+            fail();
+            QMetaObject::invokeMethod(page,
+                                      [page] { page->findChild<PullToRefreshArea*>()->refresh(); });
+        }
+        QTRY_VERIFY(!exams.isListLoading());
+        QVERIFY(waitClientQuiet());
+        QTRY_VERIFY(!exams.isListLoading());
+
+        auto* failure = page->findChild<RetryMessageView*>(QStringLiteral("examListError"));
+        QCOMPARE(failure != nullptr, !sentence.isEmpty());
+        QCOMPARE(page->findChild<EmptyStateView*>() != nullptr, shown == "empty");
+        QCOMPARE(!page->findChildren<CardRowSection*>().isEmpty(), shown == "rows");
+        QVERIFY(!page->findChild<RetryMessageView*>(QStringLiteral("examListLoading")));
+        if (afterAGoodLoad) {
+            // Nothing that was shown goes because of the failure.
+            QVERIFY(section(page, QStringLiteral("Rekomendasi Latihan")));
+            QVERIFY(section(page, QStringLiteral("Sudah dikerjakan")));
+        }
+        if (!failure) {
+            return;
+        }
+        QCOMPARE(failure->text(), sentence);
+        QCOMPARE(exams.errorMessage(), std::optional(sentence));
+
+        // "Coba Lagi" loads that list alone; the service answers again and the rows come back.
+        m_proxy->clearRules();
+        const QString otherPath = failing == examsPath
+                                      ? QStringLiteral("/api/exam-submission/findByUserId/*")
+                                      : examsPath;
+        const int otherLoads = m_proxy->requestCount("GET", otherPath);
+        const int ownLoads = m_proxy->requestCount("GET", failing);
+        QVERIFY(failure->retryButton());
         press(failure->retryButton());
-        QTRY_VERIFY(changes.count() >= 2);
-        QTRY_VERIFY(!exams.isLoading());
-        QTRY_VERIFY(page->findChild<RetryMessageView*>(QStringLiteral("examListError")));
-        QString error;
-        QVERIFY2(fixture.startService(&error), qPrintable(error));
+        QTRY_COMPARE(m_proxy->requestCount("GET", failing), ownLoads + 1);
+        QTRY_VERIFY(!exams.isListLoading());
+        QTRY_VERIFY(!page->findChild<RetryMessageView*>(QStringLiteral("examListError")));
+        QCOMPARE(m_proxy->requestCount("GET", otherPath), otherLoads);
+        QTRY_VERIFY(section(page, QStringLiteral("Rekomendasi Latihan")));
+        QTRY_VERIFY(section(page, QStringLiteral("Sudah dikerjakan")));
+        QVERIFY(!exams.errorMessage().has_value());
     }
 };
 

@@ -13,7 +13,7 @@ ExamAttemptModel ExamAttemptModel::fromJson(const QJsonObject& json) {
     attempt.userId = reader.decimalStringOrZero("user_id");
     attempt.examId = reader.decimalStringOrZero("exam_id");
     attempt.examQuestionId = reader.decimalStringOrZero("exam_question_id");
-    attempt.examSubmissionId = reader.decimalTextOrZero("exam_submission_id");
+    attempt.examSubmissionId = QString::number(reader.decimalTextOrZero("exam_submission_id"));
     attempt.examAttemptUuid = reader.stringOr("exam_attempt_uuid", QString());
     attempt.selectedOption = reader.stringOr("selected_option", QString());
     attempt.attemptStatus = reader.stringOr("attempt_status", QString());
@@ -32,7 +32,7 @@ OrderedJsonObject ExamAttemptModel::toJson() const {
         {QStringLiteral("user_id"), QString::number(userId)},
         {QStringLiteral("exam_id"), QString::number(examId)},
         {QStringLiteral("exam_question_id"), QString::number(examQuestionId)},
-        {QStringLiteral("exam_submission_id"), QString::number(examSubmissionId)},
+        {QStringLiteral("exam_submission_id"), examSubmissionId},
         {QStringLiteral("exam_attempt_uuid"), examAttemptUuid},
         {QStringLiteral("is_correct"), isCorrect ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("selected_option"), selectedOption},

@@ -9,7 +9,7 @@ ExamSessionModel ExamSessionModel::fromJson(const QJsonObject& json) {
     const JsonReader reader(json, QStringLiteral("sesi ujian"));
     ExamSessionModel session;
     session.examSessionId = reader.requireDecimalString("exam_session_id");
-    session.examSubmissionId = reader.requireDecimalString("exam_submission_id");
+    session.examSubmissionId = QString::number(reader.requireDecimalString("exam_submission_id"));
     session.examSessionUuid = reader.requireString("exam_session_uuid");
     session.isRunning = reader.requireBool("is_running");
     session.sessionStartedAt = reader.strictUtcDateTime("session_started_at");
@@ -23,7 +23,7 @@ ExamSessionModel ExamSessionModel::fromJson(const QJsonObject& json) {
 OrderedJsonObject ExamSessionModel::toJson() const {
     return OrderedJsonObject{
         {QStringLiteral("exam_session_id"), QString::number(examSessionId)},
-        {QStringLiteral("exam_submission_id"), QString::number(examSubmissionId)},
+        {QStringLiteral("exam_submission_id"), examSubmissionId},
         {QStringLiteral("exam_session_uuid"), examSessionUuid},
         {QStringLiteral("is_running"), isRunning},
         {QStringLiteral("session_started_at"), isoDateTimeText(sessionStartedAt)},

@@ -12,8 +12,8 @@ struct ExamAttempt {
     qint64 userId = 0;
     qint64 examId = 0;
     qint64 examQuestionId = 0;
-    qint64 examSubmissionId = 0;
-    QString examAttemptUuid; // "" until the service has stored the answer
+    QString examSubmissionId; // decimal text, as every exam record gives it
+    QString examAttemptUuid;  // "" until the service has stored the answer
     bool isCorrect = false;
     // The option code as the service keeps it, or the option's plain text for an answer
     // chosen on this machine and not yet stored; "" when no option is chosen.

@@ -9,7 +9,7 @@ namespace velora {
 // The time window of one try at an exam.
 struct ExamSession {
     qint64 examSessionId = 0;
-    qint64 examSubmissionId = 0;
+    QString examSubmissionId; // decimal text, as every exam record gives it
     QString examSessionUuid;
     bool isRunning = false; // stays set after the end has passed until the try is closed
     QDateTime sessionStartedAt;

@@ -220,7 +220,10 @@ void CbtView::render() {
     case TryPhase::Finished:
         releaseTicks();
         if (m_shown != Shown::Completion || !m_content) {
-            replaceContent(new GamificationView(this), Shown::Completion);
+            auto* completion = new GamificationView(this);
+            // A try submitted without some answers never reads as if all of them counted.
+            completion->setUnreceivedAnswers(provider.unreceivedQuestionNumbers());
+            replaceContent(completion, Shown::Completion);
         }
         return;
     case TryPhase::Idle:

@@ -70,21 +70,22 @@ void MainExamView::rebuildBody() {
         return;
     }
     QWidget* next = nullptr;
-    QPointer<MainExamView> self(this);
-    const auto retry = [self] {
-        if (self) {
-            self->_fetchData();
-        }
-    };
-    const auto& error = m_exams->errorMessage();
-    if (error && m_exams->exams().isEmpty()) {
-        auto* view = new RetryMessageView(*error, retry);
+    const LoadState& examsLoad = m_exams->examsLoad();
+    if (!m_exams->exams().isEmpty()) {
+        next = buildSections(*m_exams);
+    } else if (examsLoad.hasFailed() && !examsLoad.isLoading()) {
+        // Nothing to show and the exams did not load: why, and a retry of that load alone.
+        auto* view =
+            new RetryMessageView(*examsLoad.error(), retryOf(ExamProvider::ExamList::Exams));
         view->setObjectName(QStringLiteral("examListError"));
         next = view;
-    } else if (m_exams->exams().isEmpty()) {
+    } else if (examsLoad.hasSucceeded() && !examsLoad.isLoading()) {
         next = new EmptyStateView(QStringLiteral("assets/images/no_data.png"), 150, kEmptyText);
     } else {
-        next = buildSections(*m_exams);
+        // Not loaded yet: never "nothing there" before the service has said so.
+        auto* view = new RetryMessageView(QString(), {}, true);
+        view->setObjectName(QStringLiteral("examListLoading"));
+        next = view;
     }
     m_body->addWidget(next);
     m_body->setCurrentWidget(next);
@@ -93,6 +94,15 @@ void MainExamView::rebuildBody() {
         m_current->deleteLater();
     }
     m_current = next;
+}
+
+std::function<void()> MainExamView::retryOf(ExamProvider::ExamList list) {
+    QPointer<MainExamView> self(this);
+    return [self, list] {
+        if (self && self->m_exams) {
+            fireAndForget(self->m_exams->reloadList(list));
+        }
+    };
 }
 
 QWidget* MainExamView::buildSections(const ExamProvider& exams) {
@@ -109,15 +119,15 @@ QWidget* MainExamView::buildSections(const ExamProvider& exams) {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 20, 0, 20);
     layout->setSpacing(0);
-    // A list that failed to load is said above the sections that did load, with a retry.
-    if (const auto& error = exams.errorMessage()) {
-        auto* failure = new RetryMessageView(*error, [self] {
-            if (self) {
-                self->_fetchData();
-            }
-        });
-        failure->setObjectName(QStringLiteral("examListError"));
-        layout->addWidget(failure);
+    // A list whose reload failed keeps its rows; the failure is said above them, with a
+    // retry of that load alone.
+    for (const ExamProvider::ExamList list : ExamCatalogue::kLists) {
+        const LoadState& load = exams.listLoad(list);
+        if (load.hasFailed() && !load.isLoading()) {
+            auto* failure = new RetryMessageView(*load.error(), retryOf(list));
+            failure->setObjectName(QStringLiteral("examListError"));
+            layout->addWidget(failure);
+        }
     }
 
     QList<CardRowSection*> sections;
@@ -156,7 +166,7 @@ QWidget* MainExamView::buildSections(const ExamProvider& exams) {
     }
     layout->addStretch();
     for (CardRowSection* section : sections) {
-        section->setSkeleton(exams.isLoading());
+        section->setSkeleton(exams.isListLoading());
     }
     area->setWidget(column);
     return area;

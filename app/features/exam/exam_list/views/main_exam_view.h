@@ -1,13 +1,14 @@
 #pragma once
 
+#include "presentation/providers/exam_provider.h"
+
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QStackedLayout;
 
 namespace velora {
-
-class ExamProvider;
 
 // The exam list page ("/exam"): exams in progress, every exam of the major and the graded
 // tries, each as an exam card. It holds no data: it reloads the exam state once after its first
@@ -26,6 +27,8 @@ private:
     void _fetchData();
     void rebuildBody();
     QWidget* buildSections(const ExamProvider& exams);
+    // Loads that one list again, while the page is there.
+    std::function<void()> retryOf(ExamProvider::ExamList list);
 
     QPointer<ExamProvider> m_exams;
     QStackedLayout* m_body = nullptr;

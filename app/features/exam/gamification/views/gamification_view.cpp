@@ -127,6 +127,26 @@ GamificationView::GamificationView(QWidget* parent)
 
 GamificationView::~GamificationView() = default;
 
+void GamificationView::setUnreceivedAnswers(const QList<int>& questionNumbers) {
+    if (questionNumbers.isEmpty()) {
+        if (m_unreceived) {
+            m_unreceived->hide();
+        }
+        return;
+    }
+    QStringList numbers;
+    for (int number : questionNumbers) {
+        numbers << QString::number(number);
+    }
+    if (!m_unreceived) {
+        m_unreceived = centredText(QString(), 16, true, 1.0, m_message->parentWidget());
+        m_unreceived->setObjectName(QStringLiteral("unreceivedAnswers"));
+        m_column->insertWidget(m_column->indexOf(m_message) + 1, m_unreceived);
+    }
+    m_unreceived->setText(kUnreceivedText.arg(numbers.join(QStringLiteral(", "))));
+    m_unreceived->show();
+}
+
 double GamificationView::clock() const {
     return _controller->state() == QAbstractAnimation::Stopped && _controller->currentTime() == 0
                ? 0.0

@@ -26,6 +26,10 @@ public:
     static inline const QString kMessage =
         QStringLiteral("Jangan pernah berhenti untuk terus belajar agar kamu dapat mengasah "
                        "kemampuan dan pengetahuanmu");
+    // Said when the try was submitted at its time-out without some of the student's answers.
+    static inline const QString kUnreceivedText =
+        QStringLiteral("Jawaban soal %1 tidak diterima layanan sebelum waktu habis dan tidak "
+                       "ikut dinilai.");
     static constexpr int kDurationMs = 1500;
 
     explicit GamificationView(QWidget* parent = nullptr);
@@ -38,6 +42,10 @@ public:
     double buttonOpacity() const;
     CompletionBadge* badge() const { return m_badge; }
     QAbstractButton* nextButton() const { return m_next; }
+    // Names the answers (by question number) the service never received; none hides it.
+    void setUnreceivedAnswers(const QList<int>& questionNumbers);
+    // Null until answers were named.
+    QLabel* unreceivedLabel() const { return m_unreceived; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +62,7 @@ private:
     CompletionBadge* m_badge = nullptr;
     QWidget* m_heading = nullptr;
     QLabel* m_message = nullptr;
+    QLabel* m_unreceived = nullptr;
     QAbstractButton* m_next = nullptr;
     QGraphicsOpacityEffect* m_headingFade = nullptr;
     QGraphicsOpacityEffect* m_messageFade = nullptr;
