@@ -133,26 +133,6 @@ private Q_SLOTS:
         QCOMPARE(status.refreshFailed(true), shown == ListLoadStatus::Shown::Failed);
     }
 
-    // A load whose end the page is not told of counts by its failure only: it neither keeps the
-    // list busy nor hides a failure.
-    void aLoadCountedByItsFailureOnly_data() {
-        QTest::addColumn<QString>("untracked");
-        QTest::addColumn<ListLoadStatus::Shown>("shown");
-        using S = ListLoadStatus::Shown;
-        QTest::newRow("still running") << "run" << S::Empty;
-        QTest::newRow("never started") << "" << S::Empty;
-        QTest::newRow("failed") << "fail" << S::Failed;
-    }
-    void aLoadCountedByItsFailureOnly() {
-        QFETCH(QString, untracked);
-        QFETCH(ListLoadStatus::Shown, shown);
-        const LoadState followed = loadAfter(QStringLiteral("ok"));
-        const LoadState other = loadAfter(untracked);
-        const ListLoadStatus status = ListLoadStatus::of(followed).withFailureOf(other);
-        QCOMPARE(status.shownFor(false), shown);
-        QCOMPARE(status.failure().has_value(), shown == ListLoadStatus::Shown::Failed);
-    }
-
     // "Coba Lagi" under the failure and on the line above kept rows both re-run the load, once.
     void retryButtonsRunTheRetry_data() {
         QTest::addColumn<bool>("hasRows");

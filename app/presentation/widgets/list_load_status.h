@@ -27,12 +27,6 @@ public:
     // failure's sentence), succeeded only when all have.
     static ListLoadStatus allOf(std::initializer_list<const LoadState*> loads);
 
-    // This status with `load` taken in by its failure only: for a load whose end is not told to
-    // the page (its state object does not notify then), so that it cannot hold the list busy.
-    ListLoadStatus withFailureOf(const LoadState& load) const {
-        return {m_loading, m_failure ? m_failure : load.error(), m_succeeded};
-    }
-
     bool isLoading() const { return m_loading; }
     const std::optional<QString>& failure() const { return m_failure; }
     bool hasSucceeded() const { return m_succeeded; }

@@ -141,11 +141,9 @@ void ActivityView::rebuild() {
         // The old sections go later: the notification may come from inside one of their cards.
         m_list->setRows(m_showsSections ? buildSectionView() : nullptr);
     }
-    // The reading sessions' load does not notify when it ends: it counts by its failure only.
-    const ListLoadStatus status =
-        ListLoadStatus::allOf({&m_books->booksLoad(), &m_exams->examsLoad(),
-                               &m_exams->submissionsLoad(), &m_exams->sessionsLoad()})
-            .withFailureOf(m_books->readSessionsLoad());
+    const ListLoadStatus status = ListLoadStatus::allOf(
+        {&m_books->booksLoad(), &m_books->readSessionsLoad(), &m_exams->examsLoad(),
+         &m_exams->submissionsLoad(), &m_exams->sessionsLoad()});
     m_list->showStatus(status, m_showsSections);
     const bool loading = m_books->isLoading() || m_exams->isLoading();
     for (CardRowSection* section : std::as_const(m_sections)) {

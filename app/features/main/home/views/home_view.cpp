@@ -251,11 +251,9 @@ void HomeView::rebuild() {
         // The old rows go later: the notification may come from inside one of their cards.
         m_list->setRows(view);
     }
-    // The reading sessions' load does not notify when it ends: it counts by its failure only.
     const ListLoadStatus status =
-        ListLoadStatus::allOf(
-            {&m_books->booksLoad(), &m_exams->examsLoad(), &m_exams->sessionsLoad()})
-            .withFailureOf(m_books->readSessionsLoad());
+        ListLoadStatus::allOf({&m_books->booksLoad(), &m_books->readSessionsLoad(),
+                               &m_exams->examsLoad(), &m_exams->sessionsLoad()});
     m_list->showStatus(status, !m_rows.isEmpty());
     const bool loading = isLoading();
     for (CardRowSection* row : std::as_const(m_rows)) {
