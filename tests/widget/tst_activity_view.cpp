@@ -1,3 +1,4 @@
+#include "core/async/fire_and_forget.h"
 #include "features/book/widgets/last_read_card.h"
 #include "features/main/activity/views/activity_view.h"
 #include "features/main/widgets/bottom_navigation_bar.h"
@@ -7,10 +8,12 @@
 #include "presentation/widgets/card_row_section.h"
 #include "presentation/widgets/empty_state_view.h"
 #include "presentation/widgets/exam_card.h"
+#include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
 #include "support/activity_records.h"
 #include "support/book_demo_data.h"
 #include "support/client_requests.h"
+#include "support/fault_proxy.h"
 #include "support/main_shell_fixture.h"
 #include "support/service_request_log.h"
 #include "support/settled.h"
@@ -36,8 +39,12 @@ class ActivityViewTest : public QObject {
     MainShellFixture fixture;
 
     template <typename T> T& read() const { return fixture.harness->state().read<T>(); }
+    // The shared loading flags are cleared by the first of two overlapping loads: the lists'
+    // own loads tell when the last one has ended.
     bool settled() const {
-        return !read<BookProvider>().isLoading() && !read<ExamProvider>().isLoading();
+        return !read<BookProvider>().isLoading() && !read<ExamProvider>().isLoading() &&
+               !read<BookProvider>().booksLoad().isLoading() &&
+               !read<ExamProvider>().examsLoad().isLoading();
     }
 
     ActivityView* openActivity() {
@@ -149,6 +156,49 @@ private Q_SLOTS:
         QCOMPARE(log.count("GET", "/api/book-read-session/findByUserId/1"), 0);
         QCOMPARE(log.count("GET", "/api/notification/getAll"), 0);
         QCOMPARE(log.count("GET", "/api/media/findByMediaType/BANNER"), 0);
+    }
+
+    // "Lanjut Membaca" stays busy until the reader has opened, also when the page redraws
+    // meanwhile; a second press in between opens nothing more.
+    void continueReadingStaysBusyUntilTheReaderOpens() {
+        FaultProxy faults;
+        QVERIFY(faults.start(*fixture.service));
+        fixture.proxy = &faults;
+        const auto firstCard = [this]() -> LastReadCard* {
+            auto* view = qobject_cast<ActivityView*>(fixture.mainView()->currentPage());
+            for (const CardRowSection* section :
+                 view ? view->sections() : QList<CardRowSection*>()) {
+                for (QWidget* card : section->cards()) {
+                    if (auto* lastRead = qobject_cast<LastReadCard*>(card)) {
+                        return lastRead;
+                    }
+                }
+            }
+            return nullptr;
+        };
+        ActivityView* view = openActivity();
+        QVERIFY(view);
+        QVERIFY(waitClientQuiet([this] { return settled(); }));
+        QVERIFY(firstCard());
+        const int renewals =
+            faults.add(FaultRule::holdReply("PUT", "/api/book-read-session/update/*"));
+        press(firstCard()->continueButton());
+        QTRY_COMPARE_WITH_TIMEOUT(faults.heldReplyCount(), 1, 10000);
+        // The exam lists load again and the page redraws while the session is renewed.
+        fireAndForget(read<ExamProvider>().fetchAllExams());
+        QTRY_VERIFY_WITH_TIMEOUT(settled() && faults.heldReplyCount() == 1, 10000);
+        LastReadCard* card = firstCard();
+        QVERIFY(card);
+        QVERIFY(card->isLoading());
+        press(card->continueButton());
+        faults.releaseReplies();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            fixture.harness->navigator().routeNames().contains("/book/content"), 10000);
+        QVERIFY(waitClientQuiet());
+        QCOMPARE(fixture.harness->navigator().routeNames().count("/book/content"), 1);
+        QCOMPARE(faults.ruleMatchCount(renewals), 1);
+        fixture.close();
+        fixture.proxy = nullptr;
     }
 };
 

@@ -11,12 +11,15 @@
 #include "features/contributor/widgets/summary_html_view.h"
 #include "presentation/providers/contributor_provider.h"
 #include "presentation/widgets/elided_label.h"
+#include "presentation/widgets/list_load_view.h"
 #include "presentation/widgets/network_picture.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/retry_message_view.h"
 #include "presentation/widgets/search_field.h"
 #include "presentation/widgets/swipe_page_view.h"
 #include "support/client_requests.h"
+#include "support/fault_proxy.h"
 #include "support/signed_in_student.h"
 #include "support/ui_driving.h"
 
@@ -94,6 +97,16 @@ class ContributorPagesTest : public QObject {
         return qobject_cast<Page*>(navigator().topPage());
     }
 
+    // Signed in again, the client now talking to the service through `faults`.
+    bool signInBehind(FaultProxy& faults) {
+        fixture.close();
+        if (!faults.start(*fixture.service)) {
+            return false;
+        }
+        fixture.proxy = &faults;
+        return signInStudent(fixture);
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(data.isValid());
@@ -129,7 +142,7 @@ private Q_SLOTS:
         ContributorView* tab = openTab();
         QVERIFY(waitClientQuiet([this, tab] { return tabLoaded(tab); }));
         QCOMPARE(tab->appBar()->title(), "Tim Kontributor");
-        QVERIFY(!tab->errorLabel());
+        QVERIFY(!tab->listView()->failureView());
         // A type written with a capital is still the lecturers'; a third type is in neither row.
         QCOMPARE(namesOf(tab->lecturerSection()->row()->cards()),
                  (QStringList{"Dr. Ratna Wulandari, M.Kom.", "Ir. Hendra Saputra, M.T.",
@@ -365,22 +378,51 @@ private Q_SLOTS:
     }
 
     void failedListLoadShowsItsTextAndTriesAgain() {
-        fixture.service.reset(); // nothing answers any more
+        FaultProxy faults;
+        QVERIFY(signInBehind(faults));
+        faults.add(FaultRule::answer("GET", "/api/book-contributor/getAll", 503));
         ContributorView* tab = openTab();
-        QTRY_VERIFY_WITH_TIMEOUT(tab->errorLabel(), 10000);
-        const QString unreachable =
-            QStringLiteral("Gagal memuat kontributor: Tidak dapat terhubung ke layanan. Periksa "
-                           "koneksi internet Anda lalu coba lagi.");
-        QCOMPARE(tab->errorLabel()->text(), unreachable);
-        QVERIFY(!tab->appBar());
+        QTRY_VERIFY_WITH_TIMEOUT(tab->listView()->failureView(), 10000);
+        QCOMPARE(tab->listView()->failureView()->text(),
+                 QStringLiteral("Gagal memuat kontributor: Layanan sedang bermasalah. Coba lagi "
+                                "beberapa saat lagi."));
+        // Under the title bar, with its search, and never "nobody there".
+        QVERIFY(tab->appBar() && tab->appBar()->isVisible());
         QVERIFY(!tab->lecturerSection());
+        QVERIFY(!shownLabel(tab, "Pencarian Tidak Ditemukan"));
 
-        // Chosen again with an empty list, the tab loads again; the old text stays meanwhile.
+        // Chosen again with an empty list, the tab loads again.
         QSignalSpy changed(&provider(), &ContributorProvider::changed);
         ContributorView* again = openTab();
         QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 2, 10000);
-        QVERIFY(again->errorLabel());
-        QCOMPARE(again->errorLabel()->text(), unreachable);
+        QTRY_VERIFY(again->listView()->failureView());
+
+        // "Coba Lagi" once the service answers brings the teams.
+        faults.clearRules();
+        press(again->listView()->failureView()->retryButton());
+        QVERIFY(waitClientQuiet([this, again] { return tabLoaded(again); }));
+        QCOMPARE(again->lecturerSection()->row()->cards().size(), 3);
+        fixture.close();
+        fixture.proxy = nullptr;
+    }
+
+    // While the list loads the search shows a spinner, after a failure the failure: never
+    // "Pencarian Tidak Ditemukan".
+    void contributorSearchNeverCallsAFailureNotFound() {
+        FaultProxy faults;
+        QVERIFY(signInBehind(faults));
+        faults.add(FaultRule::answer("GET", "/api/book-contributor/getAll", 503));
+        navigator().pushNamed("/contributor/search");
+        auto* search = top<ContributorSearchView>();
+        QVERIFY(search);
+        QTRY_VERIFY_WITH_TIMEOUT(search->listView()->failureView(), 10000);
+        QVERIFY(!search->isShowingNotFound());
+        QVERIFY(!shownLabel(search, "Pencarian Tidak Ditemukan"));
+        faults.clearRules();
+        press(search->listView()->failureView()->retryButton());
+        QTRY_VERIFY_WITH_TIMEOUT(!search->cards().isEmpty(), 10000);
+        fixture.close();
+        fixture.proxy = nullptr;
     }
 
     void failedDetailLoadShowsNoBlocks() {
@@ -392,10 +434,12 @@ private Q_SLOTS:
         auto* details = top<ContributorDetailsView>();
         QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 1, 10000);
         QVERIFY(details->detailBlocks().isEmpty());
+        // The failure is said where the blocks go, with "Coba Lagi"; the team row stays.
+        QTRY_VERIFY(details->detailsView()->failureView());
         QVERIFY(details->teamRow());
         QCOMPARE(details->teamRow()->cards().size(), 2);
         navigator().pop();
-        QVERIFY(!tab->errorLabel());
+        QVERIFY(!tab->listView()->failureView());
         QCOMPARE(tab->lecturerSection()->row()->cards().size(), 3);
     }
 };

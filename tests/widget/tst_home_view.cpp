@@ -12,6 +12,7 @@
 #include "presentation/providers/user_provider.h"
 #include "presentation/widgets/avatar_circle.h"
 #include "presentation/widgets/card_row_section.h"
+#include "presentation/widgets/exam_card.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
 #include "presentation/widgets/swipe_page_view.h"
 #include "presentation/widgets/tappable_card.h"
@@ -19,12 +20,16 @@
 #include "support/book_demo_data.h"
 #include "support/client_requests.h"
 #include "support/fake_url_launcher.h"
+#include "support/fault_proxy.h"
 #include "support/main_shell_fixture.h"
 #include "support/service_request_log.h"
 #include "support/settled.h"
 #include "support/ui_driving.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QToolButton>
@@ -388,6 +393,65 @@ private Q_SLOTS:
             QTRY_VERIFY2(log.count("GET", path) == 1, qPrintable(path));
         }
         QCOMPARE(log.count("GET", "/api/media/findByMediaType/BANNER"), 0);
+    }
+
+    // An exam card is drawn again when any field it shows changes, the exam keeping its id.
+    void examCardsFollowEveryFieldTheyShow_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("duration") << "exam_duration" << QJsonValue(95)
+                                  << "Waktu Pengerjaan: 95 menit";
+        QTest::newRow("type") << "exam_type" << QJsonValue("Paket Z") << "Paket: Paket Z";
+        QTest::newRow("name") << "exam_name" << QJsonValue("Try Out Baru") << "Try Out Baru";
+    }
+    void examCardsFollowEveryFieldTheyShow() {
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, shown);
+        QFile file(QDir(MainShellFixture::demoDataDir()).filePath("exams.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonObject exam = QJsonDocument::fromJson(file.readAll()).array().first().toObject();
+        if (!exam.contains("question_total")) {
+            exam.insert("question_total", "10");
+        }
+        const auto reply = [](const QJsonObject& record) {
+            return QJsonDocument(QJsonObject{{"data", QJsonArray{record}}}).toJson();
+        };
+        FaultProxy faults;
+        QVERIFY(faults.start(*fixture.service));
+        fixture.proxy = &faults;
+        const QString exams = QStringLiteral("/api/exam/findByMajorId/*");
+        faults.add(FaultRule::answer("GET", exams, 200, reply(exam)).once());
+        QJsonObject changed = exam;
+        changed.insert(key, value);
+        faults.add(FaultRule::answer("GET", exams, 200, reply(changed)));
+        QVERIFY(fixture.openMain(true));
+        QVERIFY(waitClientQuiet([this] { return home() && settled(); }));
+        const auto cardShowing = [this](const QString& text) {
+            for (const CardRowSection* row : home()->rows()) {
+                for (QWidget* card : row->cards()) {
+                    auto* examCard = qobject_cast<ExamCard*>(card);
+                    if (!examCard) {
+                        continue;
+                    }
+                    if (examCard->accessibleName() == text) {
+                        return true;
+                    }
+                    for (const QWidget* part : examCard->findChildren<QWidget*>()) {
+                        if (part->accessibleName() == text) {
+                            return true;
+                        }
+                    }
+                }
+            }
+            return false;
+        };
+        QVERIFY(!cardShowing(shown));
+        home()->scrollArea()->refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(cardShowing(shown), 10000);
+        fixture.close();
+        fixture.proxy = nullptr;
     }
 };
 

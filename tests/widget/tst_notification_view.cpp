@@ -6,8 +6,10 @@
 #include "features/notification/widgets/notification_body_view.h"
 #include "features/notification/widgets/notification_card.h"
 #include "presentation/providers/user_provider.h"
+#include "presentation/widgets/list_load_view.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/refresh_failed_bar.h"
 #include "presentation/widgets/retry_message_view.h"
 #include "support/client_requests.h"
 #include "support/demo_data_folder.h"
@@ -197,7 +199,10 @@ private Q_SLOTS:
         auto* view = qobject_cast<NotificationView*>(navigator().topPage());
         QVERIFY(view);
         QTRY_VERIFY(changes.count() >= 2 && !user.isLoading());
-        QVERIFY(view->failureView() && view->failureView()->isVisible());
+        // The list stays, with a line above it that says the refresh failed.
+        QVERIFY(!view->failureView());
+        QVERIFY(view->listView()->refreshFailedBar() &&
+                view->listView()->refreshFailedBar()->isVisible());
         QCOMPARE(ids(view->cards()), QStringList({"1", "3", "2r"}));
     }
 

@@ -6,6 +6,8 @@
 #include "presentation/widgets/html/html_text_block.h"
 #include "presentation/widgets/html/html_text_document.h"
 #include "presentation/widgets/html/html_view.h"
+#include "presentation/widgets/list_load_view.h"
+#include "presentation/widgets/retry_message_view.h"
 #include "presentation/widgets/themed_label.h"
 #include "support/account_pages_fixture.h"
 #include "support/client_requests.h"
@@ -282,18 +284,24 @@ private Q_SLOTS:
         QCOMPARE(fixture.navigator().routeNames(), QStringList{"/main"});
     }
 
-    void failedLoadsShowTheNotAvailableTexts() {
+    // Offline, a page says why its text is missing and offers "Coba Lagi"; it never claims that
+    // there is no text.
+    void failedLoadsSayWhyWithARetry() {
         QVERIFY(fixture.signIn());
         // The service goes away: both loads fail with no reply at all.
         fixture.service.reset();
         auto* privacyPage = openLoaded<PrivacyPolicyView>("/profile/privacy");
         QVERIFY(privacyPage);
-        QVERIFY(labelShowing(privacyPage, "Konten kebijakan privasi tidak tersedia."));
+        QTRY_VERIFY(privacyPage->listView()->failureView());
+        QVERIFY(!privacyPage->listView()->failureView()->text().isEmpty());
+        QVERIFY(privacyPage->listView()->failureView()->retryButton());
+        QVERIFY(!labelShowing(privacyPage, "Konten kebijakan privasi tidak tersedia."));
         fixture.navigator().pop();
         auto* termsPage = openLoaded<TermAndConditionView>("/profile/term");
         QVERIFY(termsPage);
-        QVERIFY(labelShowing(termsPage, "Konten syarat dan ketentuan tidak tersedia."));
-        // The error is not shown.
+        QTRY_VERIFY(termsPage->listView()->failureView());
+        QVERIFY(termsPage->listView()->failureView()->retryButton());
+        QVERIFY(!labelShowing(termsPage, "Konten syarat dan ketentuan tidak tersedia."));
         QVERIFY(!fixture.snackBars().isShowing());
     }
 

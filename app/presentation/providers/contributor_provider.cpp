@@ -18,7 +18,7 @@ ContributorProvider::ContributorProvider(ContributorRepository& repository, QObj
 QCoro::Task<void> ContributorProvider::fetchContributors() {
     QPointer<ContributorProvider> self(this);
     const SessionTicket ticket;
-    m_isLoading = true;
+    m_contributorsLoad.begin();
     notifyListeners();
     QList<ContributorModel> loaded;
     std::optional<QString> failure;
@@ -32,30 +32,46 @@ QCoro::Task<void> ContributorProvider::fetchContributors() {
     if (!self) {
         co_return;
     }
-    if (!failure || !ticket.isSuperseded()) {
+    if (!failure) {
         m_contributors = std::move(loaded);
-        m_errorMessage = std::move(failure);
+        m_contributorsLoad.succeed();
+    } else if (!ticket.isSuperseded()) {
+        // The contributors shown before stay: a failed reload is not "nobody".
+        m_contributorsLoad.fail(*failure);
+    } else {
+        m_contributorsLoad.abandon();
     }
-    m_isLoading = false;
     notifyListeners();
 }
 
 QCoro::Task<void> ContributorProvider::fetchContributorDetail(QString bookContributorId) {
     QPointer<ContributorProvider> self(this);
     const quint64 generation = ++m_detailGeneration;
+    m_detailsLoad.begin();
     QList<ContributorDetailModel> loaded;
+    std::optional<QString> failure;
     try {
         loaded = co_await m_repository.getContributorDetails(bookContributorId);
-    } catch (const std::exception&) {
-        loaded.clear(); // the details page then shows no records
+    } catch (const std::exception& error) {
+        failure = ReplyTexts::failureSentence(error);
     } catch (...) {
-        loaded.clear();
+        failure = QStringLiteral("Gagal memuat detail kontributor.");
     }
-    if (!self || generation != m_detailGeneration) {
-        co_return; // a later call has asked for another contributor's records
+    if (!self) {
+        co_return;
     }
+    if (generation != m_detailGeneration) {
+        m_detailsLoad.abandon(); // a later call has asked for another contributor's records
+        co_return;
+    }
+    // The details page then shows no records of the earlier contributor.
     m_contributorDetails = std::move(loaded);
     m_contributorDetailsId = bookContributorId;
+    if (failure) {
+        m_detailsLoad.fail(*failure);
+    } else {
+        m_detailsLoad.succeed();
+    }
     notifyListeners();
 }
 

@@ -4,6 +4,7 @@
 #include "data/models/contributor_detail_model.h"
 #include "data/models/contributor_model.h"
 #include "domain/repositories/contributor_repository.h"
+#include "presentation/providers/load_state.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -23,7 +24,7 @@ public:
 
     explicit ContributorProvider(ContributorRepository& repository, QObject* parent = nullptr);
 
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_contributorsLoad.isLoading(); }
     const QList<ContributorModel>& contributors() const { return m_contributors; }
     const QList<ContributorDetailModel>& contributorDetails() const { return m_contributorDetails; }
     // The contributor whose records contributorDetails() holds ("" before the first reply).
@@ -32,12 +33,16 @@ public:
     QList<ContributorDetailModel> contributorDetailsOf(const QString& bookContributorId) const;
     const QString& searchQuery() const { return m_searchQuery; }
     // The failure text of the last list load; none after a successful one.
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    const std::optional<QString>& errorMessage() const { return m_contributorsLoad.error(); }
+    // The list's load and the detail load of the contributor last asked for, each on its own.
+    const LoadState& contributorsLoad() const { return m_contributorsLoad; }
+    const LoadState& detailsLoad() const { return m_detailsLoad; }
 
-    // Never fails: a failure leaves an empty list and its text in errorMessage().
+    // Never fails: a failure keeps the list loaded before and its text in errorMessage().
     QCoro::Task<void> fetchContributors();
-    // Never fails: a failure leaves an empty detail list, errorMessage() untouched. Only the
-    // reply of the latest call is kept; an earlier one arriving late is dropped.
+    // Never fails: a failure leaves an empty detail list and its text in detailsLoad(),
+    // errorMessage() untouched. Only the reply of the latest call is kept; an earlier one
+    // arriving late is dropped.
     QCoro::Task<void> fetchContributorDetail(QString bookContributorId);
     void searchContributors(const QString& query);
 
@@ -49,13 +54,13 @@ public:
 
 private:
     ContributorRepository& m_repository;
-    bool m_isLoading = false;
+    LoadState m_contributorsLoad;
+    LoadState m_detailsLoad;
     QList<ContributorModel> m_contributors;
     QList<ContributorDetailModel> m_contributorDetails;
     QString m_contributorDetailsId;
     quint64 m_detailGeneration = 0;
     QString m_searchQuery;
-    std::optional<QString> m_errorMessage;
 };
 
 } // namespace velora

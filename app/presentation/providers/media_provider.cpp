@@ -1,6 +1,7 @@
 #include "presentation/providers/media_provider.h"
 
 #include "core/async/fire_and_forget.h"
+#include "data/repositories/reply_texts.h"
 #include "presentation/providers/auth_provider.h"
 
 #include <QDebug>
@@ -30,8 +31,9 @@ void MediaProvider::update(const AuthProvider& authProvider) {
 
 QCoro::Task<void> MediaProvider::fetchMedia() {
     QPointer<MediaProvider> self(this);
-    m_isLoading = true;
+    m_mediaLoad.begin();
     notifyListeners();
+    std::optional<QString> failure;
     try {
         QList<MediaModel> loaded = co_await m_repository.getMedia();
         if (!self) {
@@ -39,13 +41,20 @@ QCoro::Task<void> MediaProvider::fetchMedia() {
         }
         m_media = std::move(loaded);
         qInfo().noquote() << "[MediaProvider] Fetched media: " + QString::number(m_media.size());
+    } catch (const std::exception& error) {
+        // The screens show no banners rather than an error; the load keeps why.
+        failure = ReplyTexts::failureSentence(error);
     } catch (...) {
-        // The screens show no banners rather than an error.
+        failure = QStringLiteral("Gagal memuat banner.");
     }
     if (!self) {
         co_return;
     }
-    m_isLoading = false;
+    if (failure) {
+        m_mediaLoad.fail(*failure);
+    } else {
+        m_mediaLoad.succeed();
+    }
     notifyListeners();
 }
 

@@ -3,6 +3,7 @@
 #include "core/ui/change_notifier.h"
 #include "data/models/media_model.h"
 #include "domain/repositories/media_repository.h"
+#include "presentation/providers/load_state.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -22,12 +23,14 @@ public:
 
     explicit MediaProvider(MediaRepository& repository, QObject* parent = nullptr);
 
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_mediaLoad.isLoading(); }
     const QList<MediaModel>& media() const { return m_media; }
+    // The banner list's load: a page tells loading, failed and empty apart by it.
+    const LoadState& mediaLoad() const { return m_mediaLoad; }
 
     // Follows a change of the session.
     void update(const AuthProvider& authProvider);
-    // Loads the banners; a failure keeps the previous list and is not reported.
+    // Loads the banners; a failure keeps the previous list and is kept only in mediaLoad().
     QCoro::Task<void> fetchMedia();
     // Empties the list (sign-out, rejected session); the loading flag stays as it is.
     QCoro::Task<void> resetMedia();
@@ -39,7 +42,7 @@ public:
 
 private:
     MediaRepository& m_repository;
-    bool m_isLoading = false;
+    LoadState m_mediaLoad;
     QList<MediaModel> m_media;
 };
 

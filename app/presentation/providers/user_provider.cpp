@@ -95,6 +95,7 @@ QCoro::Task<> UserProvider::fetchUserDetail(QString userId) {
 
 QCoro::Task<> UserProvider::fetchNotifications() {
     const SessionTicket ticket;
+    m_notificationsLoad.begin();
     setLoading(true);
     UserRepository& repository = *m_repository;
     try {
@@ -102,10 +103,14 @@ QCoro::Task<> UserProvider::fetchNotifications() {
         m_readNotificationIds = withoutRepeats(
             Preferences::instance().getStringList(kReadNotificationsKey).value_or(QStringList()));
         m_notificationsFailure.reset();
+        m_notificationsLoad.succeed();
     } catch (const std::exception& error) {
         // The list already loaded stays; the shared error text is left to the other operations.
         if (!ticket.isSuperseded()) {
             m_notificationsFailure = ReplyTexts::failureSentence(error);
+            m_notificationsLoad.fail(*m_notificationsFailure);
+        } else {
+            m_notificationsLoad.abandon();
         }
     }
     setLoading(false);
@@ -131,30 +136,33 @@ QCoro::Task<> UserProvider::getUserPasswordCheck(QString userId) {
     notifyListeners();
 }
 
-QCoro::Task<> UserProvider::getPrivacyText() {
+template <typename Record>
+QCoro::Task<> UserProvider::loadPolicyList(QCoro::Task<QList<Record>> (UserRepository::*request)(),
+                                           QList<Record>& list, LoadState& load,
+                                           const QString& failureLog) {
+    load.begin();
     beginFailingOperation();
     UserRepository& repository = *m_repository;
     try {
-        m_privacyPolicies = co_await repository.getPrivacyText();
+        list = co_await (repository.*request)();
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Gagal Get Privacy Text");
+        qDebug().noquote() << failureLog;
+        load.fail(ReplyTexts::failureSentence(error));
         endFailedOperation(error);
         throw;
     }
+    load.succeed();
     setLoading(false);
 }
 
+QCoro::Task<> UserProvider::getPrivacyText() {
+    co_await loadPolicyList(&UserRepository::getPrivacyText, m_privacyPolicies, m_privacyLoad,
+                            QStringLiteral("Gagal Get Privacy Text"));
+}
+
 QCoro::Task<> UserProvider::getTermAndConditionText() {
-    beginFailingOperation();
-    UserRepository& repository = *m_repository;
-    try {
-        m_termAndConditions = co_await repository.getTermAndConditionText();
-    } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Gagal Get Term and Condition Text");
-        endFailedOperation(error);
-        throw;
-    }
-    setLoading(false);
+    co_await loadPolicyList(&UserRepository::getTermAndConditionText, m_termAndConditions,
+                            m_termsLoad, QStringLiteral("Gagal Get Term and Condition Text"));
 }
 
 QCoro::Task<> UserProvider::updatePassword(QString userUuid, QString passwordConfirmation,

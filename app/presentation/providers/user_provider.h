@@ -8,6 +8,7 @@
 #include "data/models/user_check_pass_model.h"
 #include "data/models/user_detail_model.h"
 #include "domain/repositories/user_repository.h"
+#include "presentation/providers/load_state.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -44,6 +45,10 @@ public:
     const std::optional<QString>& userDetailFailure() const { return m_userDetailFailure; }
     const std::optional<QString>& notificationsFailure() const { return m_notificationsFailure; }
     const QList<NotificationModel>& notifications() const { return m_notifications; }
+    // Each list's own load: a page tells loading, failed and empty apart by it.
+    const LoadState& notificationsLoad() const { return m_notificationsLoad; }
+    const LoadState& privacyLoad() const { return m_privacyLoad; }
+    const LoadState& termsLoad() const { return m_termsLoad; }
     // The ids marked read, in the order they were marked.
     const QStringList& readNotificationIds() const { return m_readNotificationIds; }
 
@@ -74,6 +79,10 @@ private:
     void beginFailingOperation();
     // Keeps the failure's text as the error, counts the load out and notifies.
     void endFailedOperation(const std::exception& error);
+    // getPrivacyText and getTermAndConditionText, each into its own list and load.
+    template <typename Record>
+    QCoro::Task<> loadPolicyList(QCoro::Task<QList<Record>> (UserRepository::*request)(),
+                                 QList<Record>& list, LoadState& load, const QString& failureLog);
 
     UserRepository* m_repository;
     std::optional<UserDetailModel> m_userDetail;
@@ -86,6 +95,9 @@ private:
     std::optional<QString> m_notificationsFailure;
     QList<NotificationModel> m_notifications;
     QStringList m_readNotificationIds;
+    LoadState m_notificationsLoad;
+    LoadState m_privacyLoad;
+    LoadState m_termsLoad;
 };
 
 } // namespace velora

@@ -3,10 +3,13 @@
 #include "features/auth/widgets/drop_down_box.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/field_colors.h"
+#include "presentation/widgets/retry_message_view.h"
+#include "presentation/widgets/text_link_button.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -69,7 +72,15 @@ MajorDropdown::MajorDropdown(const QList<MajorModel>& majors, QWidget* parent)
     m_loadFailure->setWordWrap(true);
     m_loadFailure->setContentsMargins(16, 6, 0, 0);
     m_loadFailure->hide();
-    column->addWidget(m_loadFailure);
+    auto* failureRow = new QHBoxLayout();
+    failureRow->setContentsMargins(0, 0, 0, 0);
+    failureRow->addWidget(m_loadFailure, 1);
+    m_retry = new TextLinkButton(RetryMessageView::kRetryLabel, this);
+    m_retry->setAccessibleName(RetryMessageView::kRetryLabel);
+    m_retry->hide();
+    connect(m_retry, &QPushButton::clicked, this, &MajorDropdown::retryRequested);
+    failureRow->addWidget(m_retry, 0, Qt::AlignBottom);
+    column->addLayout(failureRow);
     refreshFromTheme();
 }
 
@@ -86,6 +97,7 @@ void MajorDropdown::setLoadFailure(const std::optional<QString>& sentence) {
     m_loadFailure->setText(text);
     m_loadFailure->setAccessibleName(text);
     m_loadFailure->setVisible(!text.isEmpty());
+    m_retry->setVisible(!text.isEmpty());
 }
 
 QList<MajorModel> MajorDropdown::sortedByName(QList<MajorModel> majors) {

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 
 namespace velora {
 
@@ -21,14 +22,17 @@ public:
     static inline const QString kLabel = QStringLiteral("Jurusan");
     static inline const QString kHint = QStringLiteral("Pilih Jurusan");
     static inline const QString kEmptyText = QStringLiteral("Pilih jurusan Anda");
+    static inline const QString kNoMajorsText = QStringLiteral("Belum ada jurusan yang tersedia.");
 
     explicit MajorDropdown(const QList<MajorModel>& majors, QWidget* parent = nullptr);
 
     // Replaces the entries; nothing is chosen afterwards.
     void setMajors(const QList<MajorModel>& majors);
-    // Why the list could not be loaded, under the box; none hides it.
+    // Why the list could not be loaded, or that it holds no major, under the box with "Coba
+    // Lagi"; none hides both.
     void setLoadFailure(const std::optional<QString>& sentence);
     QLabel* loadFailureLabel() const { return m_loadFailure; }
+    QPushButton* retryButton() const { return m_retry; }
 
     std::optional<QString> selectedMajorId() const;
     // Checks that a major was chosen and shows the message under the box or clears it.
@@ -41,6 +45,8 @@ public:
 
 Q_SIGNALS:
     void majorSelected(const QString& majorId);
+    // "Coba Lagi" under the box was pressed.
+    void retryRequested();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -52,6 +58,7 @@ private:
     QComboBox* m_combo = nullptr;
     QLabel* m_error = nullptr;
     QLabel* m_loadFailure = nullptr;
+    QPushButton* m_retry = nullptr;
     QString m_errorText;
 };
 

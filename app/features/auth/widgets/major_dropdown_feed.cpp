@@ -1,5 +1,6 @@
 #include "features/auth/widgets/major_dropdown_feed.h"
 
+#include "core/async/fire_and_forget.h"
 #include "features/auth/widgets/major_dropdown.h"
 #include "presentation/providers/auth_provider.h"
 
@@ -13,6 +14,11 @@ MajorDropdownFeed::MajorDropdownFeed(AuthProvider& auth, MajorDropdown& dropdown
     , m_auth(&auth)
     , m_dropdown(dropdown) {
     connect(&auth, &AuthProvider::changed, this, &MajorDropdownFeed::refresh);
+    connect(&dropdown, &MajorDropdown::retryRequested, this, [this] {
+        if (m_auth) {
+            fireAndForget(m_auth->fetchMajors());
+        }
+    });
     dropdown.installEventFilter(this);
     refresh();
 }
@@ -41,8 +47,10 @@ void MajorDropdownFeed::refresh() {
     if (m_dropdown.comboBox()->count() == 0 && !majors.isEmpty()) {
         m_dropdown.setMajors(majors);
     }
-    const bool failed = majors.isEmpty() && !m_auth->isLoadingMajors();
-    m_dropdown.setLoadFailure(failed ? m_auth->majorsFailure() : std::nullopt);
+    // An empty list says why: the failure, or that the service has no major to offer.
+    const bool empty = majors.isEmpty() && !m_auth->isLoadingMajors();
+    m_dropdown.setLoadFailure(empty ? m_auth->majorsFailure().value_or(MajorDropdown::kNoMajorsText)
+                                    : std::optional<QString>());
 }
 
 } // namespace velora

@@ -11,8 +11,9 @@ class AuthProvider;
 class MajorDropdown;
 
 // Keeps a major dropdown filled from the session's majors. Shown while the list is empty (its
-// first load failed), it asks for the list again and fills when it arrives; while that fails,
-// the reason stands under the box until the next showing tries again.
+// first load failed), it asks for the list again and fills when it arrives; while the list is
+// empty, the reason (the failure, or that there is no major) stands under the box with "Coba
+// Lagi" until the next showing or press tries again.
 class MajorDropdownFeed : public QObject {
     Q_OBJECT
 public:

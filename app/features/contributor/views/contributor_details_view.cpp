@@ -7,6 +7,7 @@
 #include "features/contributor/widgets/detail_block.h"
 #include "features/contributor/widgets/summary_html_view.h"
 #include "presentation/providers/contributor_provider.h"
+#include "presentation/widgets/list_load_view.h"
 #include "presentation/widgets/network_picture.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/progress_spinner.h"
@@ -42,7 +43,24 @@ void ContributorDetailsView::attach() {
     m_provider = &AppScope::read<ContributorProvider>(this);
     connect(m_provider, &ContributorProvider::changed, this, &ContributorDetailsView::rebuild);
     rebuild();
-    fireAndForget(m_provider->fetchContributorDetail(m_contributor.bookContributorId));
+    reloadDetails();
+}
+
+void ContributorDetailsView::reloadDetails() {
+    if (m_provider) {
+        fireAndForget(m_provider->fetchContributorDetail(m_contributor.bookContributorId));
+    }
+}
+
+ListLoadStatus ContributorDetailsView::detailStatus() const {
+    const LoadState& load = m_provider->detailsLoad();
+    // The detail load is shared by every details page: its outcome is this page's only once it
+    // holds this contributor's reply.
+    const bool answered = m_provider->contributorDetailsId() == m_contributor.bookContributorId;
+    if (load.isLoading() || !answered) {
+        return {true, std::nullopt, false};
+    }
+    return ListLoadStatus::of(load);
 }
 
 QList<DetailBlock*> ContributorDetailsView::detailBlocks() const {
@@ -72,6 +90,7 @@ void ContributorDetailsView::rebuild() {
     m_teamHeading = nullptr;
     m_teamRow = nullptr;
     m_spinner = nullptr;
+    m_details = nullptr;
 
     auto* scroll = new VerticalScrollColumn(8, this);
     m_body = scroll;
@@ -99,27 +118,43 @@ void ContributorDetailsView::rebuild() {
     // Only this contributor's records, never those of the one opened before.
     const QList<ContributorDetailModel> details =
         m_provider->contributorDetailsOf(m_contributor.bookContributorId);
+    auto* blocks = new QWidget;
+    auto* blockColumn = new QVBoxLayout(blocks);
+    blockColumn->setContentsMargins(0, 0, 0, 0);
+    blockColumn->setSpacing(8);
     for (const ContributorDetailModel& detail : details) {
         if (!detail.detailDescription.isEmpty()) {
-            content->addWidget(new DetailBlock(QStringLiteral("Rangkuman"),
-                                               new SummaryHtmlView(detail.detailDescription),
-                                               scroll->content()));
+            blockColumn->addWidget(new DetailBlock(QStringLiteral("Rangkuman"),
+                                                   new SummaryHtmlView(detail.detailDescription),
+                                                   blocks));
         }
         if (!detail.detailTitle.isEmpty()) {
-            content->addWidget(
+            blockColumn->addWidget(
                 new DetailBlock(QStringLiteral("Pendidikan"),
                                 DetailBlock::iconText(QStringLiteral("assets/icons/education.png"),
                                                       detail.detailTitle),
-                                scroll->content()));
+                                blocks));
         }
         if (!detail.detailType.isEmpty()) {
-            content->addWidget(
+            blockColumn->addWidget(
                 new DetailBlock(QStringLiteral("Pengalaman"),
                                 DetailBlock::iconText(QStringLiteral("assets/icons/experience.png"),
                                                       detail.detailType),
-                                scroll->content()));
+                                blocks));
         }
     }
+    QPointer<ContributorDetailsView> self(this);
+    m_details = new ListLoadView(
+        {},
+        [self] {
+            if (self) {
+                self->reloadDetails();
+            }
+        },
+        scroll->content());
+    m_details->setRows(blocks);
+    m_details->showStatus(detailStatus(), !details.isEmpty());
+    content->addWidget(m_details);
 
     const QList<ContributorModel> others = colleagues();
     if (!others.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/contributor_model.h"
+#include "presentation/widgets/list_load_status.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,6 +15,7 @@ namespace velora {
 class ContributorCardRow;
 class ContributorProvider;
 class DetailBlock;
+class ListLoadView;
 class NetworkPicture;
 
 // One contributor: the picture and name, the summary, education and experience of each detail
@@ -32,11 +34,15 @@ public:
     QLabel* teamHeading() const { return m_teamHeading; }
     ContributorCardRow* teamRow() const { return m_teamRow; }
     bool isShowingSpinner() const { return m_spinner != nullptr; }
+    // The place of the detail blocks: busy, failed with "Coba Lagi", or the blocks.
+    ListLoadView* detailsView() const { return m_details; }
 
 private:
     void attach();
     void rebuild();
     QList<ContributorModel> colleagues() const;
+    void reloadDetails();
+    ListLoadStatus detailStatus() const;
 
     ContributorModel m_contributor;
     QPointer<ContributorProvider> m_provider;
@@ -45,6 +51,7 @@ private:
     QLabel* m_teamHeading = nullptr;
     ContributorCardRow* m_teamRow = nullptr;
     QWidget* m_spinner = nullptr;
+    ListLoadView* m_details = nullptr;
 };
 
 } // namespace velora

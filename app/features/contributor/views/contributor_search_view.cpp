@@ -5,7 +5,7 @@
 #include "features/contributor/widgets/contributor_tile.h"
 #include "presentation/providers/contributor_provider.h"
 #include "presentation/widgets/back_arrow_button.h"
-#include "presentation/widgets/empty_state_view.h"
+#include "presentation/widgets/list_load_view.h"
 #include "presentation/widgets/search_field.h"
 #include "presentation/widgets/search_header_row.h"
 #include "presentation/widgets/themed_label.h"
@@ -34,6 +34,16 @@ ContributorSearchView::ContributorSearchView(QWidget* parent)
     m_field = top->field();
     column->addWidget(top);
     m_field->lineEdit()->setFocus();
+    QPointer<ContributorSearchView> self(this);
+    m_list = new ListLoadView(
+        {QStringLiteral("assets/icons/data_not_found.png"), kNotFoundPictureSide, kNotFoundText},
+        [self] {
+            if (self && self->m_provider) {
+                fireAndForget(self->m_provider->fetchContributors());
+            }
+        },
+        this);
+    column->addWidget(m_list, 1);
     QTimer::singleShot(0, this, &ContributorSearchView::attach);
 }
 
@@ -55,25 +65,24 @@ void ContributorSearchView::attach() {
 }
 
 QList<ContributorTile*> ContributorSearchView::cards() const {
-    return m_body ? m_body->findChildren<ContributorTile*>() : QList<ContributorTile*>();
+    QWidget* rows = m_list->rows();
+    return rows && !rows->isHidden() ? rows->findChildren<ContributorTile*>()
+                                     : QList<ContributorTile*>();
+}
+
+bool ContributorSearchView::isShowingNotFound() const {
+    return m_list->emptyView() != nullptr;
 }
 
 void ContributorSearchView::rebuild() {
     if (!m_provider) {
         return;
     }
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_notFound = nullptr;
     const QList<ContributorModel> found = m_provider->filteredContributors();
     if (found.isEmpty()) {
-        m_body = new EmptyStateView(QStringLiteral("assets/icons/data_not_found.png"),
-                                    kNotFoundPictureSide, kNotFoundText, this);
-        m_notFound = m_body;
+        m_list->setRows(nullptr);
     } else {
-        auto* scroll = new VerticalScrollColumn(12, this);
+        auto* scroll = new VerticalScrollColumn(12);
         scroll->column()->setContentsMargins(16, 8, 16, 16);
         for (const ContributorModel& contributor : found) {
             ContributorTile::Look look;
@@ -81,9 +90,15 @@ void ContributorSearchView::rebuild() {
             scroll->column()->addWidget(new ContributorTile(contributor, look, scroll->content()));
         }
         scroll->column()->addStretch(1);
-        m_body = scroll;
+        m_list->setRows(scroll);
     }
-    static_cast<QVBoxLayout*>(layout())->addWidget(m_body, 1);
+    // Names searched in a list that is there: nobody matching is a true "not found", even when
+    // the last reload of the list failed.
+    const bool searchedAList = !m_provider->contributors().isEmpty();
+    m_list->showStatus(found.isEmpty() && searchedAList
+                           ? ListLoadStatus::succeeded()
+                           : ListLoadStatus::of(m_provider->contributorsLoad()),
+                       !found.isEmpty());
 }
 
 } // namespace velora

@@ -9,10 +9,12 @@ namespace velora {
 
 class ContributorProvider;
 class ContributorTile;
+class ListLoadView;
 class SearchField;
 
 // The name search over every contributor, whatever the team: a search line and one card per
-// contributor whose name holds the typed text, or "Pencarian Tidak Ditemukan".
+// contributor whose name holds the typed text, or "Pencarian Tidak Ditemukan" once the list has
+// loaded; while it loads a spinner, after a failed load the failure with "Coba Lagi".
 class ContributorSearchView : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +26,8 @@ public:
     SearchField* searchField() const { return m_field; }
     QList<ContributorTile*> cards() const;
     // Whether the not-found picture and text are shown.
-    bool isShowingNotFound() const { return m_notFound != nullptr; }
+    bool isShowingNotFound() const;
+    ListLoadView* listView() const { return m_list; }
 
 private:
     void attach();
@@ -32,8 +35,7 @@ private:
 
     QPointer<ContributorProvider> m_provider;
     SearchField* m_field = nullptr;
-    QWidget* m_body = nullptr;
-    QWidget* m_notFound = nullptr;
+    ListLoadView* m_list = nullptr;
 };
 
 } // namespace velora

@@ -5,8 +5,8 @@
 #include "core/ui/app_scope.h"
 #include "features/contributor/widgets/contributor_section.h"
 #include "presentation/providers/contributor_provider.h"
+#include "presentation/widgets/list_load_view.h"
 #include "presentation/widgets/pattern_app_bar.h"
-#include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/vertical_scroll_column.h"
 
 #include <QTimer>
@@ -21,6 +21,7 @@ ContributorView::ContributorView(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    buildFrame();
     // The tab is built before it is placed in the tree that holds the state objects.
     QTimer::singleShot(0, this, &ContributorView::attach);
 }
@@ -42,41 +43,7 @@ void ContributorView::rebuild() {
     if (!m_provider) {
         return;
     }
-    if (m_body) {
-        // Deleted later: the tap that led here may still be running in one of its cards.
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_errorLabel = nullptr;
-    m_appBar = nullptr;
-    m_lecturers = nullptr;
-    m_velora = nullptr;
-
-    m_body = new QWidget(this);
-    auto* column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    layout()->addWidget(m_body);
-
-    if (const auto& error = m_provider->errorMessage()) {
-        m_errorLabel = new ThemedLabel(
-            *error, [](const AppTheme& theme) { return theme.bodyLarge; }, m_body);
-        m_errorLabel->setAlignment(Qt::AlignCenter);
-        m_errorLabel->setWordWrap(true);
-        column->addWidget(m_errorLabel, 1);
-        return;
-    }
-
-    m_appBar = new PatternAppBar(kTitle, PatternAppBar::Leading::None, m_body);
-    QToolButton* search = m_appBar->addAction(kSearchIcon, kSearchName);
-    connect(search, &QToolButton::clicked, this, [this] {
-        if (Navigator* navigator = Navigator::of(this)) {
-            navigator->pushNamed(AppRoutes::contributorSearch);
-        }
-    });
-    column->addWidget(m_appBar);
-
-    auto* scroll = new VerticalScrollColumn(0, m_body);
+    auto* scroll = new VerticalScrollColumn(0);
     const bool loading = m_provider->isLoading();
     m_lecturers = new ContributorSection(
         ContributorProvider::kLecturerTeam, QStringLiteral("Tim Dosen"),
@@ -91,7 +58,35 @@ void ContributorView::rebuild() {
     scroll->column()->addWidget(m_lecturers);
     scroll->column()->addWidget(m_velora);
     scroll->column()->addStretch(1);
-    column->addWidget(scroll, 1);
+    // Deleted later: the tap that led here may still be running in one of the old cards.
+    m_list->setRows(scroll);
+    // A list that loaded empty still shows both teams, each with its header and an empty row.
+    const LoadState& load = m_provider->contributorsLoad();
+    m_list->showStatus(load, !m_provider->contributors().isEmpty() || load.hasSucceeded());
+}
+
+bool ContributorView::sectionsShown() const {
+    return m_list && m_list->rows() && !m_list->rows()->isHidden();
+}
+
+void ContributorView::buildFrame() {
+    m_appBar = new PatternAppBar(kTitle, PatternAppBar::Leading::None, this);
+    QToolButton* search = m_appBar->addAction(kSearchIcon, kSearchName);
+    connect(search, &QToolButton::clicked, this, [this] {
+        if (Navigator* navigator = Navigator::of(this)) {
+            navigator->pushNamed(AppRoutes::contributorSearch);
+        }
+    });
+    layout()->addWidget(m_appBar);
+    QPointer<ContributorView> self(this);
+    m_list = new ListLoadView({}, [self] {
+        if (self && self->m_provider) {
+            fireAndForget(self->m_provider->fetchContributors());
+        }
+    });
+    // The sections are drawn as skeletons while the list loads.
+    m_list->setRowsShowWhileLoading(true);
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_list, 1);
 }
 
 } // namespace velora

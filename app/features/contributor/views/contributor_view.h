@@ -4,16 +4,16 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
 namespace velora {
 
 class ContributorProvider;
 class ContributorSection;
+class ListLoadView;
 class PatternAppBar;
 
 // The contributors tab: the lecturer team and the product team one below the other, each with
-// a row of cards, or only the failure text of the last list load.
+// a row of cards. A list that could not be loaded shows its failure under the title bar, with
+// "Coba Lagi".
 class ContributorView : public QWidget {
     Q_OBJECT
 public:
@@ -23,20 +23,22 @@ public:
 
     explicit ContributorView(QWidget* parent = nullptr);
 
-    // What is on screen now; null when not shown.
-    QLabel* errorLabel() const { return m_errorLabel; }
     PatternAppBar* appBar() const { return m_appBar; }
-    ContributorSection* lecturerSection() const { return m_lecturers; }
-    ContributorSection* veloraSection() const { return m_velora; }
+    // The place of the teams: busy, failed or the sections.
+    ListLoadView* listView() const { return m_list; }
+    // What is on screen now; null when not shown.
+    ContributorSection* lecturerSection() const { return sectionsShown() ? m_lecturers : nullptr; }
+    ContributorSection* veloraSection() const { return sectionsShown() ? m_velora : nullptr; }
 
 private:
     void attach();
     void rebuild();
+    void buildFrame();
+    bool sectionsShown() const;
 
     QPointer<ContributorProvider> m_provider;
-    QWidget* m_body = nullptr;
-    QLabel* m_errorLabel = nullptr;
     PatternAppBar* m_appBar = nullptr;
+    ListLoadView* m_list = nullptr;
     ContributorSection* m_lecturers = nullptr;
     ContributorSection* m_velora = nullptr;
 };

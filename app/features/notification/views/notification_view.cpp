@@ -5,6 +5,7 @@
 #include "core/ui/app_scope.h"
 #include "features/notification/widgets/notification_card.h"
 #include "presentation/providers/user_provider.h"
+#include "presentation/widgets/list_load_view.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/progress_spinner.h"
 #include "presentation/widgets/retry_message_view.h"
@@ -37,6 +38,14 @@ NotificationView::NotificationView(QWidget* parent)
     m_spinner = new ProgressSpinner(this);
     column->addWidget(m_spinner, 1, Qt::AlignCenter);
     m_scroll = new VerticalScrollColumn(0, this);
+    QPointer<NotificationView> self(this);
+    m_listView = new ListLoadView({}, [self] {
+        if (self && self->m_user) {
+            fireAndForget(self->m_user->fetchNotifications());
+        }
+    });
+    m_scroll->column()->setContentsMargins(0, kPadding, 0, 0);
+    m_scroll->column()->addWidget(m_listView);
     column->addWidget(m_scroll, 1);
     m_spinner->hide();
 }
@@ -67,18 +76,12 @@ void NotificationView::rebuild() {
     const bool loading = m_user->isLoading();
     m_spinner->setVisible(loading);
     m_scroll->setVisible(!loading);
-    if (m_list) {
-        // Deleted later: the tap that changed the lists comes from one of its cards.
-        m_list->hide();
-        m_scroll->column()->removeWidget(m_list);
-        m_list->deleteLater();
-    }
     if (loading) {
         return;
     }
-    auto* list = new QWidget(m_scroll->content());
+    auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setContentsMargins(kPadding, 0, kPadding, kPadding);
     column->setSpacing(0);
     const auto section = [this, list, column](const QString& heading,
                                               const QList<NotificationModel>& notifications,
@@ -102,19 +105,6 @@ void NotificationView::rebuild() {
             column->addSpacing(kCardGap);
         }
     };
-    if (const std::optional<QString>& failure = m_user->notificationsFailure()) {
-        QPointer<UserProvider> user = m_user;
-        auto* message = new RetryMessageView(
-            *failure,
-            [user]() {
-                if (user) {
-                    fireAndForget(user->fetchNotifications());
-                }
-            },
-            false, list);
-        message->setObjectName(QStringLiteral("notificationError"));
-        column->addWidget(message);
-    }
     const QList<NotificationModel> unread = m_user->unreadNotifications();
     const QList<NotificationModel> read = m_user->readNotifications();
     if (!unread.isEmpty()) {
@@ -125,8 +115,10 @@ void NotificationView::rebuild() {
         section(kReadHeading, read, true);
     }
     column->addStretch(1);
-    m_scroll->column()->addWidget(list);
-    m_list = list;
+    // Deleted later: the tap that changed the lists comes from one of the old cards.
+    m_listView->setRows(list);
+    // No notifications after a good load: the body stays empty.
+    m_listView->showStatus(m_user->notificationsLoad(), !m_user->notifications().isEmpty());
 }
 
 void NotificationView::open(const NotificationCard* card) {
@@ -147,20 +139,20 @@ bool NotificationView::isShowingSpinner() const {
 }
 
 QList<NotificationCard*> NotificationView::cards() const {
-    return m_list ? m_list->findChildren<NotificationCard*>(QStringLiteral("card"))
-                  : QList<NotificationCard*>();
+    QWidget* rows = m_listView->rows();
+    return rows && !rows->isHidden() ? rows->findChildren<NotificationCard*>(QStringLiteral("card"))
+                                     : QList<NotificationCard*>();
 }
 
 RetryMessageView* NotificationView::failureView() const {
-    return m_list ? m_list->findChild<RetryMessageView*>(QStringLiteral("notificationError"))
-                  : nullptr;
+    return m_listView->failureView();
 }
 
 QStringList NotificationView::headings() const {
     QStringList titles;
-    if (m_list) {
+    if (QWidget* rows = m_listView->rows(); rows && !rows->isHidden()) {
         for (const ThemedLabel* label :
-             m_list->findChildren<ThemedLabel*>(QStringLiteral("heading"))) {
+             rows->findChildren<ThemedLabel*>(QStringLiteral("heading"))) {
             titles << label->text();
         }
     }

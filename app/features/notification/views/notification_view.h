@@ -8,6 +8,7 @@ class QVBoxLayout;
 
 namespace velora {
 
+class ListLoadView;
 class NotificationCard;
 class PatternAppBar;
 class ProgressSpinner;
@@ -16,8 +17,8 @@ class UserProvider;
 class VerticalScrollColumn;
 
 // "/notification": the unread notifications over the read ones. Loads them after its first
-// frame; tapping a card marks it read and opens it in full. A failed load is said above what
-// did load before, with a retry.
+// frame; tapping a card marks it read and opens it in full. A failed load is said in place of
+// the list, or above what did load before, with a retry.
 class NotificationView : public QWidget {
     Q_OBJECT
 public:
@@ -32,8 +33,9 @@ public:
     QList<NotificationCard*> cards() const;
     // The section headings shown, in order.
     QStringList headings() const;
-    // Null unless the last load failed.
+    // Null unless the last load failed with nothing loaded before.
     RetryMessageView* failureView() const;
+    ListLoadView* listView() const { return m_listView; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,7 +49,7 @@ private:
     PatternAppBar* m_appBar = nullptr;
     ProgressSpinner* m_spinner = nullptr;
     VerticalScrollColumn* m_scroll = nullptr;
-    QPointer<QWidget> m_list;
+    ListLoadView* m_listView = nullptr;
 };
 
 } // namespace velora

@@ -13,8 +13,8 @@
 #include "presentation/providers/exam_provider.h"
 #include "presentation/providers/search_provider.h"
 #include "presentation/widgets/back_arrow_button.h"
-#include "presentation/widgets/empty_state_view.h"
 #include "presentation/widgets/exam_start_dialog.h"
+#include "presentation/widgets/list_load_view.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
 #include "presentation/widgets/search_field.h"
 #include "presentation/widgets/search_header_row.h"
@@ -101,9 +101,12 @@ SearchView::SearchView(QWidget* parent)
         this);
     auto* resultContent = new QWidget;
     resultContent->setAutoFillBackground(false);
-    m_resultColumn = new QVBoxLayout(resultContent);
-    m_resultColumn->setContentsMargins(16, 4, 16, 16);
-    m_resultColumn->addStretch(1);
+    auto* resultColumn = new QVBoxLayout(resultContent);
+    resultColumn->setContentsMargins(16, 4, 16, 16);
+    m_list = new ListLoadView(
+        {}, [this] { retryFailedLoads(); }, resultContent);
+    resultColumn->addWidget(m_list);
+    resultColumn->addStretch(1);
     m_results->setWidget(resultContent);
     column->addWidget(m_results, 1);
 
@@ -121,7 +124,13 @@ FilterChip* SearchView::chip(SearchFilter filter) const {
 }
 
 QList<SearchHitCard*> SearchView::hitCards() const {
-    return m_resultBody ? m_resultBody->findChildren<SearchHitCard*>() : QList<SearchHitCard*>();
+    QWidget* rows = m_list->rows();
+    return rows && !rows->isHidden() ? rows->findChildren<SearchHitCard*>()
+                                     : QList<SearchHitCard*>();
+}
+
+bool SearchView::isShowingNoResult() const {
+    return m_list->emptyView() != nullptr;
 }
 
 void SearchView::attach() {
@@ -177,52 +186,82 @@ QString SearchView::categoryNameOf(const BookModel& book,
     return kUnknownCategory;
 }
 
+ListLoadStatus SearchView::listsStatus(bool noHits) const {
+    const bool books = m_search->filter() != SearchFilter::exam;
+    const bool exams = m_search->filter() != SearchFilter::book;
+    const LoadState& booksLoad = m_books->booksLoad();
+    const LoadState& examsLoad = m_exams->examsLoad();
+    // A list is there when it holds what an earlier load brought, or a load found it empty.
+    auto isThere = [](const auto& list, const LoadState& load) {
+        return !list.isEmpty() || (load.hasSucceeded() && !load.hasFailed());
+    };
+    const bool loading = (books && booksLoad.isLoading()) || (exams && examsLoad.isLoading());
+    if (noHits && !loading && (!books || isThere(m_books->books(), booksLoad)) &&
+        (!exams || isThere(m_exams->exams(), examsLoad))) {
+        // Searched in lists that are there: no hit is a true "not found".
+        return ListLoadStatus::succeeded();
+    }
+    if (books && exams) {
+        return ListLoadStatus::allOf({&booksLoad, &examsLoad});
+    }
+    return ListLoadStatus::of(books ? booksLoad : examsLoad);
+}
+
+void SearchView::retryFailedLoads() {
+    if (!m_books || !m_exams) {
+        return;
+    }
+    if (m_books->booksLoad().hasFailed()) {
+        fireAndForget(m_books->fetchBooks());
+    }
+    const std::optional<UserModel>& user = m_auth ? m_auth->user() : std::nullopt;
+    if (m_exams->examsLoad().hasFailed() && user && user->hasMajor()) {
+        fireAndForget(m_exams->fetchExams(*user->majorId));
+    }
+}
+
 void SearchView::rebuildResults() {
     if (!m_search || !m_books || !m_exams) {
         return;
     }
     refreshChips();
-    if (m_resultBody) {
-        // Deleted later: the tap that led here may still be running in one of its cards.
-        m_resultBody->hide();
-        m_resultBody->deleteLater();
-    }
-    m_noResult = nullptr;
     m_skeleton = nullptr;
-    m_resultBody = new QWidget(m_results->widget());
-    auto* list = new QVBoxLayout(m_resultBody);
+    auto* body = new QWidget;
+    auto* list = new QVBoxLayout(body);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(12);
-    m_resultColumn->insertWidget(0, m_resultBody);
 
     const bool loading = m_books->isLoading() || m_exams->isLoading();
     const bool typed = !m_search->query().isEmpty();
     const QList<SearchHit> hits = m_search->searchResults();
+    // An empty query with nothing to list leaves the place blank.
+    m_list->setEmptyLook(typed
+                             ? ListLoadView::EmptyLook{QStringLiteral("assets/images/no_data.png"),
+                                                       kNoDataPictureHeight, kNoResultText}
+                             : ListLoadView::EmptyLook{});
     if (typed && loading) {
-        m_skeleton = m_resultBody;
+        m_skeleton = body;
         for (int i = 0; i < kSkeletonCards; ++i) {
-            auto* box = new ShimmerBox(m_resultBody);
+            auto* box = new ShimmerBox(body);
             box->setFixedHeight(SearchHitCard::kPictureHeight);
             box->setCornerRadius(12);
             list->addWidget(box);
         }
-        return;
-    }
-    if (typed && hits.isEmpty()) {
-        m_noResult = m_resultBody;
-        list->addSpacing(40);
-        list->addWidget(new EmptyStateView(QStringLiteral("assets/images/no_data.png"),
-                                           kNoDataPictureHeight, kNoResultText, m_resultBody));
+        // Deleted later: the tap that led here may still be running in one of the old cards.
+        m_list->setRows(body);
+        m_list->showStatus(ListLoadStatus::succeeded(), true);
         return;
     }
     for (const SearchHit& hit : hits) {
         const auto* book = std::get_if<BookModel>(&hit);
         const QString detail = book ? categoryNameOf(*book, m_books->bookCategories())
                                     : std::get<ExamModel>(hit).examType;
-        auto* card = new SearchHitCard(hit, detail, m_resultBody);
+        auto* card = new SearchHitCard(hit, detail, body);
         card->setOnTap([this, card] { openHit(card); });
         list->addWidget(card);
     }
+    m_list->setRows(body);
+    m_list->showStatus(listsStatus(hits.isEmpty()), !hits.isEmpty());
 }
 
 void SearchView::openHit(const SearchHitCard* card) {

@@ -4,6 +4,7 @@
 #include "data/models/book_model.h"
 #include "data/models/exam_model.h"
 #include "presentation/providers/search_filter.h"
+#include "presentation/widgets/list_load_status.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -11,14 +12,13 @@
 #include <QString>
 #include <QWidget>
 
-class QVBoxLayout;
-
 namespace velora {
 
 class AuthProvider;
 class BookProvider;
 class ExamProvider;
 class FilterChip;
+class ListLoadView;
 class PullToRefreshArea;
 class SearchField;
 class SearchHitCard;
@@ -40,7 +40,9 @@ public:
     SearchField* searchField() const { return m_field; }
     FilterChip* chip(SearchFilter filter) const;
     QList<SearchHitCard*> hitCards() const;
-    bool isShowingNoResult() const { return m_noResult != nullptr; }
+    bool isShowingNoResult() const;
+    // The place of the hits: busy, failed with "Coba Lagi", not found, or the hits.
+    ListLoadView* listView() const { return m_list; }
     bool isShowingSkeleton() const { return m_skeleton != nullptr; }
     // Whether a tapped book is starting its session; further book taps wait for it.
     bool isOpeningBook() const { return m_openingBook; }
@@ -56,6 +58,10 @@ private:
     void rebuildResults();
     void refreshChips();
     void reloadLists();
+    void retryFailedLoads();
+    // How the loads of the lists the filter searches stand; "succeeded" when no hit was found in
+    // lists that are there.
+    ListLoadStatus listsStatus(bool noHits) const;
     void openHit(const SearchHitCard* card);
     static QCoro::Task<void> openBook(QPointer<SearchView> self, BookModel book);
 
@@ -66,9 +72,7 @@ private:
     SearchField* m_field = nullptr;
     QList<FilterChip*> m_chips;
     PullToRefreshArea* m_results = nullptr;
-    QVBoxLayout* m_resultColumn = nullptr;
-    QWidget* m_resultBody = nullptr;
-    QWidget* m_noResult = nullptr;
+    ListLoadView* m_list = nullptr;
     QWidget* m_skeleton = nullptr;
     bool m_openingBook = false;
 };

@@ -5,11 +5,13 @@
 #include "features/book/widgets/last_read_card.h"
 #include "features/exam/exam_list/graded_submissions.h"
 #include "features/main/last_read_books.h"
+#include "presentation/providers/auth_provider.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/providers/exam_provider.h"
 #include "presentation/widgets/card_row_section.h"
 #include "presentation/widgets/empty_state_view.h"
 #include "presentation/widgets/exam_card.h"
+#include "presentation/widgets/list_load_view.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
 
@@ -53,6 +55,13 @@ ActivityView::ActivityView(QWidget* parent)
         co_return;
     });
     m_scroll->setIndicatorColor(kRefreshBlue);
+    m_list = new ListLoadView(
+        {EmptyStateView::kNoDataPicture, EmptyStateView::kNoDataPictureHeight, kEmptyText}, [self] {
+            if (self) {
+                self->retryFailedLoads();
+            }
+        });
+    m_scroll->setWidget(m_list);
     layout->addWidget(m_scroll, 1);
     // The state objects are found once the page sits in the window.
     QTimer::singleShot(0, this, &ActivityView::attach);
@@ -65,9 +74,51 @@ void ActivityView::attach() {
     }
     m_books = &scope->state().read<BookProvider>();
     m_exams = &scope->state().read<ExamProvider>();
+    m_auth = &scope->state().read<AuthProvider>();
     connect(m_books, &BookProvider::changed, this, &ActivityView::rebuild);
     connect(m_exams, &ExamProvider::changed, this, &ActivityView::rebuild);
     rebuild();
+    reloadFailedEmptyLists();
+}
+
+void ActivityView::retryFailedLoads() {
+    if (!m_books || !m_exams) {
+        return;
+    }
+    if (m_books->booksLoad().hasFailed()) {
+        fireAndForget(m_books->fetchBooks());
+    }
+    const std::optional<UserModel> user = m_auth ? m_auth->user() : std::nullopt;
+    if (m_books->readSessionsLoad().hasFailed() && user) {
+        fireAndForget(m_books->fetchBookReadSessions(user->userId));
+    }
+    if (m_exams->examsLoad().hasFailed() || m_exams->submissionsLoad().hasFailed() ||
+        m_exams->sessionsLoad().hasFailed()) {
+        fireAndForget(m_exams->fetchAllExams());
+    }
+}
+
+void ActivityView::reloadFailedEmptyLists() {
+    if (!m_books || !m_exams) {
+        return;
+    }
+    if (m_books->books().isEmpty() && m_books->booksLoad().hasFailed()) {
+        fireAndForget(m_books->fetchBooks());
+    }
+    const std::optional<UserModel> user = m_auth ? m_auth->user() : std::nullopt;
+    if (m_books->bookReadSessions().isEmpty() && m_books->readSessionsLoad().hasFailed() && user) {
+        fireAndForget(m_books->fetchBookReadSessions(user->userId));
+    }
+    if ((m_exams->exams().isEmpty() && m_exams->examsLoad().hasFailed()) ||
+        (m_exams->submissions().isEmpty() && m_exams->submissionsLoad().hasFailed()) ||
+        (m_exams->sessions().isEmpty() && m_exams->sessionsLoad().hasFailed())) {
+        fireAndForget(m_exams->fetchAllExams());
+    }
+}
+
+ActivityView::SectionsSource ActivityView::sectionsSource() const {
+    return {m_books->books(), m_books->bookReadSessions(), m_exams->exams(), m_exams->submissions(),
+            m_exams->inProgressExams()};
 }
 
 void ActivityView::_refresh() {
@@ -81,19 +132,23 @@ void ActivityView::rebuild() {
     if (!m_books || !m_exams) {
         return;
     }
-    m_sections.clear();
-    m_showsSections = LastReadBooks::anyOpened(m_books->books(), m_books->bookReadSessions()) ||
-                      !m_exams->submissions().isEmpty();
-    QWidget* next =
-        m_showsSections
-            ? buildSectionView()
-            : new EmptyStateView(QStringLiteral("assets/images/no_data.png"), 150, kEmptyText);
-    if (QWidget* old = m_scroll->takeWidget()) {
-        // Later: the notification may come from inside one of the old cards.
-        old->hide();
-        old->deleteLater();
+    SectionsSource source = sectionsSource();
+    if (!m_drawnFrom || source != *m_drawnFrom) {
+        m_drawnFrom = std::move(source);
+        m_sections.clear();
+        m_showsSections = LastReadBooks::anyOpened(m_books->books(), m_books->bookReadSessions()) ||
+                          !m_exams->submissions().isEmpty();
+        // The old sections go later: the notification may come from inside one of their cards.
+        m_list->setRows(m_showsSections ? buildSectionView() : nullptr);
     }
-    m_scroll->setWidget(next);
+    const ListLoadStatus status = ListLoadStatus::allOf(
+        {&m_books->booksLoad(), &m_books->readSessionsLoad(), &m_exams->examsLoad(),
+         &m_exams->submissionsLoad(), &m_exams->sessionsLoad()});
+    m_list->showStatus(status, m_showsSections);
+    const bool loading = m_books->isLoading() || m_exams->isLoading();
+    for (CardRowSection* section : std::as_const(m_sections)) {
+        section->setSkeleton(loading);
+    }
 }
 
 QWidget* ActivityView::buildSectionView() {
@@ -109,10 +164,6 @@ QWidget* ActivityView::buildSectionView() {
         }
     }
     layout->addStretch(1);
-    const bool loading = m_books->isLoading() || m_exams->isLoading();
-    for (CardRowSection* section : std::as_const(m_sections)) {
-        section->setSkeleton(loading);
-    }
     return column;
 }
 

@@ -17,9 +17,9 @@
 #include "presentation/providers/user_provider.h"
 #include "presentation/widgets/card_row_section.h"
 #include "presentation/widgets/exam_card.h"
+#include "presentation/widgets/list_load_view.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
 
-#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -69,9 +69,13 @@ HomeView::HomeView(QWidget* parent)
     m_carouselSlot->setContentsMargins(20, 0, 20, 0);
     regions->addLayout(m_carouselSlot);
     regions->addSpacing(kRegionGap);
-    m_rowsSlot = new QVBoxLayout();
-    m_rowsSlot->setContentsMargins(0, 0, 0, 0);
-    regions->addLayout(m_rowsSlot);
+    QPointer<HomeView> page(this);
+    m_list = new ListLoadView({}, [page] {
+        if (page) {
+            page->retryFailedLoads();
+        }
+    });
+    regions->addWidget(m_list);
     regions->addStretch(1);
     m_scroll->setWidget(column);
 
@@ -129,6 +133,7 @@ void HomeView::attach() {
     connect(m_media, &MediaProvider::changed, this, &HomeView::rebuild);
     updateHeader();
     rebuild();
+    reloadFailedEmptyLists();
     QTimer::singleShot(0, this, &HomeView::_fetchAfterFirstFrame);
 }
 
@@ -179,25 +184,43 @@ bool HomeView::isLoading() const {
     return m_books->isLoading() || m_exams->isLoading() || m_media->isLoading();
 }
 
-QString HomeView::rowsKey() const {
-    QStringList parts;
-    for (const BookModel& book : m_books->books()) {
-        parts << book.bookId << book.bookTitle << book.thumbnail << book.totalPages;
+HomeView::RowsSource HomeView::rowsSource() const {
+    return {m_books->books(), m_books->bookReadSessions(), m_exams->exams(),
+            m_exams->inProgressExams()};
+}
+
+void HomeView::retryFailedLoads() {
+    if (!m_books || !m_exams || !m_auth) {
+        return;
     }
-    parts << QStringLiteral("|");
-    for (const BookReadSessionModel& session : m_books->bookReadSessions()) {
-        parts << session.bookId << QString::number(session.currentPageNumber)
-              << session.updatedAt.toString(Qt::ISODateWithMs);
+    if (m_books->booksLoad().hasFailed()) {
+        fireAndForget(m_books->fetchBooks());
     }
-    parts << QStringLiteral("|");
-    for (const ExamModel& exam : m_exams->exams()) {
-        parts << exam.examId << exam.examName;
+    const std::optional<UserModel>& user = m_auth->user();
+    if (m_books->readSessionsLoad().hasFailed() && user) {
+        fireAndForget(m_books->fetchBookReadSessions(user->userId));
     }
-    parts << QStringLiteral("|");
-    for (const ExamModel& exam : m_exams->inProgressExams()) {
-        parts << exam.examId;
+    if (m_exams->examsLoad().hasFailed() || m_exams->sessionsLoad().hasFailed() ||
+        m_exams->submissionsLoad().hasFailed()) {
+        fireAndForget(m_exams->fetchAllExams());
     }
-    return parts.join(QChar(0x1F));
+}
+
+void HomeView::reloadFailedEmptyLists() {
+    if (!m_books || !m_exams || !m_auth) {
+        return;
+    }
+    if (m_books->books().isEmpty() && m_books->booksLoad().hasFailed()) {
+        fireAndForget(m_books->fetchBooks());
+    }
+    const std::optional<UserModel>& user = m_auth->user();
+    if (m_books->bookReadSessions().isEmpty() && m_books->readSessionsLoad().hasFailed() && user) {
+        fireAndForget(m_books->fetchBookReadSessions(user->userId));
+    }
+    if ((m_exams->exams().isEmpty() && m_exams->examsLoad().hasFailed()) ||
+        (m_exams->sessions().isEmpty() && m_exams->sessionsLoad().hasFailed())) {
+        fireAndForget(m_exams->fetchAllExams());
+    }
 }
 
 void HomeView::rebuild() {
@@ -205,9 +228,9 @@ void HomeView::rebuild() {
         return;
     }
     _buildCarousel();
-    const QString key = rowsKey();
-    if (!m_rowsView || key != m_rowsKey) {
-        m_rowsKey = key;
+    RowsSource source = rowsSource();
+    if (!m_drawnFrom || source != *m_drawnFrom) {
+        m_drawnFrom = std::move(source);
         auto* view = new QWidget;
         auto* layout = new QVBoxLayout(view);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -225,15 +248,13 @@ void HomeView::rebuild() {
                 m_rows << built[i];
             }
         }
-        if (m_rowsView) {
-            // Later: the notification may come from inside one of the old cards.
-            m_rowsView->hide();
-            m_rowsSlot->removeWidget(m_rowsView);
-            m_rowsView->deleteLater();
-        }
-        m_rowsView = view;
-        m_rowsSlot->addWidget(view);
+        // The old rows go later: the notification may come from inside one of their cards.
+        m_list->setRows(view);
     }
+    const ListLoadStatus status =
+        ListLoadStatus::allOf({&m_books->booksLoad(), &m_books->readSessionsLoad(),
+                               &m_exams->examsLoad(), &m_exams->sessionsLoad()});
+    m_list->showStatus(status, !m_rows.isEmpty());
     const bool loading = isLoading();
     for (CardRowSection* row : std::as_const(m_rows)) {
         row->setSkeleton(loading);

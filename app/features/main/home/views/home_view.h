@@ -1,9 +1,14 @@
 #pragma once
 
+#include "data/models/book_model.h"
+#include "data/models/book_read_session_model.h"
+#include "data/models/exam_model.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QVBoxLayout;
 
@@ -15,6 +20,7 @@ class Carousel;
 class CardRowSection;
 class ExamProvider;
 class HomeHeader;
+class ListLoadView;
 class MediaProvider;
 class MenuButton;
 class PullToRefreshArea;
@@ -40,9 +46,21 @@ public:
     Carousel* carousel() const { return m_carousel; }
     // The rows now shown, top to bottom.
     QList<CardRowSection*> rows() const { return m_rows; }
+    // The place of the rows: busy, failed with "Coba Lagi", or the rows (with a line above them
+    // when reloading them failed).
+    ListLoadView* rowsView() const { return m_list; }
     PullToRefreshArea* scrollArea() const { return m_scroll; }
 
 private:
+    // What the rows were drawn from: a change of any field a card shows redraws them.
+    struct RowsSource {
+        QList<BookModel> books;
+        QList<BookReadSessionModel> sessions;
+        QList<ExamModel> exams;
+        QList<ExamModel> inProgress;
+        bool operator==(const RowsSource&) const = default;
+    };
+
     void attach();
     void _fetchAfterFirstFrame();
     void _refresh();
@@ -50,7 +68,10 @@ private:
     void updateHeader();
     void rebuild();
     bool isLoading() const;
-    QString rowsKey() const;
+    RowsSource rowsSource() const;
+    void retryFailedLoads();
+    // Loads again the lists that are empty because their load failed.
+    void reloadFailedEmptyLists();
 
     QWidget* _buildHeader();
     QWidget* _buildMenu();
@@ -71,10 +92,9 @@ private:
     QList<MenuButton*> m_menuButtons;
     QVBoxLayout* m_carouselSlot = nullptr;
     Carousel* m_carousel = nullptr;
-    QVBoxLayout* m_rowsSlot = nullptr;
-    QWidget* m_rowsView = nullptr;
+    ListLoadView* m_list = nullptr;
     QList<CardRowSection*> m_rows;
-    QString m_rowsKey;
+    std::optional<RowsSource> m_drawnFrom;
 };
 
 } // namespace velora

@@ -5,6 +5,7 @@
 #include "features/profile/account_pages/loading_switch.h"
 #include "features/profile/account_pages/policy_section.h"
 #include "presentation/providers/user_provider.h"
+#include "presentation/widgets/list_load_view.h"
 #include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/vertical_scroll_column.h"
 
@@ -16,6 +17,13 @@ PrivacyPolicyView::PrivacyPolicyView(QWidget* parent)
     : AccountPage(kTitle, parent) {
     setObjectName(QStringLiteral("privacyPolicyView"));
     m_switch = new LoadingSwitch(this);
+    QPointer<PrivacyPolicyView> self(this);
+    m_list = new ListLoadView({}, [self] {
+        if (self) {
+            self->load();
+        }
+    });
+    m_switch->setContent(m_list);
     setBody(m_switch);
 }
 
@@ -25,8 +33,12 @@ void PrivacyPolicyView::pageOpened() {
         connect(m_user, &UserProvider::changed, this, &PrivacyPolicyView::rebuild);
     }
     rebuild();
+    load();
+}
+
+void PrivacyPolicyView::load() {
     if (m_user) {
-        // A failure leaves the list as it was; the page then says the text is missing.
+        // A failure leaves the list as it was; the page then says why, with "Coba Lagi".
         fireAndForget(m_user->getPrivacyText(), [](const std::exception&) {});
     }
 }
@@ -44,9 +56,13 @@ void PrivacyPolicyView::rebuild() {
     }
     if (!m_built || text != m_shownText) {
         m_shownText = text;
-        m_switch->setContent(buildContent(text));
+        m_list->setRows(buildContent(text));
         m_built = true;
     }
+    // "Not available" only once a load has found no text; a failure says why instead.
+    const LoadState textLoad = m_user ? m_user->privacyLoad() : LoadState();
+    m_list->showStatus(textLoad,
+                       text.has_value() || (textLoad.hasSucceeded() && !textLoad.hasFailed()));
     m_switch->setLoading(false);
 }
 

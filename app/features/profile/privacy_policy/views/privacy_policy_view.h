@@ -8,6 +8,7 @@
 
 namespace velora {
 
+class ListLoadView;
 class LoadingSwitch;
 class UserProvider;
 
@@ -23,6 +24,8 @@ public:
     explicit PrivacyPolicyView(QWidget* parent = nullptr);
 
     LoadingSwitch* loadingSwitch() const { return m_switch; }
+    // The text, the not-available text, or the failure with "Coba Lagi".
+    ListLoadView* listView() const { return m_list; }
     // The text on screen; nothing while loading or when the not-available text is shown.
     std::optional<QString> shownText() const { return m_shownText; }
 
@@ -31,10 +34,12 @@ protected:
 
 private:
     void rebuild();
+    void load();
     QWidget* buildContent(const std::optional<QString>& text);
 
     QPointer<UserProvider> m_user;
     LoadingSwitch* m_switch = nullptr;
+    ListLoadView* m_list = nullptr;
     std::optional<QString> m_shownText;
     bool m_built = false;
 };

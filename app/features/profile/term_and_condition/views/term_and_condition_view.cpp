@@ -6,6 +6,7 @@
 #include "features/profile/account_pages/loading_switch.h"
 #include "features/profile/account_pages/policy_section.h"
 #include "presentation/providers/user_provider.h"
+#include "presentation/widgets/list_load_view.h"
 #include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/vertical_scroll_column.h"
 
@@ -17,6 +18,13 @@ TermAndConditionView::TermAndConditionView(QWidget* parent)
     : AccountPage(kTitle, parent) {
     setObjectName(QStringLiteral("termAndConditionView"));
     m_switch = new LoadingSwitch(this);
+    QPointer<TermAndConditionView> self(this);
+    m_list = new ListLoadView({}, [self] {
+        if (self) {
+            self->load();
+        }
+    });
+    m_switch->setContent(m_list);
     setBody(m_switch);
 }
 
@@ -26,8 +34,12 @@ void TermAndConditionView::pageOpened() {
         connect(m_user, &UserProvider::changed, this, &TermAndConditionView::rebuild);
     }
     rebuild();
+    load();
+}
+
+void TermAndConditionView::load() {
     if (m_user) {
-        // A failure leaves the list as it was; the page then says the texts are missing.
+        // A failure leaves the list as it was; the page then says why, with "Coba Lagi".
         fireAndForget(m_user->getTermAndConditionText(), [](const std::exception&) {});
     }
 }
@@ -46,9 +58,13 @@ void TermAndConditionView::rebuild() {
     }
     if (!m_built || texts != m_shownTexts) {
         m_shownTexts = texts;
-        m_switch->setContent(buildContent(texts));
+        m_list->setRows(buildContent(texts));
         m_built = true;
     }
+    // "Not available" only once a load has found no text; a failure says why instead.
+    const LoadState textLoad = m_user ? m_user->termsLoad() : LoadState();
+    m_list->showStatus(textLoad,
+                       texts.has_value() || (textLoad.hasSucceeded() && !textLoad.hasFailed()));
     m_switch->setLoading(false);
 }
 

@@ -9,6 +9,7 @@
 
 namespace velora {
 
+class ListLoadView;
 class LoadingSwitch;
 class UserProvider;
 
@@ -28,6 +29,8 @@ public:
     explicit TermAndConditionView(QWidget* parent = nullptr);
 
     LoadingSwitch* loadingSwitch() const { return m_switch; }
+    // The text, the not-available text, or the failure with "Coba Lagi".
+    ListLoadView* listView() const { return m_list; }
     // Nothing while the not-available text is shown.
     std::optional<Texts> shownTexts() const { return m_shownTexts; }
 
@@ -36,10 +39,12 @@ protected:
 
 private:
     void rebuild();
+    void load();
     QWidget* buildContent(const std::optional<Texts>& texts);
 
     QPointer<UserProvider> m_user;
     LoadingSwitch* m_switch = nullptr;
+    ListLoadView* m_list = nullptr;
     std::optional<Texts> m_shownTexts;
     bool m_built = false;
 };
