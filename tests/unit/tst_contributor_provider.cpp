@@ -129,8 +129,10 @@ private slots:
             throw RecordReadError(QStringLiteral("Data kontributor tidak valid: is_active"));
         };
         awaitTask(provider->fetchContributors()); // never fails
-        QVERIFY(provider->contributors().isEmpty());
+        // The contributors loaded before stay: a failed reload is not "nobody".
+        QCOMPARE(provider->contributors().size(), 5);
         QCOMPARE(provider->errorMessage().value_or(QString()), text);
+        QVERIFY(provider->contributorsLoad().hasFailed());
         QVERIFY(!provider->isLoading());
 
         repository.onGetContributors = demoContributors;

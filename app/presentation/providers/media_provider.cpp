@@ -31,6 +31,7 @@ void MediaProvider::update(const AuthProvider& authProvider) {
 
 QCoro::Task<void> MediaProvider::fetchMedia() {
     QPointer<MediaProvider> self(this);
+    m_isLoading = true;
     m_mediaLoad.begin();
     notifyListeners();
     std::optional<QString> failure;
@@ -55,6 +56,7 @@ QCoro::Task<void> MediaProvider::fetchMedia() {
     } else {
         m_mediaLoad.succeed();
     }
+    m_isLoading = false;
     notifyListeners();
 }
 

@@ -23,7 +23,8 @@ public:
 
     explicit MediaProvider(MediaRepository& repository, QObject* parent = nullptr);
 
-    bool isLoading() const { return m_mediaLoad.isLoading(); }
+    // Cleared by the first of overlapping loads to end; mediaLoad() counts them.
+    bool isLoading() const { return m_isLoading; }
     const QList<MediaModel>& media() const { return m_media; }
     // The banner list's load: a page tells loading, failed and empty apart by it.
     const LoadState& mediaLoad() const { return m_mediaLoad; }
@@ -42,6 +43,7 @@ public:
 
 private:
     MediaRepository& m_repository;
+    bool m_isLoading = false;
     LoadState m_mediaLoad;
     QList<MediaModel> m_media;
 };
