@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <functional>
 
+#include "core/diagnostics/log_categories.h"
 #include "core/errors/app_exception.h"
 
 namespace velora {
@@ -19,10 +20,10 @@ void fireAndForget(QCoro::Task<T> task, std::function<void(const std::exception&
             if (handler) {
                 handler(error);
             } else {
-                qWarning().noquote() << "Background task failed:" << textFormOf(error);
+                qCWarning(lcApp).noquote() << "Background task failed:" << textFormOf(error);
             }
         } catch (...) {
-            qWarning() << "Background task failed with an unknown error";
+            qCWarning(lcApp) << "Background task failed with an unknown error";
         }
     }(std::move(task), std::move(onError));
 }

@@ -3,6 +3,7 @@
 
 #include "core/async/wakeup.h"
 #include "core/config/app_config.h"
+#include "core/diagnostics/log_categories.h"
 #include "core/errors/app_exception.h"
 #include "core/network/in_flight_read.h"
 #include "core/network/reply_decoder.h"
@@ -21,8 +22,6 @@
 #include <cstring>
 
 namespace velora {
-
-Q_LOGGING_CATEGORY(lcApi, "velora.api")
 
 namespace {
 
@@ -205,7 +204,7 @@ ApiClient& ApiClient::client() {
     if (!shared) {
         const AppConfig& config = AppConfig::current();
         if (config.baseUrl.isEmpty() || config.apiKey.isEmpty()) {
-            qCWarning(lcApi) << "No BASE_URL or X_API_KEY is configured; requests will fail.";
+            qCWarning(lcNetwork) << "No BASE_URL or X_API_KEY is configured; requests will fail.";
         }
         shared = std::make_unique<ApiClient>(ApiClientOptions{config.baseUrl, config.apiKey});
     }
@@ -372,15 +371,15 @@ QCoro::Task<ApiReply> ApiClient::sendOnce(const ApiRequest& request) {
         const auto limit = *expired == TransportFailureKind::ConnectionTimeout
                                ? m_options.connectTimeout
                                : m_options.receiveTimeout;
-        qCInfo(lcApi).noquote() << request.method << request.path << "timed out";
+        qCInfo(lcNetwork).noquote() << request.method << request.path << "timed out";
         throw TransportFailure(*expired, timeoutMessage(*expired, limit));
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         const TransportFailureKind kind = kindOf(reply->error(), guard.requestWentOut());
-        qCInfo(lcApi).noquote() << request.method << request.path
-                                << "failed:" << transportFailureKindName(kind);
+        qCInfo(lcNetwork).noquote()
+            << request.method << request.path << "failed:" << transportFailureKindName(kind);
         throw TransportFailure(
             kind,
             QStringLiteral("The request could not be completed: %1").arg(reply->errorString()));
@@ -390,8 +389,8 @@ QCoro::Task<ApiReply> ApiClient::sendOnce(const ApiRequest& request) {
     result.statusCode = status.toInt();
     result.body = co_await ReplyDecoder::decodeAsync(reply->readAll());
     if (result.statusCode < 200 || result.statusCode > 299) {
-        qCInfo(lcApi).noquote() << request.method << request.path << "answered"
-                                << result.statusCode;
+        qCInfo(lcNetwork).noquote()
+            << request.method << request.path << "answered" << result.statusCode;
         throw TransportFailure(TransportFailureKind::BadResponse,
                                badResponseMessage(result.statusCode), std::move(result));
     }
@@ -483,7 +482,7 @@ QCoro::Task<ApiReply> ApiClient::handleFailure(const ApiRequest& request,
                     co_await m_unauthorizedAction(context);
                 }
             } catch (const std::exception& error) {
-                qCWarning(lcApi).noquote() << "Forced sign-out failed:" << textFormOf(error);
+                qCWarning(lcNetwork).noquote() << "Forced sign-out failed:" << textFormOf(error);
             }
             // The sign-out replaces the screens: show the message over what is there now.
             showSnackBar(navigatorKey().currentContext(), QString::fromUtf8(kSessionExpiredMessage),
@@ -500,7 +499,7 @@ QCoro::Task<ApiReply> ApiClient::handleFailure(const ApiRequest& request,
         try {
             retry = co_await showTimeoutDialog();
         } catch (const std::exception& error) {
-            qCWarning(lcApi).noquote() << "Timeout dialog failed:" << textFormOf(error);
+            qCWarning(lcNetwork).noquote() << "Timeout dialog failed:" << textFormOf(error);
         }
         m_isShowingTimeoutDialog = false;
         if (retry) {

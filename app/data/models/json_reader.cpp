@@ -1,5 +1,6 @@
 #include "data/models/json_reader.h"
 
+#include "core/diagnostics/log_categories.h"
 #include "core/network/response_envelope.h"
 #include "data/models/record_read_error.h"
 
@@ -277,9 +278,10 @@ std::optional<QDateTime> JsonReader::parseDateTime(const QString& text) {
 std::optional<QDateTime> JsonReader::parseUtcDateTime(const QString& text, const QString& where) {
     std::optional<QDateTime> parsed = parseDateTime(text);
     if (parsed && parsed->timeSpec() == Qt::LocalTime) {
-        qWarning().noquote() << QStringLiteral("Waktu tanpa zona dari layanan dibaca sebagai UTC: "
-                                               "%1 = %2")
-                                    .arg(where, text);
+        qCWarning(lcNetwork).noquote()
+            << QStringLiteral("Waktu tanpa zona dari layanan dibaca sebagai UTC: "
+                              "%1 = %2")
+                   .arg(where, text);
         QDateTime utc = *parsed;
         utc.setTimeSpec(Qt::UTC);
         parsed = utc;

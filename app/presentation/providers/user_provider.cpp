@@ -1,5 +1,6 @@
 #include "presentation/providers/user_provider.h"
 
+#include "core/diagnostics/log_categories.h"
 #include "core/errors/app_exception.h"
 #include "core/storage/preferences.h"
 #include "data/repositories/reply_texts.h"
@@ -137,7 +138,7 @@ QCoro::Task<> UserProvider::getPrivacyText() {
     try {
         m_privacyPolicies = co_await repository.getPrivacyText();
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Gagal Get Privacy Text");
+        qCDebug(lcUser).noquote() << QStringLiteral("Gagal Get Privacy Text");
         endFailedOperation(error);
         throw;
     }
@@ -150,7 +151,7 @@ QCoro::Task<> UserProvider::getTermAndConditionText() {
     try {
         m_termAndConditions = co_await repository.getTermAndConditionText();
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Gagal Get Term and Condition Text");
+        qCDebug(lcUser).noquote() << QStringLiteral("Gagal Get Term and Condition Text");
         endFailedOperation(error);
         throw;
     }
@@ -166,7 +167,7 @@ QCoro::Task<> UserProvider::updatePassword(QString userUuid, QString passwordCon
         co_await repository.updatePasswordUser(userUuid, passwordConfirmation, resetPassword,
                                                newPassword, oldPassword);
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("❌ Gagal Update Password ") + textFormOf(error);
+        qCDebug(lcUser).noquote() << QStringLiteral("❌ Gagal Update Password ") + textFormOf(error);
         endFailedOperation(error);
         throw;
     }
@@ -179,7 +180,7 @@ QCoro::Task<> UserProvider::sendBugReport(UserBugReportModel report) {
     try {
         co_await repository.sendBugReport(report);
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("❌ Gagal Send Report ") + textFormOf(error);
+        qCDebug(lcUser).noquote() << QStringLiteral("❌ Gagal Send Report ") + textFormOf(error);
         endFailedOperation(error);
         throw;
     }

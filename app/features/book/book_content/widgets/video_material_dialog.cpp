@@ -1,6 +1,7 @@
 #include "features/book/book_content/widgets/video_material_dialog.h"
 
 #include "core/ui/navigator.h"
+#include "presentation/themes/app_fonts.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/drawn_icons.h"
 #include "presentation/widgets/video_player_widget.h"
@@ -37,7 +38,7 @@ VideoMaterialDialog::VideoMaterialDialog(const QString& url, QWidget* parent)
     titleRow->addWidget(back);
     auto* title = new QLabel(kTitle, this);
     title->setTextFormat(Qt::PlainText);
-    QFont font(QStringLiteral("PlusJakartaSans"));
+    QFont font(AppFonts::family());
     font.setPixelSize(18);
     font.setWeight(QFont::Bold);
     title->setFont(font);
