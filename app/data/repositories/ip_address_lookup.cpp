@@ -43,7 +43,8 @@ QCoro::Task<std::optional<QString>> IpAddressLookup::lookUp() {
             << "ms";
         co_return std::nullopt;
     }
-    qCWarning(lcNetwork).noquote() << "Error saat mendapatkan alamat IP: " + reply->errorString();
+    qCWarning(lcNetwork).noquote()
+        << QStringLiteral("Error saat mendapatkan alamat IP: ") + reply->errorString();
     co_return std::nullopt;
 }
 

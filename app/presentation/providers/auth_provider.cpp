@@ -172,7 +172,7 @@ QCoro::Task<void> AuthProvider::getDeviceId() {
     try {
         m_deviceInfo = DeviceInfo::current();
     } catch (const std::exception& error) {
-        qWarning().noquote() << "Error getting device ID: " + textFormOf(error);
+        qWarning().noquote() << QStringLiteral("Error getting device ID: ") + textFormOf(error);
         m_deviceInfo.reset();
     }
     co_return;
@@ -464,7 +464,7 @@ QCoro::Task<void> AuthProvider::updateUser(UserRequestModel request, QString use
     }
     m_user = updated;
     m_needsMajorSelection = lacksMajor(updated);
-    qInfo().noquote() << "[AuthProvider] User model diperbarui. majorId baru: " +
+    qInfo().noquote() << QStringLiteral("[AuthProvider] User model diperbarui. majorId baru: ") +
                              updated.majorId.value_or(QString());
     // Stored too, so a restart does not ask for the major again.
     if (m_isAuthenticated) {

@@ -40,7 +40,7 @@ QCoro::Task<void> MediaProvider::fetchMedia() {
             co_return;
         }
         m_media = std::move(loaded);
-        qCInfo(lcMedia).noquote() << "[MediaProvider] Fetched media: " +
+        qCInfo(lcMedia).noquote() << QStringLiteral("[MediaProvider] Fetched media: ") +
                                          QString::number(m_media.size());
     } catch (...) {
         // The screens show no banners rather than an error.

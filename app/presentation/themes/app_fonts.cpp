@@ -62,8 +62,8 @@ bool AppFonts::load() {
     if (QFontDatabase::families().contains(emojiFamily())) {
         substitutes << emojiFamily();
     } else {
-        qCInfo(lcUi).noquote() << "No colour emoji font (" + emojiFamily() +
-                                      "); emoji show as boxes.";
+        qCInfo(lcUi).noquote()
+            << QStringLiteral("No colour emoji font (%1); emoji show as boxes.").arg(emojiFamily());
     }
     QFont::insertSubstitutions(family(), substitutes);
     loaded() = true;

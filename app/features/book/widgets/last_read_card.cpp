@@ -138,7 +138,8 @@ QCoro::Task<void> LastReadCard::_continueReading(QPointer<LastReadCard> self, Bo
             navigator->pushNamed(AppRoutes::bookContent, book);
         }
     } catch (const std::exception& error) {
-        qCWarning(lcBooks).noquote() << "Gagal menyinkronkan sesi: " + textFormOf(error);
+        qCWarning(lcBooks).noquote()
+            << QStringLiteral("Gagal menyinkronkan sesi: ") + textFormOf(error);
         if (QWidget* page = guard.page()) {
             showSnackBar(page, ReplyTexts::failureSentenceAfter(
                                    QStringLiteral("Gagal melanjutkan sesi: "), error));

@@ -79,7 +79,8 @@ QCoro::Task<void> RecommendedBookCard::_openBook(QPointer<RecommendedBookCard> s
             navigator->pushNamed(AppRoutes::bookTable, book);
         }
     } catch (const std::exception& error) {
-        qCWarning(lcBooks).noquote() << "Error saat 'Start or Resume': " + textFormOf(error);
+        qCWarning(lcBooks).noquote()
+            << QStringLiteral("Error saat 'Start or Resume': ") + textFormOf(error);
         if (QWidget* page = guard.page()) {
             showSnackBar(page, ReplyTexts::failureSentence(error));
         }
