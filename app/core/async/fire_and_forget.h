@@ -9,6 +9,14 @@
 
 namespace velora {
 
+namespace detail {
+// Outside the coroutine: Qt's logging macros hold a type of an unnamed namespace, which a
+// coroutine frame defined in a header must not contain.
+inline void logBackgroundFailure(const QString& why) {
+    qCWarning(lcApp).noquote() << "Background task failed:" << why;
+}
+} // namespace detail
+
 // Starts a task that nobody awaits. Every failure is caught here, so none can escape into the
 // event loop; `onError` decides what the failure becomes (an error text, a log line).
 template <typename T>
@@ -20,10 +28,10 @@ void fireAndForget(QCoro::Task<T> task, std::function<void(const std::exception&
             if (handler) {
                 handler(error);
             } else {
-                qCWarning(lcApp).noquote() << "Background task failed:" << textFormOf(error);
+                detail::logBackgroundFailure(textFormOf(error));
             }
         } catch (...) {
-            qCWarning(lcApp) << "Background task failed with an unknown error";
+            detail::logBackgroundFailure(QStringLiteral("unknown error"));
         }
     }(std::move(task), std::move(onError));
 }
