@@ -391,8 +391,8 @@ QCoro::Task<ApiReply> ApiClient::sendOnce(const ApiRequest& request) {
     if (result.statusCode < 200 || result.statusCode > 299) {
         qCInfo(lcNetwork).noquote()
             << request.method << request.path << "answered" << result.statusCode;
-        throw TransportFailure(TransportFailureKind::BadResponse,
-                               badResponseMessage(result.statusCode), std::move(result));
+        const QString message = badResponseMessage(result.statusCode);
+        throw TransportFailure(TransportFailureKind::BadResponse, message, std::move(result));
     }
     co_return result;
 }
