@@ -1,5 +1,6 @@
 #include "route_table.h"
 
+#include "core/diagnostics/log_categories.h"
 #include "core/routes/route_pages.h"
 #include "data/models/book_model.h"
 #include "data/models/contributor_model.h"
@@ -152,7 +153,7 @@ QWidget* RouteTable::build(const RouteSettings& settings) {
             return route.build(settings);
         }
     }
-    qWarning().noquote() << "No page for route" << settings.name;
+    qCWarning(lcUi).noquote() << "No page for route" << settings.name;
     return new PageNotAvailableView;
 }
 

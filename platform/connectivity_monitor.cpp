@@ -1,6 +1,7 @@
 #include "platform/connectivity_monitor.h"
 
 #include "platform/network_information_monitor.h"
+#include "platform/platform_log.h"
 #include "platform/settable_connectivity_monitor.h"
 
 #include <QDebug>
@@ -11,7 +12,8 @@ std::unique_ptr<ConnectivityMonitor> ConnectivityMonitor::createSystemMonitor() 
     if (std::unique_ptr<NetworkInformationMonitor> system = NetworkInformationMonitor::create()) {
         return system;
     }
-    qInfo() << "No network information backend is available; connection losses go unnoticed.";
+    qCInfo(lcPlatform)
+        << "No network information backend is available; connection losses go unnoticed.";
     return std::make_unique<SettableConnectivityMonitor>(ConnectionKinds{ConnectionKind::Other});
 }
 

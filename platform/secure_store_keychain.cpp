@@ -1,5 +1,7 @@
 #include "platform/secure_store_keychain.h"
 
+#include "platform/platform_log.h"
+
 #include <QCoroFuture>
 #include <QCoroSignal>
 #include <QDBusConnection>
@@ -123,8 +125,8 @@ QCoro::Task<bool> KeychainSecureStore::checkService() {
 
 void KeychainSecureStore::markUnavailable(const QString& why) {
     if (m_available) {
-        qWarning().noquote() << "No secure store available, the session will not be remembered:"
-                             << why;
+        qCWarning(lcPlatform).noquote()
+            << "No secure store available, the session will not be remembered:" << why;
     }
     m_available = false;
 }

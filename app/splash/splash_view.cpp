@@ -4,6 +4,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/async/signal_wait.h"
 #include "core/diagnostics/startup_probe.h"
+#include "core/storage/preference_keys.h"
 #include "core/storage/preferences.h"
 #include "core/ui/app_scope.h"
 #include "presentation/providers/auth_provider.h"
@@ -111,7 +112,7 @@ QCoro::Task<void> SplashView::_initializeAndNavigate() {
         co_return; // the splash is gone: nothing is opened
     }
     const bool onboarded =
-        Preferences::instance().getBool(QStringLiteral("isOnboarding")).value_or(false);
+        Preferences::instance().getBool(PreferenceKeys::onboardingSeen()).value_or(false);
     auth.navigateAutoLogin(onboarded, self);
 }
 

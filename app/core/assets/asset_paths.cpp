@@ -16,7 +16,7 @@ void AssetPaths::setRoot(const QString& folder) {
 }
 
 QString AssetPaths::root() {
-    const QString fromEnvironment = qEnvironmentVariable("VELORA_ASSET_DIR");
+    QString fromEnvironment = qEnvironmentVariable("VELORA_ASSET_DIR");
     if (!fromEnvironment.isEmpty()) {
         return fromEnvironment;
     }

@@ -1,5 +1,6 @@
 #include "core/assets/image_loader.h"
 
+#include "core/diagnostics/log_categories.h"
 #include "core/network/web_address.h"
 
 #include <QBuffer>
@@ -210,9 +211,9 @@ void ImageLoader::fetch(const QUrl& address) {
         if (reply->error() == QNetworkReply::NoError) {
             image = decode(reply->readAll());
         } else {
-            qInfo().noquote() << "Picture not loaded:" << address.toDisplayString()
-                              << (*timedOut ? QStringLiteral("no answer within the time limit")
-                                            : reply->errorString());
+            qCInfo(lcUi).noquote() << "Picture not loaded:" << address.toDisplayString()
+                                   << (*timedOut ? QStringLiteral("no answer within the time limit")
+                                                 : reply->errorString());
         }
         const QString host = hostOf(address);
         if (--m_underWay[host] <= 0) {

@@ -4,9 +4,18 @@
 #include <QDebug>
 #include <functional>
 
+#include "core/diagnostics/log_categories.h"
 #include "core/errors/app_exception.h"
 
 namespace velora {
+
+namespace detail {
+// Outside the coroutine: Qt's logging macros hold a type of an unnamed namespace, which a
+// coroutine frame defined in a header must not contain.
+inline void logBackgroundFailure(const QString& why) {
+    qCWarning(lcApp).noquote() << "Background task failed:" << why;
+}
+} // namespace detail
 
 // Starts a task that nobody awaits. Every failure is caught here, so none can escape into the
 // event loop; `onError` decides what the failure becomes (an error text, a log line).
@@ -19,10 +28,10 @@ void fireAndForget(QCoro::Task<T> task, std::function<void(const std::exception&
             if (handler) {
                 handler(error);
             } else {
-                qWarning().noquote() << "Background task failed:" << textFormOf(error);
+                detail::logBackgroundFailure(textFormOf(error));
             }
         } catch (...) {
-            qWarning() << "Background task failed with an unknown error";
+            detail::logBackgroundFailure(QStringLiteral("unknown error"));
         }
     }(std::move(task), std::move(onError));
 }

@@ -19,7 +19,7 @@ QString AppConfig::defaultIpEchoUrl() {
 }
 
 QString AppConfig::envFilePath() {
-    const QString fromEnvironment = qEnvironmentVariable("VELORA_ENV_FILE");
+    QString fromEnvironment = qEnvironmentVariable("VELORA_ENV_FILE");
     if (!fromEnvironment.isEmpty()) {
         return fromEnvironment;
     }

@@ -23,8 +23,6 @@
 
 namespace velora {
 
-Q_LOGGING_CATEGORY(lcApi, "velora.api")
-
 namespace {
 
 void releaseSharedClient();
@@ -212,7 +210,7 @@ ApiClient& ApiClient::client() {
     if (!shared) {
         const AppConfig& config = AppConfig::current();
         if (config.baseUrl.isEmpty() || config.apiKey.isEmpty()) {
-            qCWarning(lcApi) << "No BASE_URL or X_API_KEY is configured; requests will fail.";
+            qCWarning(lcNetwork) << "No BASE_URL or X_API_KEY is configured; requests will fail.";
         }
         shared = std::make_unique<ApiClient>(ApiClientOptions{config.baseUrl, config.apiKey});
     }
@@ -379,15 +377,15 @@ QCoro::Task<ApiReply> ApiClient::sendOnce(const ApiRequest& request) {
         const auto limit = *expired == TransportFailureKind::ConnectionTimeout
                                ? m_options.connectTimeout
                                : m_options.receiveTimeout;
-        qCInfo(lcApi).noquote() << request.method << request.path << "timed out";
+        qCInfo(lcNetwork).noquote() << request.method << request.path << "timed out";
         throw TransportFailure(*expired, timeoutMessage(*expired, limit));
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         const TransportFailureKind kind = kindOf(reply->error(), guard.requestWentOut());
-        qCInfo(lcApi).noquote() << request.method << request.path
-                                << "failed:" << transportFailureKindName(kind);
+        qCInfo(lcNetwork).noquote()
+            << request.method << request.path << "failed:" << transportFailureKindName(kind);
         throw TransportFailure(
             kind,
             QStringLiteral("The request could not be completed: %1").arg(reply->errorString()));
@@ -397,10 +395,10 @@ QCoro::Task<ApiReply> ApiClient::sendOnce(const ApiRequest& request) {
     result.statusCode = status.toInt();
     result.body = co_await ReplyDecoder::decodeAsync(reply->readAll());
     if (result.statusCode < 200 || result.statusCode > 299) {
-        qCInfo(lcApi).noquote() << request.method << request.path << "answered"
-                                << result.statusCode;
-        throw TransportFailure(TransportFailureKind::BadResponse,
-                               badResponseMessage(result.statusCode), std::move(result));
+        qCInfo(lcNetwork).noquote()
+            << request.method << request.path << "answered" << result.statusCode;
+        const QString message = badResponseMessage(result.statusCode);
+        throw TransportFailure(TransportFailureKind::BadResponse, message, std::move(result));
     }
     co_return result;
 }
@@ -517,7 +515,7 @@ QCoro::Task<ApiReply> ApiClient::handleFailure(const ApiRequest& request,
         try {
             retry = co_await showTimeoutDialog();
         } catch (const std::exception& error) {
-            qCWarning(lcApi).noquote() << "Timeout dialog failed:" << textFormOf(error);
+            qCWarning(lcNetwork).noquote() << "Timeout dialog failed:" << textFormOf(error);
         }
         m_isShowingTimeoutDialog = false;
         if (retry) {

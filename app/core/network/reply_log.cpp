@@ -43,7 +43,7 @@ QJsonValue masked(const QJsonValue& value) {
     }
     if (value.isArray()) {
         QJsonArray array;
-        for (const QJsonValue& element : value.toArray()) {
+        for (const auto& element : value.toArray()) {
             array.append(masked(element));
         }
         return array;

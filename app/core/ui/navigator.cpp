@@ -1,5 +1,6 @@
 #include "core/ui/navigator.h"
 
+#include "core/diagnostics/log_categories.h"
 #include "core/ui/escape_actions.h"
 #include "core/ui/modal_barrier.h"
 #include "core/ui/modal_completion.h"
@@ -51,7 +52,7 @@ Navigator::~Navigator() {
 
 QWidget* Navigator::build(const RouteSettings& settings) {
     if (!m_factory) {
-        qWarning().noquote() << "Navigator has no routes; cannot open" << settings.name;
+        qCWarning(lcUi).noquote() << "Navigator has no routes; cannot open" << settings.name;
         return new QWidget;
     }
     return m_factory(settings);

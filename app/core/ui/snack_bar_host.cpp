@@ -2,6 +2,7 @@
 
 #include "core/ui/accessible_roles.h"
 #include "core/ui/app_scope.h"
+#include "core/ui/font_family.h"
 
 #include <QEvent>
 
@@ -34,8 +35,8 @@ void SnackBarHost::show(const QString& text, QColor background, int durationMs) 
     m_label->setStyleSheet(
         QStringLiteral("QLabel#snackBar { background: %1; color: white; padding: 14px 16px;"
                        " border-radius: 6px; font-size: 14px;"
-                       " font-family: 'PlusJakartaSans'; }")
-            .arg(m_background.name(QColor::HexArgb)));
+                       " font-family: '%2'; }")
+            .arg(m_background.name(QColor::HexArgb), appFontFamily()));
     place();
     m_label->show();
     m_label->raise();

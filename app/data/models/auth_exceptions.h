@@ -11,17 +11,20 @@ namespace velora {
 // The service rejected a one-time code.
 class InvalidOtpException : public ServiceRefusalException {
 public:
+    static QString text() { return QStringLiteral("Kode OTP yang Anda masukkan salah."); }
     InvalidOtpException()
-        : ServiceRefusalException(QStringLiteral("Kode OTP yang Anda masukkan salah.")) {}
+        : ServiceRefusalException(text()) {}
     QString textForm() const override { return message(); }
 };
 
 // The phone number belongs to another account.
 class PhoneNumberAlreadyExistsException : public ServiceRefusalException {
 public:
+    static QString text() {
+        return QStringLiteral("Nomor WhatsApp sudah terdaftar. Silakan gunakan nomor lain.");
+    }
     PhoneNumberAlreadyExistsException()
-        : ServiceRefusalException(
-              QStringLiteral("Nomor WhatsApp sudah terdaftar. Silakan gunakan nomor lain.")) {}
+        : ServiceRefusalException(text()) {}
     QString textForm() const override { return message(); }
 };
 

@@ -1,5 +1,6 @@
 #include "data/models/json_reader.h"
 
+#include "core/diagnostics/log_categories.h"
 #include "core/network/response_envelope.h"
 #include "data/models/record_read_error.h"
 
@@ -24,7 +25,7 @@ JsonReader::JsonReader(QJsonObject object, QString recordName)
 
 QJsonValue JsonReader::value(const JsonKeys& keys) const {
     for (const QString& key : keys.names()) {
-        const QJsonValue found = m_object.value(key);
+        QJsonValue found = m_object.value(key);
         if (!found.isUndefined() && !found.isNull()) {
             return found;
         }
@@ -251,7 +252,7 @@ QStringList JsonReader::stringListOr(const JsonKeys& keys) const {
         failKey(keys, QStringLiteral("array"));
     }
     QStringList texts;
-    for (const QJsonValue& element : found.toArray()) {
+    for (const auto& element : found.toArray()) {
         if (!element.isString()) {
             fail(QStringLiteral("%1 harus berisi string, bukan %2")
                      .arg(keys.describe(), typeName(element)));
@@ -277,9 +278,10 @@ std::optional<QDateTime> JsonReader::parseDateTime(const QString& text) {
 std::optional<QDateTime> JsonReader::parseUtcDateTime(const QString& text, const QString& where) {
     std::optional<QDateTime> parsed = parseDateTime(text);
     if (parsed && parsed->timeSpec() == Qt::LocalTime) {
-        qWarning().noquote() << QStringLiteral("Waktu tanpa zona dari layanan dibaca sebagai UTC: "
-                                               "%1 = %2")
-                                    .arg(where, text);
+        qCWarning(lcNetwork).noquote()
+            << QStringLiteral("Waktu tanpa zona dari layanan dibaca sebagai UTC: "
+                              "%1 = %2")
+                   .arg(where, text);
         QDateTime utc = *parsed;
         utc.setTimeSpec(Qt::UTC);
         parsed = utc;
@@ -300,7 +302,7 @@ std::optional<qint64> JsonReader::parseDecimal(const QString& text) {
 QList<QJsonObject> JsonReader::objectsOf(const QJsonArray& list, const QString& recordName) {
     QList<QJsonObject> objects;
     objects.reserve(list.size());
-    for (const QJsonValue& element : list) {
+    for (const auto& element : list) {
         if (!element.isObject()) {
             throw RecordReadError(
                 QStringLiteral("Data %1 tidak valid: elemen daftar harus object, bukan %2")

@@ -162,7 +162,7 @@ QCoro::Task<UserModel> AuthRepositoryImpl::verifyLoginWhatsapp(QString phoneNumb
             throwDeviceLimit(failure);
         }
         if (message.contains(QLatin1String("Validation failure"))) {
-            throw AppException(QStringLiteral("Kode OTP yang Anda masukkan salah."));
+            throw AppException(InvalidOtpException::text());
         }
         if (message.contains(QLatin1String("OTP expired"))) {
             throw AppException(kExpiredCodeText);

@@ -1,6 +1,7 @@
 #include "data/repositories/ip_address_lookup.h"
 
 #include "core/config/app_config.h"
+#include "core/diagnostics/log_categories.h"
 #include "core/network/reply_timeout_guard.h"
 
 #include <QDebug>
@@ -37,11 +38,13 @@ QCoro::Task<std::optional<QString>> IpAddressLookup::lookUp() {
         co_return std::nullopt;
     }
     if (guard.expired()) {
-        qWarning().noquote() << "Error saat mendapatkan alamat IP: tidak ada jawaban dalam"
-                             << m_timeLimit.count() << "ms";
+        qCWarning(lcNetwork).noquote()
+            << "Error saat mendapatkan alamat IP: tidak ada jawaban dalam" << m_timeLimit.count()
+            << "ms";
         co_return std::nullopt;
     }
-    qWarning().noquote() << "Error saat mendapatkan alamat IP: " + reply->errorString();
+    qCWarning(lcNetwork).noquote()
+        << QStringLiteral("Error saat mendapatkan alamat IP: ") + reply->errorString();
     co_return std::nullopt;
 }
 

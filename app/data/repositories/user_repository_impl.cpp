@@ -1,5 +1,6 @@
 #include "data/repositories/user_repository_impl.h"
 
+#include "core/diagnostics/log_categories.h"
 #include "core/errors/app_exception.h"
 #include "core/network/reply_log.h"
 #include "core/network/response_envelope.h"
@@ -130,7 +131,7 @@ QCoro::Task<> UserRepositoryImpl::updatePasswordUser(QString userUuid, QString p
         throw AppException(ResponseEnvelope::message(reply.body)
                                .value_or(QStringLiteral("Gagal update password")));
     }
-    qDebug().noquote() << QStringLiteral("✅ Password berhasil diupdate");
+    qCDebug(lcUser).noquote() << QStringLiteral("✅ Password berhasil diupdate");
 }
 
 QCoro::Task<UserBugReportModel> UserRepositoryImpl::sendBugReport(UserBugReportModel report) {

@@ -1,5 +1,7 @@
 #include "features/main/last_read_books.h"
 
+#include "core/diagnostics/log_categories.h"
+
 #include <QDebug>
 #include <QSet>
 #include <algorithm>
@@ -55,8 +57,8 @@ QList<LastReadBooks::Card> LastReadBooks::of(const QList<BookModel>& books,
     for (const BookModel& book : std::as_const(openedBooks)) {
         const BookReadSessionModel* session = firstSessionOf(sessions, book.bookId);
         if (!session) {
-            qWarning().noquote() << skipLogPrefix + book.bookId +
-                                        QStringLiteral(". Melewati item ini.");
+            qCWarning(lcBooks).noquote()
+                << skipLogPrefix + book.bookId + QStringLiteral(". Melewati item ini.");
             continue;
         }
         cards.append({book, *session});

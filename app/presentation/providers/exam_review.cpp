@@ -67,8 +67,8 @@ QCoro::Task<void> ExamReview::load(ExamSubmissionModel submission) {
         m_attempts = own;
     } catch (const std::exception& error) {
         failure = ExamTexts::kHistoryFailedText + ReplyTexts::failureSentence(error);
-        qCInfo(lcExams).noquote() << QStringLiteral("❌ Error: ") + *failure + " (" +
-                                         textFormOf(error) + ")";
+        qCInfo(lcExams).noquote() << QStringLiteral("❌ Error: ") + *failure + QStringLiteral(" (") +
+                                         textFormOf(error) + QLatin1Char(')');
     }
     m_errorMessage = failure;
     if (failure) {

@@ -1,6 +1,7 @@
 #include "presentation/providers/media_provider.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/diagnostics/log_categories.h"
 #include "data/repositories/reply_texts.h"
 #include "presentation/providers/auth_provider.h"
 
@@ -20,11 +21,12 @@ void MediaProvider::update(const AuthProvider& authProvider) {
         if (!m_media.isEmpty()) {
             return;
         }
-        qInfo().noquote() << "[MediaProvider] User is authenticated. Fetching media...";
+        qCInfo(lcMedia).noquote() << "[MediaProvider] User is authenticated. Fetching media...";
         fireAndForget(fetchMedia());
         return;
     }
-    qInfo().noquote() << "[MediaProvider] User logged out or not ready. Resetting media data...";
+    qCInfo(lcMedia).noquote()
+        << "[MediaProvider] User logged out or not ready. Resetting media data...";
     m_media.clear();
     notifyListeners();
 }
@@ -41,7 +43,8 @@ QCoro::Task<void> MediaProvider::fetchMedia() {
             co_return;
         }
         m_media = std::move(loaded);
-        qInfo().noquote() << "[MediaProvider] Fetched media: " + QString::number(m_media.size());
+        qCInfo(lcMedia).noquote() << QStringLiteral("[MediaProvider] Fetched media: ") +
+                                         QString::number(m_media.size());
     } catch (const std::exception& error) {
         // The screens show no banners rather than an error; the load keeps why.
         failure = ReplyTexts::failureSentence(error);

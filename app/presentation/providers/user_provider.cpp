@@ -1,5 +1,6 @@
 #include "presentation/providers/user_provider.h"
 
+#include "core/diagnostics/log_categories.h"
 #include "core/errors/app_exception.h"
 #include "core/storage/preferences.h"
 #include "data/repositories/reply_texts.h"
@@ -146,7 +147,7 @@ QCoro::Task<> UserProvider::loadPolicyList(QCoro::Task<QList<Record>> (UserRepos
     try {
         list = co_await (repository.*request)();
     } catch (const std::exception& error) {
-        qDebug().noquote() << failureLog;
+        qCDebug(lcUser).noquote() << failureLog;
         load.fail(ReplyTexts::failureSentence(error));
         endFailedOperation(error);
         throw;
@@ -174,7 +175,7 @@ QCoro::Task<> UserProvider::updatePassword(QString userUuid, QString passwordCon
         co_await repository.updatePasswordUser(userUuid, passwordConfirmation, resetPassword,
                                                newPassword, oldPassword);
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("❌ Gagal Update Password ") + textFormOf(error);
+        qCDebug(lcUser).noquote() << QStringLiteral("❌ Gagal Update Password ") + textFormOf(error);
         endFailedOperation(error);
         throw;
     }
@@ -187,7 +188,7 @@ QCoro::Task<> UserProvider::sendBugReport(UserBugReportModel report) {
     try {
         co_await repository.sendBugReport(report);
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("❌ Gagal Send Report ") + textFormOf(error);
+        qCDebug(lcUser).noquote() << QStringLiteral("❌ Gagal Send Report ") + textFormOf(error);
         endFailedOperation(error);
         throw;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/storage/preference_keys.h"
 #include "core/ui/change_notifier.h"
 #include "data/models/notification_model.h"
 #include "data/models/privacy_policy_model.h"
@@ -24,7 +25,7 @@ namespace velora {
 class UserProvider : public ChangeNotifier {
     Q_OBJECT
 public:
-    static inline const QString kReadNotificationsKey = QStringLiteral("read_notification_ids");
+    static inline const QString kReadNotificationsKey = PreferenceKeys::readNotificationIds();
 
     explicit UserProvider(UserRepository& repository, QObject* parent = nullptr);
 

@@ -1,6 +1,8 @@
 #include "presentation/themes/app_fonts.h"
 
 #include "core/assets/asset_paths.h"
+#include "core/diagnostics/log_categories.h"
+#include "core/ui/font_family.h"
 
 #include <QDebug>
 #include <QFont>
@@ -24,7 +26,7 @@ bool& loaded() {
 } // namespace
 
 QString AppFonts::family() {
-    return QStringLiteral("PlusJakartaSans");
+    return appFontFamily();
 }
 
 QString AppFonts::emojiFamily() {
@@ -41,7 +43,7 @@ bool AppFonts::load() {
             AssetPaths::resolve(QStringLiteral("assets/fonts/") + QLatin1String(file));
         const int id = QFontDatabase::addApplicationFont(path);
         if (id < 0) {
-            qWarning().noquote() << "Font face not loaded:" << path;
+            qCWarning(lcUi).noquote() << "Font face not loaded:" << path;
             continue;
         }
         for (const QString& name : QFontDatabase::applicationFontFamilies(id)) {
@@ -60,7 +62,8 @@ bool AppFonts::load() {
     if (QFontDatabase::families().contains(emojiFamily())) {
         substitutes << emojiFamily();
     } else {
-        qInfo().noquote() << "No colour emoji font (" + emojiFamily() + "); emoji show as boxes.";
+        qCInfo(lcUi).noquote()
+            << QStringLiteral("No colour emoji font (%1); emoji show as boxes.").arg(emojiFamily());
     }
     QFont::insertSubstitutions(family(), substitutes);
     loaded() = true;

@@ -2,6 +2,7 @@
 
 #include "core/async/fire_and_forget.h"
 #include "core/async/signal_wait.h"
+#include "core/storage/preference_keys.h"
 #include "core/storage/preferences.h"
 
 #include <QPointer>
@@ -10,7 +11,7 @@
 namespace velora {
 
 namespace {
-const QString kDarkModeKey = QStringLiteral("isDarkMode");
+const QString kDarkModeKey = PreferenceKeys::darkMode();
 }
 
 ThemeNotifier::ThemeNotifier(QObject* parent)

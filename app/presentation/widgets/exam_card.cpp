@@ -1,6 +1,7 @@
 #include "presentation/widgets/exam_card.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/diagnostics/log_categories.h"
 #include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/navigator.h"
@@ -263,7 +264,7 @@ void ExamCard::openReview() {
     if (!m_submission) {
         return;
     }
-    qDebug().noquote() << "Membuka riwayat ujian:" << m_submission->examSubmissionId;
+    qCDebug(lcExams).noquote() << "Membuka riwayat ujian:" << m_submission->examSubmissionId;
     if (Navigator* navigator = Navigator::of(this)) {
         navigator->pushNamed(AppRoutes::examCbtHistory, *m_submission);
     }

@@ -1,6 +1,7 @@
 #include "features/book/widgets/last_read_card.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/diagnostics/log_categories.h"
 #include "core/errors/app_exception.h"
 #include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
@@ -137,7 +138,8 @@ QCoro::Task<void> LastReadCard::_continueReading(QPointer<LastReadCard> self, Bo
             navigator->pushNamed(AppRoutes::bookContent, book);
         }
     } catch (const std::exception& error) {
-        qWarning().noquote() << "Gagal menyinkronkan sesi: " + textFormOf(error);
+        qCWarning(lcBooks).noquote()
+            << QStringLiteral("Gagal menyinkronkan sesi: ") + textFormOf(error);
         if (QWidget* page = guard.page()) {
             showSnackBar(page, ReplyTexts::failureSentenceAfter(
                                    QStringLiteral("Gagal melanjutkan sesi: "), error));

@@ -1,6 +1,7 @@
 #include "features/book/widgets/recommended_book_card.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/diagnostics/log_categories.h"
 #include "core/errors/app_exception.h"
 #include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
@@ -73,12 +74,13 @@ QCoro::Task<void> RecommendedBookCard::_openBook(QPointer<RecommendedBookCard> s
     BookProvider& books = AppScope::read<BookProvider>(self);
     try {
         co_await books.startOrResumeBookSession(book.bookId);
-        qInfo().noquote() << "Proses 'Start or Resume' selesai, navigasi ke /table.";
+        qCInfo(lcBooks).noquote() << "Proses 'Start or Resume' selesai, navigasi ke /table.";
         if (Navigator* navigator = guard.navigator()) {
             navigator->pushNamed(AppRoutes::bookTable, book);
         }
     } catch (const std::exception& error) {
-        qWarning().noquote() << "Error saat 'Start or Resume': " + textFormOf(error);
+        qCWarning(lcBooks).noquote()
+            << QStringLiteral("Error saat 'Start or Resume': ") + textFormOf(error);
         if (QWidget* page = guard.page()) {
             showSnackBar(page, ReplyTexts::failureSentence(error));
         }

@@ -1,4 +1,5 @@
 #include "features/exam/widgets/number_box.h"
+#include "presentation/themes/app_fonts.h"
 
 #include <QPainter>
 
@@ -10,7 +11,7 @@ NumberBox::NumberBox(int index, std::function<void()> onTap, QWidget* parent)
     setFixedSize(kSide, kSide);
     setCursor(Qt::PointingHandCursor);
     setText(QString::number(index + 1));
-    QFont font(QStringLiteral("PlusJakartaSans"));
+    QFont font(AppFonts::family());
     font.setPixelSize(14);
     font.setBold(true);
     setFont(font);

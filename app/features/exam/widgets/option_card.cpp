@@ -2,6 +2,7 @@
 
 #include "features/exam/widgets/html_text_view.h"
 #include "presentation/providers/exam_provider.h"
+#include "presentation/themes/app_fonts.h"
 #include "presentation/themes/app_theme.h"
 
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ OptionCard::OptionCard(int position, const QString& html, bool selected,
     m_letter = new QLabel(letter, this);
     m_letter->setTextFormat(Qt::PlainText);
     m_letter->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont font(QStringLiteral("PlusJakartaSans"));
+    QFont font(AppFonts::family());
     font.setPixelSize(16);
     QFont bold = font;
     bold.setBold(true);

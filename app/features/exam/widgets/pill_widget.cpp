@@ -1,5 +1,6 @@
 #include "features/exam/widgets/pill_widget.h"
 
+#include "presentation/themes/app_fonts.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/themed_label.h"
 
@@ -29,7 +30,7 @@ PillWidget::PillWidget(const QString& label, const QString& value, QWidget* pare
     m_value->setAlignment(Qt::AlignCenter);
     m_value->setFixedHeight(40);
     m_value->setMinimumWidth(40);
-    QFont font(QStringLiteral("PlusJakartaSans"));
+    QFont font(AppFonts::family());
     font.setPixelSize(14);
     font.setWeight(QFont::DemiBold);
     m_value->setFont(font);

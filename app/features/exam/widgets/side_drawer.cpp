@@ -2,6 +2,7 @@
 
 #include "core/assets/asset_images.h"
 #include "core/ui/escape_actions.h"
+#include "presentation/themes/app_fonts.h"
 #include "presentation/themes/app_theme.h"
 
 #include <QEvent>
@@ -23,7 +24,7 @@ public:
         setTextFormat(Qt::PlainText);
         setAlignment(Qt::AlignCenter);
         setFixedHeight(look.headerHeight);
-        QFont font(QStringLiteral("PlusJakartaSans"));
+        QFont font(AppFonts::family());
         font.setPixelSize(look.titlePixelSize);
         font.setWeight(look.titleWeight);
         setFont(font);

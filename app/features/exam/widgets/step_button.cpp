@@ -1,5 +1,6 @@
 #include "features/exam/widgets/step_button.h"
 
+#include "presentation/themes/app_fonts.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/drawn_icons.h"
 
@@ -19,7 +20,7 @@ StepButton::StepButton(Kind kind, const QString& text, std::function<void()> onP
     , m_mark(kind == Kind::Back ? Mark::ChevronLeft : Mark::ChevronRight) {
     setText(text);
     setCursor(Qt::PointingHandCursor);
-    QFont font(QStringLiteral("PlusJakartaSans"));
+    QFont font(AppFonts::family());
     font.setPixelSize(14);
     font.setWeight(QFont::DemiBold);
     setFont(font);

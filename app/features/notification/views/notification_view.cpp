@@ -122,6 +122,8 @@ void NotificationView::rebuild() {
 }
 
 void NotificationView::open(const NotificationCard* card) {
+    // A copy: marking it read rebuilds the list, which deletes the card.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const NotificationModel notification = card->notification();
     QPointer<NotificationView> self(this);
     if (m_user) {

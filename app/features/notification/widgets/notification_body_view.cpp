@@ -1,5 +1,6 @@
 #include "features/notification/widgets/notification_body_view.h"
 
+#include "presentation/themes/app_fonts.h"
 #include "presentation/themes/app_theme.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -49,11 +50,12 @@ NotificationBodyView::NotificationBodyView(const QString& html, QWidget* parent)
 void NotificationBodyView::rebuild() {
     const AppTheme& theme = AppTheme::current();
     QFont base = theme.font(theme.bodyLarge);
-    base.setFamily(QStringLiteral("PlusJakartaSans"));
+    base.setFamily(AppFonts::family());
     base.setPixelSize(kFontSize);
     m_document->setDefaultFont(base);
     m_document->setDefaultStyleSheet(
-        QStringLiteral("* { font-family: 'PlusJakartaSans'; font-size: %1px; color: %2; }")
+        QStringLiteral("* { font-family: '%1'; font-size: %2px; color: %3; }")
+            .arg(AppFonts::family())
             .arg(kFontSize)
             .arg(theme.bodyLarge.color.name(QColor::HexArgb)));
     m_document->setHtml(m_html);

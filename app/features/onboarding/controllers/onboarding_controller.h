@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/storage/preference_keys.h"
 #include "core/ui/change_notifier.h"
 
 #include <QCoroTask>
@@ -11,7 +12,7 @@ namespace velora {
 class OnboardingController : public ChangeNotifier {
     Q_OBJECT
 public:
-    static inline const QString kOnboardingKey = QStringLiteral("isOnboarding");
+    static inline const QString kOnboardingKey = PreferenceKeys::onboardingSeen();
 
     using ChangeNotifier::ChangeNotifier;
 

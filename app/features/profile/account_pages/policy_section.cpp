@@ -42,7 +42,7 @@ PolicySection::PolicySection(const QString& heading, StyleOf headingStyle, const
 QString PolicySection::markupOf(const QString& text) {
     // Markup stored with its angle brackets escaped is still markup, never text to show.
     if (!text.contains(QLatin1Char('<')) && text.contains(QLatin1String("&lt;"))) {
-        const QString decoded = QTextDocumentFragment::fromHtml(text).toPlainText();
+        QString decoded = QTextDocumentFragment::fromHtml(text).toPlainText();
         if (Qt::mightBeRichText(decoded)) {
             return decoded;
         }

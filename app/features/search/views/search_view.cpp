@@ -1,6 +1,7 @@
 #include "features/search/views/search_view.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/diagnostics/log_categories.h"
 #include "core/errors/app_exception.h"
 #include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
@@ -181,8 +182,8 @@ QString SearchView::categoryNameOf(const BookModel& book,
             return category.bookCategoryName;
         }
     }
-    qInfo().noquote() << QStringLiteral("Category not found for book ID: ") + book.bookId +
-                             QStringLiteral(", Category ID: ") + book.bookCategoryId;
+    qCInfo(lcSearch).noquote() << QStringLiteral("Category not found for book ID: ") + book.bookId +
+                                      QStringLiteral(", Category ID: ") + book.bookCategoryId;
     return kUnknownCategory;
 }
 
@@ -290,8 +291,8 @@ QCoro::Task<void> SearchView::openBook(QPointer<SearchView> self, BookModel book
     try {
         co_await books->startOrResumeBookSession(book.bookId);
     } catch (const std::exception& error) {
-        qWarning().noquote() << QStringLiteral("Error saat 'Start or Resume' dari pencarian: ") +
-                                    textFormOf(error);
+        qCWarning(lcSearch).noquote()
+            << QStringLiteral("Error saat 'Start or Resume' dari pencarian: ") + textFormOf(error);
         if (self) {
             self->m_openingBook = false;
         }

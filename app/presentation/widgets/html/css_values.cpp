@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
 
 namespace velora {
 
@@ -23,10 +24,10 @@ int channel(QString text) {
     text = text.trimmed();
     if (text.endsWith(QLatin1Char('%'))) {
         const auto share = number(QStringView(text).chopped(1));
-        return share ? std::clamp(static_cast<int>(*share * 2.55 + 0.5), 0, 255) : -1;
+        return share ? std::clamp(static_cast<int>(std::lround(*share * 2.55)), 0, 255) : -1;
     }
     const auto value = number(text);
-    return value ? std::clamp(static_cast<int>(*value + 0.5), 0, 255) : -1;
+    return value ? std::clamp(static_cast<int>(std::lround(*value)), 0, 255) : -1;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "presentation/widgets/html/html_document_tree.h"
 
+#include "core/diagnostics/log_categories.h"
 #include "presentation/widgets/html/html_input_guard.h"
 
 #include <QDebug>
@@ -22,7 +23,7 @@ HtmlDocumentTree::HtmlDocumentTree(const QString& html) {
     m_source = std::move(bounded.html);
     m_cut = bounded.cut;
     if (m_cut) {
-        qInfo() << "HTML page cut to" << m_source.size() << "bytes before parsing";
+        qCInfo(lcUi) << "HTML page cut to" << m_source.size() << "bytes before parsing";
     }
     const GumboOptions options = parserOptions();
     m_output = gumbo_parse_with_options(&options, m_source.constData(),

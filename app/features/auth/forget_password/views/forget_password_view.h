@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/user_model.h"
+#include "presentation/texts/password_texts.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -43,10 +44,10 @@ public:
     static inline const QString kConfirmationLabel = QStringLiteral("Konfirmasi Password");
     static inline const QString kConfirmationHint = QStringLiteral("Masukan konfirmasi password");
     static inline const QString kEmptyPasswordText = QStringLiteral("Password baru wajib diisi");
-    static inline const QString kShortPasswordText = QStringLiteral("Password minimal 6 karakter");
+    static inline const QString kShortPasswordText = PasswordTexts::tooShort();
     static inline const QString kEmptyConfirmationText =
         QStringLiteral("Konfirmasi password wajib diisi");
-    static inline const QString kMismatchText = QStringLiteral("Password tidak cocok");
+    static inline const QString kMismatchText = PasswordTexts::mismatch();
     static inline const QString kSaveLabel = QStringLiteral("Simpan Password");
     static inline const QString kSavingLabel = QStringLiteral("Menyimpan...");
     static inline const QString kSavedText =

@@ -1,6 +1,7 @@
 #include "features/auth/major/views/major_selection_view.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/diagnostics/log_categories.h"
 #include "core/errors/app_exception.h"
 #include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
@@ -118,7 +119,7 @@ QCoro::Task<void> MajorSelectionView::_submitMajor() {
         failure = ReplyTexts::failureSentenceAfter(kFailurePrefix, error);
     }
     if (failure) {
-        qWarning().noquote() << QStringLiteral("❌ Gagal memperbarui jurusan:") << *failure;
+        qCWarning(lcUser).noquote() << QStringLiteral("Gagal memperbarui jurusan:") << *failure;
         if (self && self->isMounted()) {
             showSnackBar(self, *failure, authErrorColor());
         }

@@ -86,7 +86,7 @@ void OtpByGoogleView::setBusy(bool busy) {
 
 QString OtpByGoogleView::beginRequest(const QString& noUserText) {
     setBusy(true);
-    const QString userUuid = m_auth && m_auth->user() ? m_auth->user()->userUuid : QString();
+    QString userUuid = m_auth && m_auth->user() ? m_auth->user()->userUuid : QString();
     if (userUuid.isEmpty()) {
         showSnackBar(this, noUserText);
         setBusy(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/models/auth_exceptions.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -37,12 +39,10 @@ public:
     static inline const QString kNoUserText = QStringLiteral("Error: User tidak ditemukan.");
     static inline const QString kInvalidSessionText =
         QStringLiteral("Error: Sesi pengguna tidak valid.");
-    static inline const QString kNumberTakenText =
-        QStringLiteral("Nomor WhatsApp sudah terdaftar. Silakan gunakan nomor lain.");
+    static inline const QString kNumberTakenText = PhoneNumberAlreadyExistsException::text();
     static inline const QString kSendFailedText =
         QStringLiteral("Nomor anda sudah terdaftar. Silahkan gunakan nomor lain.");
-    static inline const QString kWrongCodeText =
-        QStringLiteral("Kode OTP yang Anda masukkan salah.");
+    static inline const QString kWrongCodeText = InvalidOtpException::text();
     static inline const QString kVerifyFailedText =
         QStringLiteral("Verifikasi atau login otomatis gagal.");
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/storage/preference_keys.h"
 #include "features/auth/widgets/auth_message_colors.h"
 
 #include <QCoroTask>
@@ -25,8 +26,8 @@ class SecondaryButton;
 class EmailSignInView : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString kRememberMeKey = QStringLiteral("remember_me");
-    static inline const QString kSavedEmailKey = QStringLiteral("saved_email");
+    static inline const QString kRememberMeKey = PreferenceKeys::rememberMe();
+    static inline const QString kSavedEmailKey = PreferenceKeys::savedEmail();
     static inline const QString kFallbackError = QStringLiteral("Terjadi kesalahan saat masuk.");
     static inline const QString kEmailHint = QStringLiteral("contoh@email.com");
     static inline const QString kForgotPasswordLabel = QStringLiteral("Lupa Password?");

@@ -1,6 +1,7 @@
 #include "features/auth/sign_up/views/sign_up_view.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/diagnostics/log_categories.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/snack_bar_host.h"
 #include "features/auth/widgets/auth_message_colors.h"
@@ -138,7 +139,7 @@ QCoro::Task<void> SignUpView::_selectDate() {
     }
     const QString text = chosen->toString(kDateFormat);
     self->m_dateOfBirth->setText(text);
-    qDebug().noquote() << text;
+    qCDebug(lcAuth).noquote() << text;
 }
 
 bool SignUpView::validateForm() {

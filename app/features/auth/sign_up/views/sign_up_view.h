@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/texts/password_texts.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -32,8 +34,8 @@ public:
     static inline const QString kConfirmationHint = QStringLiteral(" Konfirmasi Password");
     static inline const QString kEmptyNameText = QStringLiteral("Nama tidak boleh kosong");
     static inline const QString kInvalidEmailText = QStringLiteral("Email tidak valid");
-    static inline const QString kShortPasswordText = QStringLiteral("Password minimal 6 karakter");
-    static inline const QString kMismatchText = QStringLiteral("Password tidak cocok");
+    static inline const QString kShortPasswordText = PasswordTexts::tooShort();
+    static inline const QString kMismatchText = PasswordTexts::mismatch();
     static inline const QString kSignUpLabel = QStringLiteral("Sign Up");
     static inline const QString kSigningUpLabel = QStringLiteral("Mendaftar...");
     static inline const QString kFallbackError =

@@ -14,6 +14,7 @@
 #include "features/book/widgets/custom_accordion.h"
 #include "features/exam/widgets/side_drawer.h"
 #include "presentation/providers/book_provider.h"
+#include "presentation/themes/app_fonts.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/drawn_icons.h"
 #include "presentation/widgets/pattern_app_bar.h"
@@ -42,7 +43,7 @@ constexpr int kSpreadButtonSize = 56;
 const QColor kDisabledSpreadButton(0xFFE0E0E0);
 
 QFont jakarta(int pixelSize, QFont::Weight weight) {
-    QFont font(QStringLiteral("PlusJakartaSans"));
+    QFont font(AppFonts::family());
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     return font;

@@ -1,5 +1,6 @@
 #include "features/book/book_content/widgets/book_page_markup.h"
 
+#include "presentation/themes/app_fonts.h"
 #include "presentation/widgets/html/html_element.h"
 
 #include <QRegularExpression>
@@ -49,7 +50,7 @@ QString BookPageMarkup::_sanitizeHtml(const QString& html) {
 
 HtmlStyleMap BookPageMarkup::pageElementStyles(const HtmlElement& element) {
     HtmlStyleMap styles{{QStringLiteral("text-align"), QStringLiteral("justify")},
-                        {QStringLiteral("font-family"), QStringLiteral("PlusJakartaSans")}};
+                        {QStringLiteral("font-family"), AppFonts::family()}};
     if (const auto style = element.attribute(QStringLiteral("style"))) {
         for (const QString& part : style->split(QLatin1Char(';'))) {
             if (part.trimmed().isEmpty()) {

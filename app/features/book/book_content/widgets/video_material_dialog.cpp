@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_default_button.h"
 #include "core/ui/navigator.h"
+#include "presentation/themes/app_fonts.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/drawn_icons.h"
 #include "presentation/widgets/video_player_widget.h"
@@ -39,7 +40,7 @@ VideoMaterialDialog::VideoMaterialDialog(const QString& url, QWidget* parent)
     DialogDefaultButton::mark(back);
     auto* title = new QLabel(kTitle, this);
     title->setTextFormat(Qt::PlainText);
-    QFont font(QStringLiteral("PlusJakartaSans"));
+    QFont font(AppFonts::family());
     font.setPixelSize(18);
     font.setWeight(QFont::Bold);
     title->setFont(font);

@@ -16,6 +16,7 @@
 #include "features/exam/widgets/step_bar.h"
 #include "features/exam/widgets/step_button.h"
 #include "presentation/providers/exam_provider.h"
+#include "presentation/themes/app_fonts.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/drawn_icons.h"
 #include "presentation/widgets/pattern_app_bar.h"
@@ -105,7 +106,7 @@ CbtQuestionView::CbtQuestionView(ExamProvider& provider, const QString& timeText
 
     const AppTheme& theme = AppTheme::current();
     m_questionText = new HtmlTextView(question.questionText, content);
-    QFont questionFont(QStringLiteral("PlusJakartaSans"));
+    QFont questionFont(AppFonts::family());
     questionFont.setPixelSize(20);
     m_questionText->setBaseFont(questionFont);
     m_questionText->setTextColor(theme.titleMedium.color);

@@ -37,7 +37,9 @@ CbtView::~CbtView() {
 
 QString CbtView::_formatTime(int seconds) {
     const int total = qMax(0, seconds);
-    const auto two = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QChar('0')); };
+    const auto two = [](int value) {
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    };
     return two(total / 3600) + QLatin1Char(':') + two(total % 3600 / 60) + QLatin1Char(':') +
            two(total % 60);
 }

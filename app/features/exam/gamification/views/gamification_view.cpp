@@ -6,6 +6,7 @@
 #include "core/ui/navigator.h"
 #include "features/exam/gamification/views/completion_badge.h"
 #include "presentation/providers/exam_provider.h"
+#include "presentation/themes/app_fonts.h"
 #include "presentation/widgets/drawn_icons.h"
 
 #include <QGraphicsOpacityEffect>
@@ -28,7 +29,7 @@ QLabel* centredText(const QString& text, int size, bool bold, qreal opacity, QWi
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    QFont font(QStringLiteral("PlusJakartaSans"));
+    QFont font(AppFonts::family());
     font.setPixelSize(size);
     font.setBold(bold);
     label->setFont(font);

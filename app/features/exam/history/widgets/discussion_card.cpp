@@ -1,5 +1,6 @@
 #include "features/exam/history/widgets/discussion_card.h"
 
+#include "presentation/themes/app_fonts.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/html/html_view.h"
 
@@ -15,14 +16,14 @@ DiscussionCard::DiscussionCard(const QString& html, QWidget* parent)
     m_html = new HtmlView(this);
     const AppTheme& theme = AppTheme::current();
     HtmlBaseStyle base;
-    base.fontFamily = QStringLiteral("PlusJakartaSans");
+    base.fontFamily = AppFonts::family();
     base.fontSize = 16;
     base.color = theme.bodyLarge.color;
     m_html->setBaseStyle(base);
     m_html->setStyleFunction([](const HtmlElement&) {
         return HtmlStyleMap{{QStringLiteral("text-align"), QStringLiteral("justify")},
                             {QStringLiteral("font-size"), QStringLiteral("16px")},
-                            {QStringLiteral("font-family"), QStringLiteral("PlusJakartaSans")}};
+                            {QStringLiteral("font-family"), AppFonts::family()}};
     });
     m_html->setHtml(html);
     column->addWidget(m_html);

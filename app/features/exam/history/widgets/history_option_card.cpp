@@ -1,5 +1,6 @@
 #include "features/exam/history/widgets/history_option_card.h"
 
+#include "presentation/themes/app_fonts.h"
 #include "presentation/themes/app_theme.h"
 
 #include <QHBoxLayout>
@@ -91,7 +92,7 @@ HistoryOptionCard::HistoryOptionCard(const QString& text, bool chosen, bool corr
     m_text = new QLabel(text, this);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
-    QFont font(QStringLiteral("PlusJakartaSans"));
+    QFont font(AppFonts::family());
     font.setPixelSize(16);
     m_text->setFont(font);
     const QColor textColor =
@@ -102,7 +103,7 @@ HistoryOptionCard::HistoryOptionCard(const QString& text, bool chosen, bool corr
 
     m_result = new QLabel(resultText(), this);
     m_result->setTextFormat(Qt::PlainText);
-    QFont resultFont(QStringLiteral("PlusJakartaSans"));
+    QFont resultFont(AppFonts::family());
     resultFont.setPixelSize(14);
     resultFont.setBold(chosen && correct);
     m_result->setFont(resultFont);

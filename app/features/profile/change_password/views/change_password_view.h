@@ -2,6 +2,7 @@
 
 #include "data/models/user_model.h"
 #include "features/profile/account_pages/account_page.h"
+#include "presentation/texts/password_texts.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -28,12 +29,12 @@ public:
     static inline const QString kNewLabel = QStringLiteral("Password Baru");
     static inline const QString kNewHint = QStringLiteral("Masukan password baru");
     static inline const QString kNewEmptyText = QStringLiteral("Password baru wajib diisi");
-    static inline const QString kShortText = QStringLiteral("Password minimal 6 karakter");
+    static inline const QString kShortText = PasswordTexts::tooShort();
     static inline const QString kConfirmLabel = QStringLiteral("Konfirmasi Password");
     static inline const QString kConfirmHint = QStringLiteral("Masukan konfirmasi password");
     static inline const QString kConfirmEmptyText =
         QStringLiteral("Konfirmasi password wajib diisi");
-    static inline const QString kMismatchText = QStringLiteral("Password tidak cocok");
+    static inline const QString kMismatchText = PasswordTexts::mismatch();
     static inline const QString kSaveLabel = QStringLiteral("Simpan");
     static inline const QString kLoadingLabel = QStringLiteral("Loading...");
     static inline const QString kChangedText = QStringLiteral("Password berhasil diubah");

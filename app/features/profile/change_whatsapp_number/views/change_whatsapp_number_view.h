@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/auth_exceptions.h"
 #include "features/profile/account_pages/account_page.h"
 
 #include <QCoroTask>
@@ -23,8 +24,7 @@ public:
     static inline const QString kNumberLabel = QStringLiteral("Masukan nomor baru anda");
     static inline const QString kSendLabel = QStringLiteral("Kirim OTP");
     static inline const QString kEmptyText = QStringLiteral("Nomor WhatsApp tidak boleh kosong");
-    static inline const QString kFailureText =
-        QStringLiteral("Nomor WhatsApp sudah terdaftar. Silakan gunakan nomor lain.");
+    static inline const QString kFailureText = PhoneNumberAlreadyExistsException::text();
 
     explicit ChangeWhatsappNumberView(QWidget* parent = nullptr);
 

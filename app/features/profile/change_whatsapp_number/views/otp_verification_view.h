@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/auth_exceptions.h"
 #include "features/profile/account_pages/account_page.h"
 
 #include <QCoroTask>
@@ -31,8 +32,7 @@ public:
     static inline const QString kEmptyCodeText = QStringLiteral("OTP tidak boleh kosong");
     static inline const QString kResentText = QStringLiteral("OTP berhasil dikirim ulang");
     static inline const QString kResendFailurePrefix = QStringLiteral("Gagal mengirim ulang OTP: ");
-    static inline const QString kInvalidCodeText =
-        QStringLiteral("Kode OTP yang Anda masukkan salah.");
+    static inline const QString kInvalidCodeText = InvalidOtpException::text();
     static inline const QString kVerifyFailurePrefix = QStringLiteral("Gagal verifikasi OTP: ");
     static QColor resendColor() { return QColor(0xFF4D81E7); }
 

@@ -1,0 +1,7 @@
+#include "platform/platform_log.h"
+
+namespace velora {
+
+Q_LOGGING_CATEGORY(lcPlatform, "velora.platform")
+
+} // namespace velora
