@@ -9,13 +9,11 @@
 
 namespace velora {
 
-namespace detail {
 // Outside the coroutine: Qt's logging macros hold a type of an unnamed namespace, which a
 // coroutine frame defined in a header must not contain.
-inline void logBackgroundFailure(const QString& why) {
+inline void logBackgroundTaskFailure(const QString& why) {
     qCWarning(lcApp).noquote() << "Background task failed:" << why;
 }
-} // namespace detail
 
 // Starts a task that nobody awaits. Every failure is caught here, so none can escape into the
 // event loop; `onError` decides what the failure becomes (an error text, a log line).
@@ -28,10 +26,10 @@ void fireAndForget(QCoro::Task<T> task, std::function<void(const std::exception&
             if (handler) {
                 handler(error);
             } else {
-                detail::logBackgroundFailure(textFormOf(error));
+                logBackgroundTaskFailure(textFormOf(error));
             }
         } catch (...) {
-            detail::logBackgroundFailure(QStringLiteral("unknown error"));
+            logBackgroundTaskFailure(QStringLiteral("unknown error"));
         }
     }(std::move(task), std::move(onError));
 }

@@ -25,7 +25,8 @@ void DeviceIdentity::lookUpDevice() {
     try {
         m_deviceInfo = DeviceInfo::current();
     } catch (const std::exception& error) {
-        qCWarning(lcAuth).noquote() << "Error getting device ID: " + textFormOf(error);
+        qCWarning(lcAuth).noquote()
+            << QStringLiteral("Error getting device ID: ") + textFormOf(error);
         m_deviceInfo.reset();
     }
 }

@@ -175,7 +175,8 @@ QCoro::Task<void> SessionStore::replaceUser(UserModel updated) {
     }
     m_user = updated;
     m_needsMajorSelection = !updated.hasMajor();
-    qCInfo(lcAuth).noquote() << "[AuthProvider] User model diperbarui. majorId baru: " +
+    qCInfo(lcAuth).noquote() << QStringLiteral(
+                                    "[AuthProvider] User model diperbarui. majorId baru: ") +
                                     updated.majorId.value_or(QString());
     // Stored too, so a restart does not ask for the major again.
     if (m_isAuthenticated) {
