@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The Debian package: cpack makes velora-apps_<version>_amd64.deb from this build. Packed without
 # a chosen .env it carries none (not even one lying in the build's asset folder) and the unpacked
 # program stops at start-up saying so; packed with VELORA_PACKAGE_ENV it carries exactly that
