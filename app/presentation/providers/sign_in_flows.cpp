@@ -32,16 +32,20 @@ void SignInFlows::end(std::optional<QString> error) {
     m_notify();
 }
 
+QCoro::Task<void> SignInFlows::signInWithToken(UserModel user) {
+    if (!user.token || user.token->isEmpty()) {
+        throw AppException(QStringLiteral("Token tidak diterima dari server."));
+    }
+    co_await m_session.signIn(std::move(user));
+}
+
 QCoro::Task<bool> SignInFlows::signInWithEmail(QString email, QString password) {
     begin();
     try {
         const MachineIdentity machine = co_await m_identity.require();
         UserModel user = co_await m_repository.loginWithEmail(
             email, password, machine.computerName, machine.productName, machine.ipAddress);
-        if (!user.token || user.token->isEmpty()) {
-            throw AppException(QStringLiteral("Token tidak diterima dari server."));
-        }
-        co_await m_session.signIn(std::move(user));
+        co_await signInWithToken(std::move(user));
         end(std::nullopt);
         co_return true;
     } catch (const DeviceLimitExceededException& refusal) {
@@ -66,10 +70,7 @@ QCoro::Task<void> SignInFlows::verifyWhatsAppLoginOtp(QString phoneNumber, QStri
         const MachineIdentity machine = co_await m_identity.require();
         UserModel user = co_await m_repository.verifyLoginWhatsapp(
             phoneNumber, passcode, machine.computerName, machine.productName, machine.ipAddress);
-        if (!user.token || user.token->isEmpty()) {
-            throw AppException(QStringLiteral("Token tidak diterima dari server."));
-        }
-        co_await m_session.signIn(std::move(user));
+        co_await signInWithToken(std::move(user));
     } catch (const DeviceLimitExceededException& refusal) {
         m_devices = refusal.deviceLists;
         error = kDeviceLimitCodeText;

@@ -60,6 +60,8 @@ private:
     void begin();
     // Ends a step with the error it shows (none on success) and notifies.
     void end(std::optional<QString> error);
+    // Signs in with a sign-in reply's user, which must carry its token.
+    QCoro::Task<void> signInWithToken(UserModel user);
 
     AuthRepository& m_repository;
     SessionStore& m_session;
