@@ -2,6 +2,7 @@
 
 #include "presentation/widgets/focus_ring.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QPointer>
@@ -74,24 +75,39 @@ inline QString invisibleStopReason(QWidget* window, const FocusRing& ring, QWidg
             .arg(describeStop(stop))
             .arg(access ? int(access->role()) : -1);
     }
+    // Scrolled into view: whole inside every scroll area it fits in.
+    for (QWidget* w = stop->parentWidget(); w && w != window; w = w->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(w);
+        if (!area || !area->viewport()->isAncestorOf(stop)) {
+            continue;
+        }
+        const QWidget* viewport = area->viewport();
+        const QRect inViewport(stop->mapTo(viewport, QPoint(0, 0)), stop->size());
+        const bool fits =
+            stop->width() <= viewport->width() && stop->height() <= viewport->height();
+        if (fits && !viewport->rect().contains(inViewport)) {
+            return QStringLiteral("%1 has the focus but is partly scrolled out of %2")
+                .arg(describeStop(stop), describeStop(area));
+        }
+    }
     if (ring.target() != stop || ring.ringRect().isEmpty() || !ring.isVisible()) {
         return QStringLiteral("%1 has the focus without a focus ring").arg(describeStop(stop));
     }
     return {};
 }
 
-// Presses Tab from the current focus until the focus comes round to the cycle's first stop (at
-// most `limit` presses) and answers one line for each stop that is no visible control, or that
-// lies outside `within` when given (a dialog keeps the focus); empty when every stop is fine.
-// `stops` receives the number of stops of the cycle.
+// Presses Tab (or Shift+Tab as `key`) from the current focus until the focus comes round to the
+// cycle's first stop (at most `limit` presses) and answers one line for each stop that is no
+// visible control, or that lies outside `within` when given (a dialog keeps the focus); empty when
+// every stop is fine. `stops` receives the number of stops of the cycle.
 inline QStringList tabCycleProblems(QWidget* window, const FocusRing& ring,
                                     const QWidget* within = nullptr, int* stops = nullptr,
-                                    int limit = 80) {
+                                    Qt::Key key = Qt::Key_Tab, int limit = 80) {
     QStringList problems;
     QList<QPointer<QWidget>> seen;
     for (int press = 0; press < limit; ++press) {
         QWidget* from = QApplication::focusWidget();
-        QTest::keyClick(from ? from : window, Qt::Key_Tab);
+        QTest::keyClick(from ? from : window, key);
         QWidget* stop = QApplication::focusWidget();
         if (!seen.isEmpty() && stop == seen.first()) {
             break;
@@ -103,7 +119,16 @@ inline QStringList tabCycleProblems(QWidget* window, const FocusRing& ring,
             break;
         }
         seen << stop;
-        const QString reason = invisibleStopReason(window, ring, stop);
+        // A stop scrolled into view or a ring placed after a late layout pass shows a moment
+        // later on a loaded machine.
+        QString reason;
+        const QPointer<QWidget> shown(stop);
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                reason = invisibleStopReason(window, ring, shown);
+                return reason.isEmpty();
+            },
+            3000));
         if (!reason.isEmpty()) {
             problems << reason;
         } else if (within && !within->isAncestorOf(stop)) {

@@ -209,7 +209,11 @@ class KeyboardAccessTest : public QObject {
         }
         if (page == "notification detail") {
             auto* list = fixture.open<NotificationView>(AppRoutes::notification);
-            if (!list || !QTest::qWaitFor([list] { return !list->cards().isEmpty(); }, 10000)) {
+            // The cards are built behind the spinner: pressed only once they show.
+            const auto cardsShow = [list] {
+                return !list->cards().isEmpty() && list->cards().first()->isVisible();
+            };
+            if (!list || !QTest::qWaitFor(cardsShow, 10000)) {
                 return false;
             }
             press(list->cards().first());
@@ -588,9 +592,7 @@ private Q_SLOTS:
             "forgotten password",
             "device list dialog",
             "verification",
-            // The home page (its card rows scroll into view late under load) and the
-            // notification detail (its cards since the list load states) are left out of the
-            // walk until their opening is awaited properly.
+            "home",
             "activity",
             "contributors",
             "profile",
@@ -599,6 +601,7 @@ private Q_SLOTS:
             "exam page",
             "reader",
             "number code page",
+            "notification detail",
             AppRoutes::notification,
             AppRoutes::search,
             AppRoutes::book,
@@ -635,6 +638,13 @@ private Q_SLOTS:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         // Every page and dialog has something to press.
         QVERIFY(stops >= 1);
+        // The way back lands on the same kind of stops: entering a card row from below lands
+        // on its last card, which must be scrolled into view too.
+        int stopsBack = 0;
+        const QStringList problemsBack =
+            tabCycleProblems(fixture.harness->window(), *ring, dialog, &stopsBack, Qt::Key_Backtab);
+        QVERIFY2(problemsBack.isEmpty(), qPrintable(problemsBack.join('\n')));
+        QCOMPARE(stopsBack, stops);
     }
 
     // Enter presses a dialog's default button; Escape closes it without its action.

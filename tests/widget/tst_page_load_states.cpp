@@ -55,9 +55,6 @@ struct PageCase {
     // What a good load that finds nothing shows: blank, the page's text, or its empty frame.
     Shown emptyShown = Shown::Empty;
     QString emptyText;
-    // The list comes from the book and exam catalogue, which still empties its lists when a
-    // reload fails: the "reload fails" row joins the table once the catalogue keeps them.
-    bool fromTheCatalogue = false;
 };
 
 const QString kEmptyData = QStringLiteral(R"({"data":[]})");
@@ -132,7 +129,7 @@ const QMap<QString, PageCase>& pages() {
               as<HomeView>(p)->scrollArea()->refresh();
               return p;
           },
-          [](MainShellFixture& f, QWidget*) { return backToTab(f, 0); }, Shown::Empty, "", true}},
+          [](MainShellFixture& f, QWidget*) { return backToTab(f, 0); }, Shown::Empty, ""}},
         {"activity",
          {kBookAndExamPaths, [](MainShellFixture& f) { return openTab(f, 1); },
           [](QWidget* p) { return as<ActivityView>(p)->listView(); },
@@ -142,7 +139,7 @@ const QMap<QString, PageCase>& pages() {
               return p;
           },
           [](MainShellFixture& f, QWidget*) { return backToTab(f, 1); }, Shown::Empty,
-          ActivityView::kEmptyText, true}},
+          ActivityView::kEmptyText}},
         {"contributors",
          {{"/api/book-contributor/getAll"},
           [](MainShellFixture& f) { return openTab(f, 2); },
@@ -178,8 +175,7 @@ const QMap<QString, PageCase>& pages() {
           },
           &coverAndUncover,
           Shown::Empty,
-          "",
-          true}},
+          ""}},
         {"privacy",
          {{"/api/privacy/getAll"},
           [](MainShellFixture& f) { return openRoute(f, "/profile/privacy"); },
@@ -262,9 +258,6 @@ private Q_SLOTS:
         };
         for (const QString& name : pages().keys()) {
             for (const auto& [scenario, label] : scenarios) {
-                if (scenario == Scenario::ReloadFails && pages().value(name).fromTheCatalogue) {
-                    continue;
-                }
                 QTest::newRow(qPrintable(name + ": " + label)) << name << scenario;
             }
         }

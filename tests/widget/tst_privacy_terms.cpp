@@ -14,9 +14,12 @@
 #include "support/loading_watch.h"
 #include "support/service_request_log.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -268,6 +271,48 @@ private Q_SLOTS:
             QCOMPARE(sections[1]->text(), expected[1]);
             QVERIFY(!labelShowing(page, "Konten syarat dan ketentuan tidak tersedia."));
         }
+    }
+
+    // A long text is read from the keyboard: PageDown and PageUp scroll it a screen at a time
+    // from the page's one control, its back button (the scroll area takes no focus).
+    void longTextsScrollWithThePageKeys_data() {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("privacy") << "/profile/privacy";
+        QTest::newRow("terms") << "/profile/term";
+    }
+    void longTextsScrollWithThePageKeys() {
+        QFETCH(QString, route);
+        QString paragraphs;
+        for (int i = 0; i < 80; ++i) {
+            paragraphs += QStringLiteral("<p>Paragraf %1 dari teks yang panjang.</p>").arg(i);
+        }
+        fixture.service.reset();
+        QTemporaryDir dir;
+        QVERIFY(startServiceWith({privacy(paragraphs, true)}, {terms(paragraphs, "", true)}, dir));
+        QVERIFY(fixture.signIn());
+        AccountPage* page = route == "/profile/privacy"
+                                ? static_cast<AccountPage*>(openLoaded<PrivacyPolicyView>(route))
+                                : openLoaded<TermAndConditionView>(route);
+        QVERIFY(page);
+        QScrollArea* text = nullptr;
+        for (QScrollArea* area : page->findChildren<QScrollArea*>()) {
+            if (area->isVisible() && area->verticalScrollBar()->maximum() > 0) {
+                text = area;
+            }
+        }
+        QVERIFY(text);
+        QScrollBar* bar = text->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && page->isAncestorOf(focus));
+        QVERIFY(!text->isAncestorOf(focus));
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        QCOMPARE(bar->value(), std::min(bar->pageStep(), bar->maximum()));
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        QVERIFY(bar->value() > bar->pageStep() || bar->value() == bar->maximum());
+        QTest::keyClick(focus, Qt::Key_PageUp);
+        QTest::keyClick(focus, Qt::Key_PageUp);
+        QCOMPARE(bar->value(), 0);
     }
 
     void aPageClosedBeforeItsFirstFrameLoadsNothing() {

@@ -61,9 +61,18 @@ bool ModalBarrier::focusNextPrevChild(bool next) {
     QList<QWidget*> stops;
     // The focus chain is a ring through the whole window: it comes back to the body.
     for (QWidget* w = m_body->nextInFocusChain(); w && w != m_body; w = w->nextInFocusChain()) {
-        if (m_body->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() &&
-            w->isEnabled()) {
-            stops << w;
+        if (!m_body->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() ||
+            !w->isEnabled()) {
+            continue;
+        }
+        // A widget that hands its focus on (a calendar to its day grid) is the stop it hands
+        // it to; counted twice, Shift+Tab from that stop would come back to it.
+        QWidget* stop = w;
+        while (stop->focusProxy()) {
+            stop = stop->focusProxy();
+        }
+        if (!stops.contains(stop)) {
+            stops << stop;
         }
     }
     if (stops.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "core/ui/escape_actions.h"
 #include "core/ui/modal_barrier.h"
 #include "core/ui/modal_completion.h"
+#include "core/ui/page_scroll_keys.h"
 
 #include <QDebug>
 #include <QKeyEvent>
@@ -270,6 +271,10 @@ bool Navigator::handleEscape() {
 
 void Navigator::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && handleEscape()) {
+        event->accept();
+        return;
+    }
+    if (PageScrollKeys::run(topEntry(), event)) {
         event->accept();
         return;
     }
