@@ -78,7 +78,11 @@ private Q_SLOTS:
         const QString temporary = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
         const QString folder = ImageLoader::defaultCacheFolder();
         QVERIFY2(folder.startsWith(cache + QLatin1Char('/')), qPrintable(folder));
-        QVERIFY2(!folder.startsWith(temporary), qPrintable(folder));
+        // Not in the shared temporary folder, unless the user's own cache folder lies there (a
+        // checkout, and so the test home, under /tmp).
+        if (!cache.startsWith(temporary + QLatin1Char('/'))) {
+            QVERIFY2(!folder.startsWith(temporary + QLatin1Char('/')), qPrintable(folder));
+        }
         QStandardPaths::setTestModeEnabled(false);
     }
 };
