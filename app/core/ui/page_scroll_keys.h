@@ -11,7 +11,7 @@ namespace velora {
 namespace PageScrollKeys {
 
 // Scrolls `page` a screen up or down for `event`; answers false when the key is not PageUp or
-// PageDown or nothing in `page` can scroll that way.
+// PageDown or nothing in `page` can scroll.
 bool run(QWidget* page, QKeyEvent* event);
 
 } // namespace PageScrollKeys
