@@ -118,6 +118,33 @@ private Q_SLOTS:
                  AppTheme::current().bodyLarge.size);
     }
 
+    // The picture gives way on a short window: both texts keep their whole height, and a gap
+    // stays between the description and the page dots below it.
+    void textsKeepTheirRoomOnAShortWindow_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+    }
+    void textsKeepTheirRoomOnAShortWindow() {
+        QFETCH(QSize, window);
+        harness->window()->resize(window);
+        OnboardingView* onboarding = openOnboarding();
+        QVERIFY(onboarding);
+        auto* slide = qobject_cast<OnboardingSlideView*>(onboarding->pageView()->page(0));
+        QVERIFY(slide);
+        QTRY_VERIFY(slide->isVisible() && slide->width() > 0);
+        QWidget* dot = onboarding->findChild<DotIndicator*>();
+        QVERIFY(dot);
+        for (ThemedLabel* label : {slide->titleLabel(), slide->descriptionLabel()}) {
+            QTRY_VERIFY2(label->height() >= label->heightForWidth(label->width()),
+                         qPrintable(label->text()));
+        }
+        ThemedLabel* description = slide->descriptionLabel();
+        const int textBottom = description->mapTo(onboarding, description->rect().bottomLeft()).y();
+        const int dotsTop = dot->mapTo(onboarding, QPoint(0, 0)).y();
+        QVERIFY2(dotsTop - textBottom >= 8, qPrintable(QString::number(dotsTop - textBottom)));
+    }
+
     void slideTextsFollowTheTheme() {
         OnboardingView* onboarding = openOnboarding();
         QVERIFY(onboarding);

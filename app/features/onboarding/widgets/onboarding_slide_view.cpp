@@ -38,14 +38,17 @@ OnboardingSlideView::OnboardingSlideView(const OnboardingSlide& slide, QWidget* 
     m_description->setAlignment(Qt::AlignCenter);
     m_description->setWordWrap(true);
     column->addWidget(m_description);
+    // Keeps the description off the page dots below the slide.
+    column->addSpacing(kGap);
     column->addStretch(1);
 }
 
 void OnboardingSlideView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The picture gives way first when the window is too short for everything.
+    // The picture gives way first when the window is too short for everything: the two gaps
+    // between the picture and the texts and the one under them stay.
     const int texts = m_title->heightForWidth(width()) + m_description->heightForWidth(width());
-    const int room = height() - texts - 2 * kGap;
+    const int room = height() - texts - 3 * kGap;
     const int imageHeight = std::clamp(room, 0, kImageHeight);
     if (imageHeight != m_image->height()) {
         m_image->setImageHeight(imageHeight);
