@@ -1,5 +1,6 @@
 #include "presentation/reading/book_page_text.h"
 
+#include "presentation/widgets/html/html_shown_text.h"
 #include "presentation/widgets/html/html_visible_text.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ QList<int> BookPageText::occurrences(const QString& query) const {
 }
 
 QString BookPageText::visibleText(const QString& html) {
-    return HtmlVisibleText::segments(html, kEmbedClass).join(QLatin1Char(' '));
+    return HtmlShownText::of(html, kEmbedClass);
 }
 
 } // namespace velora

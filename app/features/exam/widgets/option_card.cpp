@@ -1,9 +1,9 @@
 #include "features/exam/widgets/option_card.h"
 
 #include "features/exam/widgets/html_text_view.h"
-#include "presentation/providers/exam_provider.h"
 #include "presentation/themes/app_fonts.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/widgets/html/html_shown_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +17,11 @@ OptionCard::OptionCard(int position, const QString& html, bool selected,
     , m_selected(selected) {
     setCursor(Qt::PointingHandCursor);
     const QString letter = QString(QChar(65 + position)) + QLatin1Char('.');
-    setText(letter + QLatin1Char(' ') + ExamProvider::_stripHtml(html));
+    // The option as the student reads it, entities decoded; answers go by the option's code.
+    // An ampersand in it is text, never a keyboard shortcut.
+    const QString spoken = letter + QLatin1Char(' ') + HtmlShownText::of(html);
+    setText(QString(spoken).replace(QLatin1Char('&'), QLatin1String("&&")));
+    setAccessibleName(spoken);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

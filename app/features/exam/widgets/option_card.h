@@ -18,7 +18,8 @@ public:
     static inline const QColor kSelectedBackground = QColor(0xFFE4F0FA);
     static inline const QColor kSelectedText = QColor(0xFF2196F3);
 
-    // `text()` is the letter and the option's plain text, which a screen reader says.
+    // The accessible name is the letter and the option's visible text, which a screen reader
+    // says; `text()` holds the same with each ampersand doubled, as a button's text does.
     OptionCard(int position, const QString& html, bool selected, std::function<void()> onTap,
                QWidget* parent = nullptr);
 

@@ -7,8 +7,8 @@
 #include "features/exam/widgets/question_header.h"
 #include "features/exam/widgets/step_bar.h"
 #include "features/exam/widgets/step_button.h"
-#include "presentation/providers/exam_provider.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/widgets/html/html_shown_text.h"
 #include "presentation/widgets/justified_text_view.h"
 #include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/video_player_widget.h"
@@ -34,18 +34,19 @@ HistoryQuestionView::HistoryQuestionView(const Shown& shown, std::function<void(
     column->addWidget(buildHeader(content));
 
     m_questionText = new JustifiedTextView(
-        ExamProvider::_stripHtml(question.questionText),
+        HtmlShownText::of(question.questionText),
         [](const AppTheme& theme) {
             return theme.titleMedium.withSize(22).withWeight(QFont::Normal);
         },
         content);
     column->addWidget(m_questionText);
 
-    // Options carry the codes of their fields, as the exam page sends them.
+    // Options carry the codes of their fields, as the exam page sends them. The student reads
+    // the visible text (an entity shows its character), never the comparison key of _stripHtml.
     auto* options = new QVBoxLayout;
     options->setSpacing(8);
     for (const ExamQuestionOption& option : question.listedOptions()) {
-        auto* card = new HistoryOptionCard(ExamProvider::_stripHtml(option.html),
+        auto* card = new HistoryOptionCard(HtmlShownText::of(option.html),
                                            m_shown.attempt.selectedOption == option.code,
                                            question.correctOption == option.code, content);
         options->addWidget(card);

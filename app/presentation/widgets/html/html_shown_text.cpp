@@ -1,0 +1,11 @@
+#include "presentation/widgets/html/html_shown_text.h"
+
+#include "presentation/widgets/html/html_visible_text.h"
+
+namespace velora {
+
+QString HtmlShownText::of(const QString& html, const QString& replacedClass) {
+    return HtmlVisibleText::segments(html, replacedClass).join(QLatin1Char(' '));
+}
+
+} // namespace velora
