@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace velora::test {
 
@@ -28,6 +30,22 @@ public:
         QFile file(QDir(path()).filePath(fileName));
         return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).array()
                                               : QJsonArray();
+    }
+
+    // Edits the first record of the list `fileName` whose `key` reads `value`; false when no
+    // record does or the list could not be written.
+    bool editFirst(const QString& fileName, const QString& key, const QString& value,
+                   const std::function<void(QJsonObject&)>& edit) const {
+        QJsonArray records = readList(fileName);
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            QJsonObject record = records.at(i).toObject();
+            if (record.value(key).toString() == value) {
+                edit(record);
+                records[i] = record;
+                return writeList(fileName, records);
+            }
+        }
+        return false;
     }
 
 private:

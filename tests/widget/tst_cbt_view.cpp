@@ -534,19 +534,12 @@ private slots:
     void optionsAreToldApartByTheirField() {
         DemoDataFolder data;
         QVERIFY(data.copyFrom(dev::DevService().dataDir()));
-        QJsonArray questions = data.readList("exam_questions.json");
-        for (int i = 0; i < questions.size(); ++i) {
-            QJsonObject question = questions.at(i).toObject();
-            if (question.value("exam_id").toString() == "1") {
-                question["option_1"] = "x &gt; y";
-                question["option_2"] = "x&nbsp;&ne;&nbsp;y";
-                question["option_3"] = "<img src=\"grafik.png\">";
-                question["correct_option"] = "OPTION_3";
-                questions[i] = question;
-                break;
-            }
-        }
-        QVERIFY(data.writeList("exam_questions.json", questions));
+        QVERIFY(data.editFirst("exam_questions.json", "exam_id", "1", [](QJsonObject& question) {
+            question["option_1"] = "x &gt; y";
+            question["option_2"] = "x&nbsp;&ne;&nbsp;y";
+            question["option_3"] = "<img src=\"grafik.png\">";
+            question["correct_option"] = "OPTION_3";
+        }));
         fixture.close();
         QVERIFY(fixture.open(QSize(1280, 800), data.path()));
         QVERIFY(openNewTry());

@@ -1,5 +1,7 @@
 #include "presentation/widgets/justified_text_view.h"
 
+#include "core/ui/accessible_roles.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPainter>
@@ -17,6 +19,8 @@ JustifiedTextView::JustifiedTextView(const QString& text, StyleOf style, QWidget
     , m_style(std::move(style))
     , m_document(new QTextDocument(this)) {
     setObjectName(QStringLiteral("justifiedText"));
+    // Read as text, its name being the text.
+    setAccessibleRole(this, QAccessible::StaticText);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

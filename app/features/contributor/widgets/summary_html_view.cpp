@@ -1,6 +1,7 @@
 #include "features/contributor/widgets/summary_html_view.h"
 
 #include "presentation/themes/app_theme.h"
+#include "presentation/widgets/html/html_shown_text.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -25,6 +26,7 @@ protected:
 
 SummaryHtmlView::SummaryHtmlView(const QString& html, QWidget* parent)
     : QWidget(parent)
+    , m_html(html)
     , m_document(std::make_unique<ResourceFreeDocument>()) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     const AppTheme& theme = AppTheme::current();
@@ -44,10 +46,13 @@ SummaryHtmlView::SummaryHtmlView(const QString& html, QWidget* parent)
         format.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
         cursor.setBlockFormat(format);
     }
-    setAccessibleName(plainText());
 }
 
 SummaryHtmlView::~SummaryHtmlView() = default;
+
+QString SummaryHtmlView::visibleText() const {
+    return HtmlShownText::of(m_html);
+}
 
 QString SummaryHtmlView::plainText() const {
     return m_document->toPlainText();

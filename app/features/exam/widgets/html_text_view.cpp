@@ -1,5 +1,7 @@
 #include "features/exam/widgets/html_text_view.h"
 
+#include "presentation/widgets/html/html_shown_text.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextBlock>
@@ -53,6 +55,10 @@ void HtmlTextView::setBlockAlignment(Qt::Alignment alignment) {
 
 QString HtmlTextView::plainText() const {
     return m_document->toPlainText();
+}
+
+QString HtmlTextView::visibleText() const {
+    return HtmlShownText::of(m_html);
 }
 
 void HtmlTextView::rebuild() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/widgets/html/html_accessible_text.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -11,8 +13,10 @@ namespace velora {
 
 // A block of HTML from the service, drawn read-only at the width it is given. It loads no
 // resource (no local file, no picture), runs nothing and lets clicks through to its parent.
-class HtmlTextView : public QWidget {
+// Assistive technology reads it as static text of its visible text.
+class HtmlTextView : public QWidget, public HtmlTextSource {
     Q_OBJECT
+    Q_INTERFACES(velora::HtmlTextSource)
 public:
     explicit HtmlTextView(const QString& html, QWidget* parent = nullptr);
     ~HtmlTextView() override;
@@ -25,6 +29,7 @@ public:
     QString html() const { return m_html; }
     QString plainText() const;
     QColor textColor() const { return m_color; }
+    QString visibleText() const override;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -2,6 +2,7 @@
 
 #include "presentation/themes/app_fonts.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/widgets/html/html_shown_text.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -73,6 +74,10 @@ void NotificationBodyView::rebuild() {
     m_document->setTextWidth(width() > 0 ? width() : 400);
     updateGeometry();
     update();
+}
+
+QString NotificationBodyView::visibleText() const {
+    return HtmlShownText::of(m_html);
 }
 
 QString NotificationBodyView::plainText() const {

@@ -64,7 +64,6 @@ void PolicySection::render() {
     base.linkColor = AppTheme::current().primary;
     m_body->setBaseStyle(base);
     m_body->setHtml(markupOf(m_text));
-    m_body->setAccessibleName(m_body->plainText());
 }
 
 void PolicySection::changeEvent(QEvent* event) {

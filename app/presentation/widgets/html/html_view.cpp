@@ -2,6 +2,7 @@
 
 #include "presentation/widgets/html/html_document_builder.h"
 #include "presentation/widgets/html/html_document_tree.h"
+#include "presentation/widgets/html/html_shown_text.h"
 #include "presentation/widgets/html/html_text_block.h"
 #include "presentation/widgets/html/html_text_document.h"
 
@@ -38,6 +39,7 @@ void HtmlView::setHtml(const QString& html) {
         m_parts.append(widget);
     }
     updateGeometry();
+    accessibleTextChanged(this);
 }
 
 void HtmlView::prepareWidth(int width) {
@@ -61,6 +63,10 @@ QList<HtmlTextBlock*> HtmlView::textBlocks() const {
         }
     }
     return blocks;
+}
+
+QString HtmlView::visibleText() const {
+    return HtmlShownText::of(m_html);
 }
 
 QString HtmlView::plainText() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/widgets/html/html_accessible_text.h"
 #include "presentation/widgets/html/html_style.h"
 
 #include <QList>
@@ -16,8 +17,10 @@ class HtmlTextBlock;
 // elements the replacement function picks, its widgets. Nothing is fetched but http(s) pictures
 // through the shared image loader; no script runs and links do nothing. Any input gives a page:
 // broken markup is repaired by the parser, and oversized or deeply nested input is cut.
-class HtmlView : public QWidget {
+// Assistive technology reads it as one document of its visible text.
+class HtmlView : public QWidget, public HtmlTextSource {
     Q_OBJECT
+    Q_INTERFACES(velora::HtmlTextSource)
 public:
     explicit HtmlView(QWidget* parent = nullptr);
 
@@ -44,6 +47,10 @@ public:
     QString plainText() const;
     // Whether the input was too large or too deep and only its beginning is shown.
     bool wasCut() const { return m_cut; }
+
+    // The visible text of the HTML set last.
+    QString visibleText() const override;
+    QAccessible::Role accessibleTextRole() const override { return QAccessible::Document; }
 
 private:
     HtmlBaseStyle m_base;

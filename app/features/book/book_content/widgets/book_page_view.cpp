@@ -56,6 +56,10 @@ void BookPageView::showPage(const QString& contentValue, const QString& searchQu
     }
 }
 
+QString BookPageView::visibleText() const {
+    return BookPageText::visibleText(html());
+}
+
 QWidget* BookPageView::replacementFor(const HtmlElement& element) {
     if (!element.classes().contains(BookPageText::kEmbedClass)) {
         return nullptr;

@@ -27,6 +27,9 @@ public:
     // The widget that takes an element's place on a page, or null when the renderer draws it.
     QWidget* replacementFor(const HtmlElement& element);
 
+    // The page's text as the in-book search reads it, embedded blocks left out.
+    QString visibleText() const override;
+
 Q_SIGNALS:
     // "Putar Video" was pressed under an embedded video.
     void playVideoRequested(const QString& address);
