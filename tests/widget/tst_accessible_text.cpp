@@ -4,8 +4,11 @@
 #include "features/book/book_content/views/book_content_view.h"
 #include "features/book/book_content/widgets/book_page_pane.h"
 #include "features/book/book_content/widgets/book_page_view.h"
+#include "features/contributor/widgets/summary_html_view.h"
 #include "features/exam/cbt/views/cbt_question_view.h"
 #include "features/exam/widgets/html_text_view.h"
+#include "features/notification/widgets/notification_body_view.h"
+#include "presentation/widgets/html/html_view.h"
 #include "support/book_pages_fixture.h"
 #include "support/demo_data_folder.h"
 #include "support/exam_page_fixture.h"
@@ -104,7 +107,33 @@ void writeFirstPages(BookDemoData& data) {
             "<tr><td>x</td><td>&lt;10</td></tr></table>");
 }
 
+enum class Area { HtmlView, BookPage, NotificationBody, ContributorSummary, ExamText };
+
+std::unique_ptr<QWidget> areaShowing(Area area, const QString& html) {
+    switch (area) {
+    case Area::HtmlView: {
+        auto view = std::make_unique<HtmlView>();
+        view->setHtml(html);
+        return view;
+    }
+    case Area::BookPage: {
+        auto view = std::make_unique<BookPageView>();
+        view->showPage(html, QString());
+        return view;
+    }
+    case Area::NotificationBody:
+        return std::make_unique<NotificationBodyView>(html);
+    case Area::ContributorSummary:
+        return std::make_unique<SummaryHtmlView>(html);
+    case Area::ExamText:
+        return std::make_unique<HtmlTextView>(html);
+    }
+    return nullptr;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Area)
 
 class AccessibleTextTest : public QObject {
     Q_OBJECT
@@ -149,6 +178,45 @@ private Q_SLOTS:
     void cleanup() {
         exam.close();
         books.reset();
+    }
+
+    // Every widget that draws HTML reads its visible text, through its name, its value and the
+    // text interface: entities decoded, inline tags joined, scripts left out.
+    void everyHtmlAreaReadsItsText_data() {
+        QTest::addColumn<Area>("area");
+        QTest::addColumn<QAccessible::Role>("role");
+        QTest::newRow("rendered HTML") << Area::HtmlView << QAccessible::Document;
+        QTest::newRow("book page") << Area::BookPage << QAccessible::Document;
+        QTest::newRow("notification body") << Area::NotificationBody << QAccessible::Document;
+        QTest::newRow("contributor summary") << Area::ContributorSummary << QAccessible::StaticText;
+        QTest::newRow("exam question") << Area::ExamText << QAccessible::StaticText;
+    }
+
+    void everyHtmlAreaReadsItsText() {
+        QFETCH(Area, area);
+        QFETCH(QAccessible::Role, role);
+        const std::unique_ptr<QWidget> widget = areaShowing(
+            area, "<p>Libur <b>semester</b> &amp; cuti&nbsp;bersama</p><script>x()</script>"
+                  "<ul><li>H<sub>2</sub>O</li></ul>");
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget.get());
+        QVERIFY(node);
+        QCOMPARE(node->role(), role);
+        const QString text = QStringLiteral("Libur semester & cuti bersama H2O");
+        QCOMPARE(node->text(QAccessible::Name), text);
+        QCOMPARE(node->text(QAccessible::Value), text);
+        QCOMPARE(textInterfaceText(widget.get()), text);
+        QVERIFY(node->state().readOnly);
+    }
+
+    // A view given new HTML reads the new text.
+    void aViewSetAgainReadsItsNewText() {
+        HtmlView view;
+        view.setHtml("<p>Bab satu</p>");
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&view);
+        QCOMPARE(node->text(QAccessible::Value), QStringLiteral("Bab satu"));
+        view.setHtml("<p>Bab dua</p>");
+        QCOMPARE(node->text(QAccessible::Value), QStringLiteral("Bab dua"));
+        QCOMPARE(textInterfaceText(&view), QStringLiteral("Bab dua"));
     }
 
     void theExamPageReadsTheQuestionThenEachOption() {
