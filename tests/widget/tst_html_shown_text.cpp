@@ -255,6 +255,13 @@ private Q_SLOTS:
                "src=\"https://video.test/a.mp4\"></video></div>"
             << "[Putar Video]"
             << "";
+        QTest::newRow("an embed the author hid is not shown")
+            << "<p>Awal</p><div class=\"raw-html-embed\" style=\"display:none\"><img "
+               "src=\"https://gambar.test/foto.png\"></div><details><summary>Buka</summary><div "
+               "class=\"raw-html-embed\"><video src=\"https://video.test/a.mp4\"></video></div>"
+               "</details>"
+            << "Awal\n▸ Buka"
+            << "Awal Buka";
     }
     void drawnAndSearchedTextIsWhatABrowserShows() {
         QFETCH(QString, html);
