@@ -164,6 +164,13 @@ private Q_SLOTS:
                "visible\">jelas</b></span> akhir</p><p style=\"visibility:hidden\">tak terlihat</p>"
             << "Awal jelas akhir"
             << "Awal jelas akhir";
+        QTest::newRow("hidden cells and rows")
+            << "<table><tr><td>Satu</td><td hidden>Dua</td></tr><tr style=\"display:none\"><td>"
+               "Tiga</td></tr><tbody class=\"x\"><tr><td>Enam</td></tr></tbody><tr><td "
+               "style=\"visibility:hidden\">Empat</td><td>Lima</td></tr></table>"
+               "<style>tbody.x{display:none}</style>"
+            << "Satu\nLima"
+            << "Satu Lima";
         QTest::newRow("details closed")
             << "<details><summary>Jawaban</summary><p>Empat</p></details><p>Lanjut</p>"
             << "▸ Jawaban\nLanjut"

@@ -510,6 +510,8 @@ void HtmlDocumentBuilder::table(const GumboInternalNode* node, const HtmlCompute
     // The cells first, so that a border given only to cells shows in either border model.
     std::vector<HtmlComputedStyle> cellStyles;
     cellStyles.reserve(cells.size());
+    std::vector<bool> cellShown; // a hidden cell, row or row group keeps its place, empty
+    cellShown.reserve(cells.size());
     qreal cellBorder = 0;
     QColor cellBorderColor;
     // Each row's style once, not once for each of its cells.
@@ -522,6 +524,10 @@ void HtmlDocumentBuilder::table(const GumboInternalNode* node, const HtmlCompute
             rowStyle = style.child(declarationsOf(HtmlElement(styledRow)), false);
         }
         HtmlComputedStyle cellStyle = rowStyle.child(declarationsOf(element), false);
+        const HtmlElementDisplay::Result shown = HtmlElementDisplay::ofCell(
+            cell.node, [this](const HtmlElement& part) { return displayOf(part); });
+        cellShown.push_back(shown.displayed);
+        cellStyle.visible = HtmlElementDisplay::isVisible(shown, style.visible);
         if (!cellStyle.background) {
             cellStyle.background = rowStyle.background;
         }
@@ -599,7 +605,9 @@ void HtmlDocumentBuilder::table(const GumboInternalNode* node, const HtmlCompute
         m_cursor = target.firstCursorPosition();
         m_flow = Flow{};
         m_flow.blockStyle = cellStyle;
-        walkChildren(cell.node, cellStyle, depth + 1);
+        if (cellShown[i]) {
+            walkChildren(cell.node, cellStyle, depth + 1);
+        }
     }
     --m_tableNesting;
     m_flow = outer;

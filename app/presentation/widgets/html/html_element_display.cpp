@@ -64,6 +64,28 @@ HtmlElementDisplay::Result HtmlElementDisplay::of(const HtmlElement& element,
     return of(element, sheet, CssValues::parseDeclarations(QString::fromUtf8(style->value)));
 }
 
+HtmlElementDisplay::Result
+HtmlElementDisplay::ofCell(const GumboInternalNode* cell,
+                           const std::function<Result(const HtmlElement&)>& of) {
+    Result result = of(HtmlElement(cell));
+    for (const GumboNode* outer = cell->parent; result.displayed && outer; outer = outer->parent) {
+        if (outer->type != GUMBO_NODE_ELEMENT) {
+            break;
+        }
+        const GumboTag tag = outer->v.element.tag;
+        if (tag != GUMBO_TAG_TR && tag != GUMBO_TAG_TBODY && tag != GUMBO_TAG_THEAD &&
+            tag != GUMBO_TAG_TFOOT) {
+            break;
+        }
+        const Result around = of(HtmlElement(outer));
+        result.displayed = around.displayed;
+        if (result.visibility == Visibility::Inherited) {
+            result.visibility = around.visibility;
+        }
+    }
+    return result;
+}
+
 bool HtmlElementDisplay::isVisible(const Result& result, bool parentVisible) {
     switch (result.visibility) {
     case Visibility::Visible:

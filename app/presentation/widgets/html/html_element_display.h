@@ -2,6 +2,10 @@
 
 #include "presentation/widgets/html/html_style.h"
 
+#include <functional>
+
+struct GumboInternalNode;
+
 namespace velora {
 
 class HtmlElement;
@@ -23,6 +27,11 @@ public:
                      const HtmlStyleMap& inlineDeclarations);
     // The same, reading the style attribute itself.
     static Result of(const HtmlElement& element, const HtmlStyleSheet& sheet);
+
+    // A table cell's, through its row and row group, which a table's grid steps over; `of`
+    // answers for one element.
+    static Result ofCell(const GumboInternalNode* cell,
+                         const std::function<Result(const HtmlElement&)>& of);
 
     // Whether text under an element with `result` shows, when its parent's text does or not.
     static bool isVisible(const Result& result, bool parentVisible);

@@ -191,9 +191,19 @@ private:
         }
         ++m_tableNesting;
         for (const HtmlTableGrid::Cell& cell : grid.cells) {
+            const HtmlElementDisplay::Result shown =
+                HtmlElementDisplay::ofCell(cell.node, [this](const HtmlElement& part) {
+                    return HtmlElementDisplay::of(part, m_sheet);
+                });
+            if (!shown.displayed) {
+                continue;
+            }
+            const bool tableVisible = m_visible;
+            m_visible = HtmlElementDisplay::isVisible(shown, tableVisible);
             m_text += QLatin1Char(' ');
             walkChildren(cell.node, depth + 1);
             m_text += QLatin1Char(' ');
+            m_visible = tableVisible;
         }
         --m_tableNesting;
     }
