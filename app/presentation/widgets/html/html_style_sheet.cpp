@@ -106,9 +106,9 @@ void HtmlStyleSheet::addRules(const QString& text) {
         const qsizetype end = blockEnd(css, open);
         if (prelude.startsWith(QLatin1Char('@'))) {
             // @media and the like apply under conditions not known here; @import is not read.
-            const qsizetype statementEnd = prelude.indexOf(QLatin1Char(';'));
-            if (statementEnd >= 0) {
-                at += css.mid(at).indexOf(QLatin1Char(';')) + 1;
+            if (const qsizetype statementEnd = css.indexOf(QLatin1Char(';'), at);
+                statementEnd >= 0 && statementEnd < open) {
+                at = statementEnd + 1; // "@import ...;" ends before the next rule
                 continue;
             }
         } else {

@@ -15,8 +15,9 @@ class HtmlTextBlock;
 
 // Draws a fragment of HTML from the service as one column: text blocks and, in place of the
 // elements the replacement function picks, its widgets. Nothing is fetched but http(s) pictures
-// through the shared image loader; no script runs and links do nothing. Any input gives a page:
-// broken markup is repaired by the parser, and oversized or deeply nested input is cut.
+// through the shared image loader; no script runs, links do nothing, and a press on a summary
+// only opens or closes its details. Any input gives a page: broken markup is repaired by the
+// parser, and oversized or deeply nested input is cut.
 class HtmlView : public QWidget {
     Q_OBJECT
 public:
