@@ -159,6 +159,11 @@ private Q_SLOTS:
                "</style><div><p class=\"cetak\">Layar</p></div>"
             << "Layar"
             << "Layar";
+        QTest::newRow("rules after an import still count")
+            << "<style>@import url(lain.css); /* catatan */ .y { display: none }</style>"
+               "<p class=\"y\">Hilang</p><p>Ada</p>"
+            << "Ada"
+            << "Ada";
         QTest::newRow("visibility hidden with a visible child")
             << "<p>Awal <span style=\"visibility: hidden\">samar <b style=\"visibility: "
                "visible\">jelas</b></span> akhir</p><p style=\"visibility:hidden\">tak terlihat</p>"
