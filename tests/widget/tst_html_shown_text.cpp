@@ -10,6 +10,7 @@
 #include "presentation/widgets/html/html_visible_text.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 #include <QTextBlock>
@@ -279,11 +280,18 @@ private Q_SLOTS:
         QFETCH(QString, html);
         QFETCH(QString, drawn);
         QFETCH(QString, searched);
-        const ShownPage page(html);
+        ShownPage page(html);
         QCOMPARE(drawnText(page.view), drawn);
         QCOMPARE(BookPageText::visibleText(html), searched);
         // What the search counts is what the page draws, word for word.
         QCOMPARE(drawnWords(page.view), HtmlVisibleText::folded(searched));
+        // And what a screen reader gets: the searched text, so the drawn words too.
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&page.view);
+        QVERIFY(node && node->textInterface());
+        const QString accessible =
+            node->textInterface()->text(0, node->textInterface()->characterCount());
+        QCOMPARE(accessible, searched);
+        QCOMPARE(HtmlVisibleText::folded(accessible), drawnWords(page.view));
     }
 
     // The drawing is the author's: its shapes in their colours, stretched over its box.
