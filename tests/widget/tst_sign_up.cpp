@@ -247,6 +247,8 @@ private Q_SLOTS:
         QCOMPARE(form()->emailField()->text(), SignInFixture::kCompleteUser);
         QCOMPARE(form()->fullNameField()->text(), QString("Ani"));
         QCOMPARE(form()->institutionField()->text(), QString("Kampus"));
+        // The keyboard is back in the e-mail field, whose address is what to change.
+        QVERIFY(keyboardIsBackIn(form()->emailField()->lineEdit()));
     }
 };
 
