@@ -10,6 +10,7 @@
 #include "features/book/book_content/widgets/book_page_view.h"
 #include "features/book/book_content/widgets/my_bottom_sheet.h"
 #include "features/book/book_content/widgets/spread_draw_scheduler.h"
+#include "features/book/book_content/widgets/spread_turn_keys.h"
 #include "features/book/book_content/widgets/table_of_contents_drawer.h"
 #include "features/book/book_content/widgets/video_material_dialog.h"
 #include "features/book/widgets/book_icons.h"
@@ -117,6 +118,9 @@ BookContentView::BookContentView(BookModel book, QWidget* parent)
     m_forms->addWidget(m_readerForm);
 
     _buildDrawer();
+    m_turnKeys = new SpreadTurnKeys(
+        this, drawer(), [this] { return shownPanes(); },
+        [this](int direction) { turnSpread(direction); });
 
     // The back action leaves the reader; the reader form forgets the search first.
     QPointer<BookContentView> self(this);
@@ -355,6 +359,7 @@ void BookContentView::refresh() {
                               : m_form == Form::Loading ? m_loadingForm
                                                         : m_emptyForm);
     _bookContentController.scaffoldKey = m_form == Form::Reader ? drawer() : nullptr;
+    m_turnKeys->setSpreadShown(m_form == Form::Reader);
     if (m_form != Form::Reader) {
         drawer()->close();
         return;
@@ -589,6 +594,11 @@ void BookContentView::toggleSearch() {
     }
 }
 
+void BookContentView::turnSpread(int direction) {
+    // A disabled button (first or last spread) ignores the click.
+    (direction < 0 ? m_previousSpread : m_nextSpread)->click();
+}
+
 void BookContentView::openDrawer() {
     if (SideDrawer* drawer = _bookContentController.scaffoldKey) {
         syncDrawerEntries();
@@ -617,6 +627,16 @@ SideDrawer* BookContentView::drawer() const {
 
 QList<CustomAccordion*> BookContentView::drawerEntries() const {
     return m_tableOfContents->entries();
+}
+
+QList<QAbstractScrollArea*> BookContentView::shownPanes() const {
+    QList<QAbstractScrollArea*> panes;
+    for (BookPagePane* pane : {leftPane(), rightPane()}) {
+        if (pane) {
+            panes.append(pane);
+        }
+    }
+    return panes;
 }
 
 BookPagePane* BookContentView::leftPane() const {

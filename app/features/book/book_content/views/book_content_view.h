@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractScrollArea;
 class QLabel;
 class QLineEdit;
 class QVariantAnimation;
@@ -24,6 +25,7 @@ class CustomAccordion;
 class PatternAppBar;
 class SideDrawer;
 class SpreadDrawScheduler;
+class SpreadTurnKeys;
 class TableOfContentsDrawer;
 
 // Holds what opens and closes the reader's table-of-contents drawer.
@@ -106,6 +108,10 @@ private:
     void _scrollToSearchResult(int position, int charIndex);
     void _showVideoDialog(const QString& url);
     void toggleSearch();
+    // As the arrow buttons of the navigation bar: -1 to the previous spread, 1 to the next.
+    void turnSpread(int direction);
+    // The panes on screen in reading order, for the page keys.
+    QList<QAbstractScrollArea*> shownPanes() const;
     void openDrawer();
     void leave(bool clearingSearch);
     static QCoro::Task<void> reloadBook(QPointer<BookProvider> books, QString bookId);
@@ -117,6 +123,7 @@ private:
     bool _isSearchVisible = false;
     BookPaneCache _scrollControllers;
     SpreadDrawScheduler* m_drawing = nullptr;
+    SpreadTurnKeys* m_turnKeys = nullptr;
     bool m_readerShown = false;
     // Whether the reader's first spread has been on the screen.
     bool m_spreadPainted = false;
