@@ -36,17 +36,20 @@ void scrollTo(BookPagePane* pane, Place place) {
 
 Q_DECLARE_METATYPE(Place)
 
-// "Struktur Data" (book 2, five pages) opens at pages 3-4; "Dasar-Dasar Pemrograman" (book 1,
-// six pages) at pages 1-2.
+// "Struktur Data" (book 2, five pages) and "Dasar-Dasar Pemrograman" (book 1, six pages). One
+// sign-in serves every row: each opens the reader anew at the spread it starts from.
 class ReaderKeysTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<BookPagesFixture> fixture;
+    QStringList shellRoutes;
+    QSize windowSize;
 
     BookProvider& books() { return fixture->books(); }
     Navigator& navigator() { return fixture->navigator(); }
 
-    BookContentView* openReader(const QString& id) {
+    // Opens the reader of book `id` at the spread of `page`, once that place is saved.
+    BookContentView* openReader(const QString& id, int page) {
         BookModel book;
         for (const BookModel& candidate : books().books()) {
             if (candidate.bookId == id) {
@@ -65,7 +68,11 @@ class ReaderKeysTest : public QObject {
                          10000)) {
             return nullptr;
         }
-        return waitSettled(view->window()) ? view : nullptr;
+        books().navigateToPage(page);
+        const bool saved = QTest::qWaitFor(
+            [this] { return !books().debounceTimer().isActive() && !books().hasUnsavedProgress(); },
+            10000);
+        return saved && waitSettled(view->window()) ? view : nullptr;
     }
 
     // The control of the reader named by a test row.
@@ -108,13 +115,23 @@ class ReaderKeysTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
+    void initTestCase() {
         fixture = std::make_unique<BookPagesFixture>();
         QString error;
         QVERIFY2(fixture->signIn(SignInFixture::kCompleteUser, &error), qPrintable(error));
+        shellRoutes = navigator().routeNames();
+        windowSize = fixture->app.harness->window()->size();
     }
 
-    void cleanup() { fixture.reset(); }
+    void init() {
+        while (navigator().routeNames().size() > shellRoutes.size()) {
+            navigator().pop();
+        }
+        QTRY_COMPARE(navigator().routeNames(), shellRoutes);
+        fixture->app.harness->window()->resize(windowSize);
+    }
+
+    void cleanupTestCase() { fixture.reset(); }
 
     // Whichever control has the focus; PageUp and PageDown with both pages at their start or
     // end.
@@ -139,7 +156,7 @@ private Q_SLOTS:
         QFETCH(QString, focus);
         QFETCH(int, key);
         QFETCH(QString, spread);
-        BookContentView* view = openReader("2");
+        BookContentView* view = openReader("2", 3);
         QVERIFY(view);
         QCOMPARE(view->spreadLabel()->text(), QString("hal 3-4 / 5"));
         const Place place = key == Qt::Key_PageUp ? Place::Top : Place::End;
@@ -177,8 +194,9 @@ private Q_SLOTS:
         QFETCH(Place, left);
         QFETCH(Place, right);
         QFETCH(QString, scrolled);
-        BookContentView* view = openReader("1");
+        BookContentView* view = openReader("1", 1);
         QVERIFY(view);
+        QCOMPARE(view->spreadLabel()->text(), QString("hal 1-2 / 6"));
         // A short window, so that both pages scroll.
         view->window()->resize(900, 520);
         QVERIFY(waitSettled(view->window()));
@@ -204,36 +222,29 @@ private Q_SLOTS:
     // nothing and the reader goes on as before.
     void keysThatTurnNothing_data() {
         QTest::addColumn<QString>("book");
-        QTest::addColumn<bool>("toTheEnd");
+        QTest::addColumn<int>("page");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("key");
-        QTest::newRow("Left at the first spread")
-            << "1" << false << "left pane" << int(Qt::Key_Left);
+        QTest::newRow("Left at the first spread") << "1" << 1 << "left pane" << int(Qt::Key_Left);
         QTest::newRow("PageUp at the top of the first spread")
-            << "1" << false << "next button" << int(Qt::Key_PageUp);
-        QTest::newRow("Right at the last spread")
-            << "2" << true << "left pane" << int(Qt::Key_Right);
+            << "1" << 1 << "next button" << int(Qt::Key_PageUp);
+        QTest::newRow("Right at the last spread") << "2" << 5 << "left pane" << int(Qt::Key_Right);
         QTest::newRow("PageDown at the end of the last spread")
-            << "2" << true << "reader" << int(Qt::Key_PageDown);
+            << "2" << 5 << "reader" << int(Qt::Key_PageDown);
         QTest::newRow("Left in the search field")
-            << "2" << false << "search field" << int(Qt::Key_Left);
+            << "2" << 3 << "search field" << int(Qt::Key_Left);
         QTest::newRow("Right in the search field")
-            << "2" << false << "search field" << int(Qt::Key_Right);
+            << "2" << 3 << "search field" << int(Qt::Key_Right);
         QTest::newRow("Right in the open drawer")
-            << "2" << false << "drawer entry" << int(Qt::Key_Right);
+            << "2" << 3 << "drawer entry" << int(Qt::Key_Right);
     }
     void keysThatTurnNothing() {
         QFETCH(QString, book);
-        QFETCH(bool, toTheEnd);
+        QFETCH(int, page);
         QFETCH(QString, focus);
         QFETCH(int, key);
-        BookContentView* view = openReader(book);
+        BookContentView* view = openReader(book, page);
         QVERIFY(view);
-        if (toTheEnd) {
-            press(view->nextSpreadButton());
-            QTRY_VERIFY(!books().debounceTimer().isActive());
-            QVERIFY(!view->nextSpreadButton()->isEnabled());
-        }
         const QString spread = view->spreadLabel()->text();
         if (view->leftPane()) {
             scrollTo(view->leftPane(), key == Qt::Key_PageUp ? Place::Top : Place::End);
@@ -271,7 +282,7 @@ private Q_SLOTS:
     }
     void escapeLeavesWhicheverControlHasTheFocus() {
         QFETCH(QString, focus);
-        BookContentView* view = openReader("2");
+        BookContentView* view = openReader("2", 3);
         QVERIFY(view);
         QVERIFY(pressOn(control(view, focus), Qt::Key_Escape));
         QTRY_COMPARE(navigator().routeNames().last(), AppRoutes::bookTable);

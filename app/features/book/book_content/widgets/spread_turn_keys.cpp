@@ -54,7 +54,7 @@ bool SpreadTurnKeys::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SpreadTurnKeys::updateEnabled() {
-    // Hidden on its own, not only with the reader beneath another page.
+    // The drawer closed, not merely hidden with the reader beneath another page.
     const bool enabled = m_spreadShown && m_drawer->isHidden();
     for (QShortcut* shortcut : std::as_const(m_shortcuts)) {
         shortcut->setEnabled(enabled);
