@@ -73,6 +73,7 @@ std::vector<HtmlDocumentBuilder::Part> HtmlDocumentBuilder::build(const GumboInt
     m_parts.clear();
     m_lists.clear();
     m_inlineStyles.clear();
+    m_styleCache.clear();
     m_tableNesting = 0;
     const HtmlComputedStyle root = HtmlComputedStyle::root(m_base);
     m_flow = Flow{};
@@ -88,7 +89,7 @@ std::vector<HtmlDocumentBuilder::Part> HtmlDocumentBuilder::build(const GumboInt
 void HtmlDocumentBuilder::startDocument() {
     m_document = std::make_unique<HtmlTextDocument>();
     const HtmlComputedStyle root = HtmlComputedStyle::root(m_base);
-    m_document->setDefaultFont(root.charFormat().font());
+    m_document->setDefaultFont(m_styleCache.charFormat(root).font());
     QTextOption option = m_document->defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_document->setDefaultTextOption(option);
@@ -126,8 +127,8 @@ const HtmlStyleMap& HtmlDocumentBuilder::inlineDeclarations(const QString& style
 }
 
 HtmlStyleMap HtmlDocumentBuilder::declarationsOf(const HtmlElement& element) {
-    HtmlStyleMap merged = HtmlComputedStyle::expandShorthands(
-        HtmlTagDefaults::declarations(element, m_base.linkColor));
+    HtmlStyleMap merged =
+        m_styleCache.expanded(HtmlTagDefaults::declarations(element, m_base.linkColor));
     const auto addExpanded = [&merged](const HtmlStyleMap& expanded) {
         for (auto it = expanded.cbegin(); it != expanded.cend(); ++it) {
             merged.insert(it.key(), it.value());
@@ -142,7 +143,7 @@ HtmlStyleMap HtmlDocumentBuilder::declarationsOf(const HtmlElement& element) {
         for (auto it = raw.cbegin(); it != raw.cend(); ++it) {
             given.insert(it.key().trimmed().toLower(), it.value().trimmed());
         }
-        addExpanded(HtmlComputedStyle::expandShorthands(given));
+        addExpanded(m_styleCache.expanded(given));
     }
     return merged;
 }
@@ -180,7 +181,7 @@ void HtmlDocumentBuilder::walk(const GumboInternalNode* node, const HtmlComputed
         }
     }
     const bool blockLevel = HtmlElementKinds::isBlock(tag);
-    HtmlComputedStyle style = parent.child(declarationsOf(element), !blockLevel);
+    HtmlComputedStyle style = m_styleCache.child(parent, declarationsOf(element), !blockLevel);
     if (tag == QLatin1String("a")) {
         style.anchorHref = element.attribute(QStringLiteral("href")).value_or(QString());
     }
@@ -283,7 +284,7 @@ void HtmlDocumentBuilder::ensureBlock() {
     if (m_flow.blockBackground) {
         format.setBackground(*m_flow.blockBackground);
     }
-    const QTextCharFormat charFormat = m_flow.blockStyle.charFormat();
+    const QTextCharFormat charFormat = m_styleCache.charFormat(m_flow.blockStyle);
     if (m_flow.blockFresh) {
         m_cursor.setBlockFormat(format);
         // Merged: a table cell keeps its own format in the char format of its first block.
@@ -325,7 +326,7 @@ void HtmlDocumentBuilder::text(const QString& raw, const HtmlComputedStyle& styl
             return;
         }
         ensureBlock();
-        m_cursor.insertText(kept, style.charFormat());
+        m_cursor.insertText(kept, m_styleCache.charFormat(style));
         m_flow.atLineStart = kept.endsWith(QChar::LineSeparator);
         return;
     }
@@ -351,7 +352,7 @@ void HtmlDocumentBuilder::text(const QString& raw, const HtmlComputedStyle& styl
         return;
     }
     ensureBlock();
-    const QTextCharFormat format = style.charFormat();
+    const QTextCharFormat format = m_styleCache.charFormat(style);
     if ((leading || m_flow.pendingSpace) && !m_flow.atLineStart) {
         // The space belongs to the text before it: a mark starts at its word, not before it.
         m_cursor.insertText(QStringLiteral(" "), formatBeforeCursor(format));
@@ -363,7 +364,7 @@ void HtmlDocumentBuilder::text(const QString& raw, const HtmlComputedStyle& styl
 
 void HtmlDocumentBuilder::lineBreak(const HtmlComputedStyle& style) {
     ensureBlock();
-    m_cursor.insertText(QString(QChar::LineSeparator), style.charFormat());
+    m_cursor.insertText(QString(QChar::LineSeparator), m_styleCache.charFormat(style));
     m_flow.pendingSpace = false;
     m_flow.atLineStart = true;
 }
@@ -390,7 +391,8 @@ void HtmlDocumentBuilder::image(const HtmlElement& element, const HtmlComputedSt
     }
     ensureBlock();
     if (m_flow.pendingSpace && !m_flow.atLineStart) {
-        m_cursor.insertText(QStringLiteral(" "), formatBeforeCursor(style.charFormat()));
+        m_cursor.insertText(QStringLiteral(" "),
+                            formatBeforeCursor(m_styleCache.charFormat(style)));
     }
     const QSizeF declared(declaredSide(element, "width", style.widthPixels),
                           declaredSide(element, "height", style.heightPixels));
@@ -455,9 +457,9 @@ void HtmlDocumentBuilder::table(const GumboInternalNode* node, const HtmlCompute
         const HtmlElement element(cell.node);
         if (cell.node->parent != styledRow) {
             styledRow = cell.node->parent;
-            rowStyle = style.child(declarationsOf(HtmlElement(styledRow)), false);
+            rowStyle = m_styleCache.child(style, declarationsOf(HtmlElement(styledRow)), false);
         }
-        HtmlComputedStyle cellStyle = rowStyle.child(declarationsOf(element), false);
+        HtmlComputedStyle cellStyle = m_styleCache.child(rowStyle, declarationsOf(element), false);
         if (!cellStyle.background) {
             cellStyle.background = rowStyle.background;
         }

@@ -2,6 +2,7 @@
 
 #include "presentation/widgets/html/html_computed_style.h"
 #include "presentation/widgets/html/html_style.h"
+#include "presentation/widgets/html/html_style_cache.h"
 
 #include <QHash>
 #include <QPointer>
@@ -101,6 +102,7 @@ private:
     std::vector<std::unique_ptr<ListLevel>> m_lists;
     int m_tableNesting = 0;
     QHash<QString, HtmlStyleMap> m_inlineStyles;
+    HtmlStyleCache m_styleCache;
 };
 
 } // namespace velora
