@@ -94,6 +94,9 @@ void HtmlDocumentBuilder::startDocument() {
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_document->setDefaultTextOption(option);
     m_cursor = QTextCursor(m_document.get());
+    // One edit for the whole build, as QTextDocument::setHtml does: each insertion outside an
+    // edit would look up the cursor's place in a layout the document does not have yet.
+    m_cursor.beginEditBlock();
     m_flow.blockFresh = true;
     m_flow.blockNeeded = true;
     m_flow.atLineStart = true;
@@ -104,6 +107,9 @@ void HtmlDocumentBuilder::startDocument() {
 }
 
 void HtmlDocumentBuilder::finishDocument() {
+    if (m_document) {
+        QTextCursor(m_document.get()).endEditBlock();
+    }
     if (m_document && !m_document->isEmpty()) {
         m_parts.push_back(Part{std::move(m_document), nullptr});
     }
