@@ -5,6 +5,7 @@
 #include "books/generated_books.h"
 #include "features/book/book_content/views/book_content_view.h"
 #include "features/book/book_content/widgets/book_page_pane.h"
+#include "features/book/book_content/widgets/book_page_view.h"
 #include "features/book/book_content/widgets/video_material_dialog.h"
 #include "features/book/book_table/views/table_of_contents_view.h"
 #include "platform/video_view.h"
