@@ -286,8 +286,7 @@ HtmlComputedStyle HtmlComputedStyle::child(const HtmlStyleMap& declarations, boo
     return style;
 }
 
-QTextCharFormat HtmlComputedStyle::charFormat() const {
-    QTextCharFormat format;
+QFont HtmlComputedStyle::font() const {
     QFont font(fontFamily);
     if (fontFamily == QLatin1String("monospace")) {
         font.setStyleHint(QFont::Monospace);
@@ -298,12 +297,43 @@ QTextCharFormat HtmlComputedStyle::charFormat() const {
     font.setItalic(italic);
     font.setUnderline(underline);
     font.setStrikeOut(strikeOut);
-    format.setFont(font, QTextCharFormat::FontPropertiesAll);
+    return font;
+}
+
+QTextCharFormat HtmlComputedStyle::charFormat(const QFont& documentFont) const {
+    // Only the font properties that differ from the document's default font, which fills in
+    // the rest: layout copies formats again and again (a table cell's for each of its edges),
+    // and a format holding the whole font costs several times one that holds a property or two.
+    const QFont own = font();
+    QFont differing;
+    if (own.families() != documentFont.families() || own.styleHint() != documentFont.styleHint()) {
+        differing.setFamilies(own.families());
+        differing.setStyleHint(own.styleHint());
+    }
+    if (own.pixelSize() != documentFont.pixelSize()) {
+        differing.setPixelSize(own.pixelSize());
+    }
+    if (own.weight() != documentFont.weight()) {
+        differing.setWeight(own.weight());
+    }
+    if (own.italic() != documentFont.italic()) {
+        differing.setItalic(own.italic());
+    }
+    if (own.underline() != documentFont.underline()) {
+        differing.setUnderline(own.underline());
+    }
+    if (own.strikeOut() != documentFont.strikeOut()) {
+        differing.setStrikeOut(own.strikeOut());
+    }
+    QTextCharFormat format;
+    format.setFont(differing, QTextCharFormat::FontPropertiesSpecifiedOnly);
     format.setForeground(color);
     if (textBackground) {
         format.setBackground(*textBackground);
     }
-    format.setVerticalAlignment(verticalAlignment);
+    if (verticalAlignment != QTextCharFormat::AlignNormal) {
+        format.setVerticalAlignment(verticalAlignment);
+    }
     if (!anchorHref.isEmpty()) {
         format.setAnchor(true);
         format.setAnchorHref(anchorHref);

@@ -53,7 +53,10 @@ struct HtmlComputedStyle {
     // Splits margin, padding and border shorthands into their longhands.
     static HtmlStyleMap expandShorthands(const HtmlStyleMap& declarations);
 
-    QTextCharFormat charFormat() const;
+    // The element's font, every property set.
+    QFont font() const;
+    // Its text's format over a document whose default font is `documentFont`.
+    QTextCharFormat charFormat(const QFont& documentFont) const;
     // A block's line height and alignment; margins are the builder's.
     void applyTo(QTextBlockFormat& format) const;
 

@@ -79,10 +79,10 @@ std::vector<HtmlDocumentBuilder::Part> HtmlDocumentBuilder::build(const GumboInt
     m_parts.clear();
     m_lists.clear();
     m_inlineStyles.clear();
-    m_styleCache.clear();
+    const HtmlComputedStyle root = HtmlComputedStyle::root(m_base);
+    m_styleCache.clear(root.font());
     m_sheet = HtmlStyleSheet::ofTree(body);
     m_tableNesting = 0;
-    const HtmlComputedStyle root = HtmlComputedStyle::root(m_base);
     m_flow = Flow{};
     m_flow.blockStyle = root;
     startDocument();
@@ -95,8 +95,8 @@ std::vector<HtmlDocumentBuilder::Part> HtmlDocumentBuilder::build(const GumboInt
 
 void HtmlDocumentBuilder::startDocument() {
     m_document = std::make_unique<HtmlTextDocument>();
-    const HtmlComputedStyle root = HtmlComputedStyle::root(m_base);
-    m_document->setDefaultFont(m_styleCache.charFormat(root).font());
+    // The font every char format leaves unsaid (HtmlStyleCache::charFormat).
+    m_document->setDefaultFont(HtmlComputedStyle::root(m_base).font());
     QTextOption option = m_document->defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_document->setDefaultTextOption(option);
@@ -322,10 +322,19 @@ void HtmlDocumentBuilder::ensureBlock() {
     }
     QTextBlockFormat format;
     m_flow.blockStyle.applyTo(format);
-    format.setLeftMargin(m_flow.indentLeft);
-    format.setRightMargin(m_flow.indentRight);
-    format.setTopMargin(m_flow.pendingGap);
-    format.setHeadingLevel(m_flow.headingLevel);
+    // Only what is not zero: an unset property reads as zero, and layout copies block formats.
+    if (m_flow.indentLeft != 0) {
+        format.setLeftMargin(m_flow.indentLeft);
+    }
+    if (m_flow.indentRight != 0) {
+        format.setRightMargin(m_flow.indentRight);
+    }
+    if (m_flow.pendingGap != 0) {
+        format.setTopMargin(m_flow.pendingGap);
+    }
+    if (m_flow.headingLevel != 0) {
+        format.setHeadingLevel(m_flow.headingLevel);
+    }
     if (m_flow.blockBackground) {
         format.setBackground(*m_flow.blockBackground);
     }
@@ -659,7 +668,7 @@ void HtmlDocumentBuilder::markSummaryBlock() {
     if (m_flow.summaryOpen) {
         // The disclosure triangle stands before the summary's first line, inside its box.
         const QString marker = *m_flow.summaryOpen ? QStringLiteral("▾") : QStringLiteral("▸");
-        const QFontMetricsF metrics(m_styleCache.charFormat(m_flow.blockStyle).font());
+        const QFontMetricsF metrics(m_flow.blockStyle.font());
         format.setProperty(HtmlTextDocument::kMarkerProperty, marker);
         format.setTextIndent(metrics.horizontalAdvance(marker + QLatin1Char(' ')));
         m_flow.summaryOpen.reset();

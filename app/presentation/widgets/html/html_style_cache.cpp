@@ -38,7 +38,7 @@ const HtmlComputedStyle& HtmlStyleCache::child(const HtmlComputedStyle& parent,
 const QTextCharFormat& HtmlStyleCache::charFormat(const HtmlComputedStyle& style) {
     auto found = m_charFormats.find(style);
     if (found == m_charFormats.end()) {
-        found = m_charFormats.emplace(style, style.charFormat()).first;
+        found = m_charFormats.emplace(style, style.charFormat(m_documentFont)).first;
     }
     return found->second;
 }
@@ -52,7 +52,8 @@ const HtmlStyleMap& HtmlStyleCache::expanded(const HtmlStyleMap& declarations) {
     return found->second;
 }
 
-void HtmlStyleCache::clear() {
+void HtmlStyleCache::clear(const QFont& documentFont) {
+    m_documentFont = documentFont;
     m_children.clear();
     m_charFormats.clear();
     m_expanded.clear();

@@ -16,12 +16,14 @@ public:
     // HtmlComputedStyle::child of `parent`.
     const HtmlComputedStyle& child(const HtmlComputedStyle& parent,
                                    const HtmlStyleMap& declarations, bool isInline);
-    // HtmlComputedStyle::charFormat of `style`.
+    // HtmlComputedStyle::charFormat of `style` over the document font given to clear().
     const QTextCharFormat& charFormat(const HtmlComputedStyle& style);
     // HtmlComputedStyle::expandShorthands of `declarations`.
     const HtmlStyleMap& expanded(const HtmlStyleMap& declarations);
 
-    void clear();
+    // Forgets what was made; the formats made next are for documents whose default font is
+    // `documentFont`.
+    void clear(const QFont& documentFont);
 
 private:
     struct ChildKey {
@@ -36,6 +38,7 @@ private:
         std::size_t operator()(const ChildKey& key) const;
     };
 
+    QFont m_documentFont;
     // Node-based maps: what they hand out stays where it is while they grow.
     std::unordered_map<ChildKey, HtmlComputedStyle, Hash> m_children;
     std::unordered_map<HtmlComputedStyle, QTextCharFormat, Hash> m_charFormats;

@@ -61,12 +61,16 @@ void HtmlTextDocument::drawMarkers(QPainter* painter, const QRectF& clip) const 
         }
         const QString marker = format.stringProperty(kMarkerProperty);
         const QTextCharFormat charFormat = block.charFormat();
-        const QFontMetricsF metrics(charFormat.font());
+        // A format holds only what differs from the default font (HtmlStyleCache::charFormat);
+        // the rest is the default font's, not the painter's.
+        QFont font = charFormat.font().resolve(defaultFont());
+        font.setResolveMask(QFont::AllPropertiesResolved);
+        const QFontMetricsF metrics(font);
         // Where a text list puts its number: ending one blank before the text.
         const qreal x = origin.x() - metrics.horizontalAdvance(QLatin1Char(' ')) -
                         metrics.horizontalAdvance(marker);
         painter->save();
-        painter->setFont(charFormat.font());
+        painter->setFont(font);
         if (charFormat.hasProperty(QTextFormat::ForegroundBrush)) {
             painter->setPen(charFormat.foreground().color());
         }
