@@ -4,12 +4,14 @@
 // median of the runs. Usage: bench_reader [runs]
 #include "books/generated_books.h"
 #include "features/book/book_content/views/book_content_view.h"
+#include "features/book/book_content/widgets/book_page_markup.h"
 #include "features/book/book_content/widgets/book_page_pane.h"
 #include "features/book/book_content/widgets/book_page_view.h"
 #include "features/book/book_content/widgets/video_material_dialog.h"
 #include "features/book/book_table/views/table_of_contents_view.h"
 #include "platform/video_view.h"
 #include "presentation/providers/book_provider.h"
+#include "presentation/themes/app_theme.h"
 #include "presentation/widgets/html/html_text_block.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/video_player_widget.h"
@@ -344,10 +346,21 @@ double paneFirstDrawMs(BookPagePane& pane, const QString& html, int width) {
     return spent;
 }
 
+// The bare document starts from the reader page's own font (family and size), as the reader's
+// documents do, so that both sides shape the same glyphs; the page's line height and
+// justification stay part of the reader's cost.
+QFont pageFont() {
+    QFont font(AppTheme::current().fontFamily);
+    font.setPixelSize(BookPageView::kFontSize);
+    return font;
+}
+
 double bareFirstDrawMs(const QString& html, int width) {
     auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(pageFont());
+    const QString shown = BookPageMarkup::_sanitizeHtml(html); // the HTML the reader lays out
     const double start = threadMs();
-    document->setHtml(html);
+    document->setHtml(shown);
     document->setTextWidth(width);
     const QSizeF size = document->size();
     const double spent = threadMs() - start;
