@@ -13,8 +13,10 @@
 
 namespace velora {
 
-SessionStore::SessionStore(SecureStore& secureStore, std::function<void()> notify)
-    : m_secureStore(secureStore)
+SessionStore::SessionStore(ApiClient& client, SecureStore& secureStore,
+                           std::function<void()> notify)
+    : m_client(client)
+    , m_secureStore(secureStore)
     , m_notify(std::move(notify)) {}
 
 void SessionStore::updateUserStates() {
@@ -44,7 +46,7 @@ QCoro::Task<void> SessionStore::restore() {
         co_return;
     }
     if (token && !token->isEmpty()) {
-        ApiClient::setToken(*token);
+        m_client.setToken(*token);
         std::optional<UserModel> stored = co_await loadUserData();
         if (!self) {
             co_return;
@@ -134,7 +136,7 @@ QCoro::Task<void> SessionStore::storeSecurely(QString key, QString value, QStrin
 
 QCoro::Task<void> SessionStore::saveAndSetToken(QString token) {
     co_await storeSecurely(kTokenKey, token, QStringLiteral("session"));
-    ApiClient::setToken(token);
+    m_client.setToken(token);
 }
 
 QCoro::Task<void> SessionStore::saveUserData(UserModel user) {
@@ -206,12 +208,12 @@ QCoro::Task<void> SessionStore::clearStored() {
         qCWarning(lcAuth).noquote() << "Could not clear the stored session:" << error.what();
     }
     Preferences::instance().remove(UserProvider::kReadNotificationsKey);
-    ApiClient::clearToken();
+    m_client.clearToken();
 }
 
 QCoro::Task<void> SessionStore::clearStoredToken() {
     // No request goes out under the rejected token any more, and its other rejections only fail.
-    ApiClient::clearToken();
+    m_client.clearToken();
     ++m_tokenClears;
     try {
         co_await m_secureStore.remove(kTokenKey);
@@ -222,7 +224,7 @@ QCoro::Task<void> SessionStore::clearStoredToken() {
 }
 
 bool SessionStore::isCurrentSession(std::optional<quint64> session) const {
-    return session && session == ApiClient::client().requestSession() &&
+    return session && session == m_client.requestSession() &&
            (m_isAuthenticated || m_user.has_value());
 }
 

@@ -10,9 +10,10 @@
 
 namespace velora {
 
-SignInFlows::SignInFlows(AuthRepository& repository, SessionStore& session,
+SignInFlows::SignInFlows(AuthRepository& repository, ApiClient& client, SessionStore& session,
                          DeviceIdentity& identity, std::function<void()> notify)
     : m_repository(repository)
+    , m_client(client)
     , m_session(session)
     , m_identity(identity)
     , m_notify(std::move(notify)) {}
@@ -175,7 +176,7 @@ QCoro::Task<UserModel> SignInFlows::verifyForgotPasswordOtp(QString phoneNumber,
             throw AppException(QStringLiteral("Token tidak diterima setelah verifikasi OTP."));
         }
         // Only the client carries the token, so the new password can be set; nobody signs in.
-        ApiClient::setToken(*user.token);
+        m_client.setToken(*user.token);
         result = std::move(user);
     } catch (const DeviceLimitExceededException& refusal) {
         // The device list dialog offers to end one of these sessions.
@@ -200,7 +201,7 @@ QCoro::Task<void> SignInFlows::endPasswordResetSession() {
     // The request leaves with the token at once (tasks start eagerly); the client forgets the
     // token right away, so a sign-in that follows meanwhile keeps its own.
     QCoro::Task<> logout = m_repository.logout();
-    ApiClient::clearToken();
+    m_client.clearToken();
     try {
         co_await std::move(logout);
     } catch (const std::exception& error) {
