@@ -173,7 +173,8 @@ private:
 template <typename T>
 QCoro::Task<T> AuthProvider::handleApiRequest(std::function<QCoro::Task<T>()> request) {
     // A rejection ends only the session the request went out under, never a later one.
-    const std::optional<quint64> session = m_client.requestSession();
+    ApiClient& client = m_client;
+    const std::optional<quint64> session = client.requestSession();
     std::optional<TransportFailure> failure;
     if constexpr (std::is_void_v<T>) {
         try {
@@ -195,7 +196,7 @@ QCoro::Task<T> AuthProvider::handleApiRequest(std::function<QCoro::Task<T>()> re
             "🔒 Sesi tidak valid (Unauthorized). Memulai proses logout paksa...");
         // The client decides, once per session: a request that went through it has already been
         // answered there, so this only signs out a session nobody has ended yet.
-        co_await m_client.endRejectedSession(session);
+        co_await client.endRejectedSession(session);
         throw AppException(kSessionEndedText);
     }
     if (_isUserDeactivatedError(*failure)) {

@@ -135,8 +135,10 @@ QCoro::Task<void> SessionStore::storeSecurely(QString key, QString value, QStrin
 }
 
 QCoro::Task<void> SessionStore::saveAndSetToken(QString token) {
+    // The client outlives this object, which may be gone once the store has answered.
+    ApiClient& client = m_client;
     co_await storeSecurely(kTokenKey, token, QStringLiteral("session"));
-    m_client.setToken(token);
+    client.setToken(token);
 }
 
 QCoro::Task<void> SessionStore::saveUserData(UserModel user) {
@@ -199,6 +201,8 @@ void SessionStore::endLocally() {
 }
 
 QCoro::Task<void> SessionStore::clearStored() {
+    // Runs on unwaited for: the client outlives this object, which may be gone by the end.
+    ApiClient& client = m_client;
     ++m_sessionClears;
     ++m_tokenClears;
     try {
@@ -208,7 +212,7 @@ QCoro::Task<void> SessionStore::clearStored() {
         qCWarning(lcAuth).noquote() << "Could not clear the stored session:" << error.what();
     }
     Preferences::instance().remove(UserProvider::kReadNotificationsKey);
-    m_client.clearToken();
+    client.clearToken();
 }
 
 QCoro::Task<void> SessionStore::clearStoredToken() {
