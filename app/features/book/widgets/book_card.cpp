@@ -28,7 +28,7 @@ QCoro::Task<void> BookCard::_openBook(QPointer<BookCard> self, BookModel book) {
     // The session the student already has is resumed (its page kept); one is made only when
     // there is none. A double tap does this once.
     self->m_busy = true;
-    const QPointer<QWidget> card = self;
+    const QPointer<QWidget> card(self.data());
     BookOpening how;
     how.failureLead(QStringLiteral("Gagal membuat sesi: "));
     co_await openBookFromCard(card, std::move(book), std::move(how));

@@ -118,7 +118,7 @@ void LastReadCard::_handleTap() {
 }
 
 QCoro::Task<void> LastReadCard::_continueReading(QPointer<LastReadCard> self, BookModel book) {
-    const QPointer<QWidget> card = self;
+    const QPointer<QWidget> card(self.data());
     BookOpening how;
     how.intoReader()
         .failureLead(QStringLiteral("Gagal melanjutkan sesi: "))

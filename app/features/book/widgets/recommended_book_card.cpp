@@ -63,7 +63,7 @@ void RecommendedBookCard::_handleTap() {
 
 QCoro::Task<void> RecommendedBookCard::_openBook(QPointer<RecommendedBookCard> self,
                                                  BookModel book) {
-    const QPointer<QWidget> card = self;
+    const QPointer<QWidget> card(self.data());
     BookOpening how;
     how.readyLog(QStringLiteral("Proses 'Start or Resume' selesai, navigasi ke /table."))
         .failureLog(QStringLiteral("Error saat 'Start or Resume': "));
