@@ -172,8 +172,7 @@ class BookPagesTest : public QObject {
             LastReadCard* lastRead = findVisible<LastReadCard>(page, "Struktur Data");
             return lastRead ? lastRead->continueButton() : nullptr;
         };
-        QTest::qWaitFor([&] { return find() != nullptr; }, 10000);
-        return find();
+        return QTest::qWaitFor([&] { return find() != nullptr; }, 10000) ? find() : nullptr;
     }
 
 private Q_SLOTS:
