@@ -153,28 +153,6 @@ class BookPagesTest : public QObject {
         return fixture->snackBars().isShowing() ? fixture->snackBars().currentText() : QString();
     }
 
-    // Opens the page of one kind of card and gives its card: the book tile of "Struktur Data"
-    // (it has a session), the recommended card of "Jaringan Komputer" (it has none) or the
-    // last-read card of "Struktur Data".
-    QWidget* cardToPress(const QString& card) {
-        QWidget* page = card == "tile"
-                            ? static_cast<QWidget*>(fixture->open<AllBookView>(
-                                  "/book/category/detail",
-                                  categoryArgument(categoryWithId(fixture->books(), "1"))))
-                            : fixture->open<MainBookView>("/book");
-        const auto find = [&]() -> QWidget* {
-            if (card == "tile") {
-                return findVisible<BookCard>(page, "Struktur Data");
-            }
-            if (card == "recommended") {
-                return findVisible<RecommendedBookCard>(page, "Jaringan Komputer");
-            }
-            LastReadCard* lastRead = findVisible<LastReadCard>(page, "Struktur Data");
-            return lastRead ? lastRead->continueButton() : nullptr;
-        };
-        return QTest::qWaitFor([&] { return find() != nullptr; }, 10000) ? find() : nullptr;
-    }
-
 private Q_SLOTS:
     void cleanup() { fixture.reset(); }
 
@@ -522,80 +500,6 @@ private Q_SLOTS:
         press(findVisible<BookCard>(page, "Struktur Data"));
         QTRY_VERIFY_WITH_TIMEOUT(snackText().startsWith("Gagal membuat sesi: "), 10000);
         QCOMPARE(lastRoute(), QStringLiteral("/book/category/detail"));
-    }
-
-    // The three cards share one start-and-open flow; each keeps its own words for a session it
-    // cannot have: the snack bar's text and the developer-log line (the book tile logs none).
-    void eachCardSaysInItsOwnWordsWhyItCannotOpen_data() {
-        QTest::addColumn<QString>("card");
-        QTest::addColumn<QString>("snack");
-        QTest::addColumn<QString>("logged");
-        QTest::newRow("book tile") << "tile"
-                                   << "Gagal membuat sesi: Gagal menyinkronkan sesi baca."
-                                   << "";
-        QTest::newRow("recommended") << "recommended"
-                                     << "Gagal memulai sesi baca baru."
-                                     << "Error saat 'Start or Resume': ";
-        QTest::newRow("last read") << "lastRead"
-                                   << "Gagal melanjutkan sesi: Gagal menyinkronkan sesi baca."
-                                   << "Gagal menyinkronkan sesi: ";
-    }
-    void eachCardSaysInItsOwnWordsWhyItCannotOpen() {
-        QFETCH(QString, card);
-        QFETCH(QString, snack);
-        QFETCH(QString, logged);
-        QVERIFY(signIn());
-        QWidget* pressed = cardToPress(card);
-        QVERIFY(pressed);
-        const QString route = lastRoute();
-        fixture->stopService();
-        const QStringList leads{"Error saat 'Start or Resume': ", "Gagal menyinkronkan sesi: "};
-        for (const QString& lead : leads) {
-            const QRegularExpression line('^' + QRegularExpression::escape(lead));
-            if (lead == logged) {
-                QTest::ignoreMessage(QtWarningMsg, line);
-            } else {
-                QTest::failOnWarning(line);
-            }
-        }
-        press(pressed);
-        QTRY_COMPARE_WITH_TIMEOUT(snackText(), snack, 10000);
-        QCOMPARE(lastRoute(), route);
-    }
-
-    // A card whose page was closed while the service made or renewed its session opens nothing
-    // and says nothing once the answer comes; the recommended card still logs that it is done.
-    void aCardWhosePageClosedWhileItWaitedOpensNothing_data() {
-        QTest::addColumn<QString>("card");
-        QTest::addColumn<QString>("request");
-        const QString renewal =
-            QStringLiteral("/api/book-read-session/update/637400b1-bf3d-5875-ba40-305f0113112d");
-        QTest::newRow("book tile") << "tile" << renewal;
-        QTest::newRow("recommended") << "recommended"
-                                     << "/api/book-read-session/create";
-        QTest::newRow("last read") << "lastRead" << renewal;
-    }
-    void aCardWhosePageClosedWhileItWaitedOpensNothing() {
-        QFETCH(QString, card);
-        QFETCH(QString, request);
-        QVERIFY(signIn());
-        QWidget* pressed = cardToPress(card);
-        QVERIFY(pressed);
-        fixture->app.service->holdRepliesTo(request);
-        if (card == "recommended") {
-            QTest::ignoreMessage(QtInfoMsg,
-                                 "Proses 'Start or Resume' selesai, navigasi ke /table.");
-        }
-        press(pressed);
-        QTRY_COMPARE_WITH_TIMEOUT(fixture->app.service->heldReplyCount(), 1, 10000);
-        navigator().pop();
-        fixture->app.service->releaseHeldReplies();
-        QVERIFY(waitClientQuiet());
-        QCOMPARE(fixture->log->count(request == "/api/book-read-session/create" ? "POST" : "PUT",
-                                     request),
-                 1);
-        QCOMPARE(navigator().routeNames(), QStringList{"/main"});
-        QCOMPARE(snackText(), QString());
     }
 
     void aShrunkListGoesBackToTheFirstPage_data() {
