@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointF>
 #include <QPointer>
 #include <QScrollArea>
@@ -74,6 +75,14 @@ inline void typeInto(QWidget* editor, const QString& text) {
     }
     editor->setFocus();
     QTest::keyClicks(editor, text);
+}
+
+// Whether the keyboard is in the text field `edit` with its whole text selected, so that typing
+// replaces it: where a form puts it back after a refusal.
+inline bool keyboardIsBackIn(QLineEdit* edit) {
+    return QTest::qWaitFor([edit] {
+        return QApplication::focusWidget() == edit && edit->selectedText() == edit->text();
+    });
 }
 
 // One wheel turn over `widget` (angle in eighths of a degree; 120 is one notch).

@@ -16,6 +16,7 @@
 #include "support/sign_in_fixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -113,6 +114,8 @@ private Q_SLOTS:
         QTRY_COMPARE(snackBars().currentText(), text);
         QTRY_VERIFY(!page()->isBusy());
         QVERIFY(!page()->steps()->otpSent());
+        // The pressed button was disabled meanwhile: the keyboard is back in the number field.
+        QVERIFY(keyboardIsBackIn(page()->steps()->numberField()->lineEdit()));
     }
 
     void theNumberStep() {
@@ -193,6 +196,15 @@ private Q_SLOTS:
         QCOMPARE(page()->steps()->codeText(), code);
         QTRY_COMPARE(page()->steps()->codeButton()->text(), QString("Verifikasi"));
         QVERIFY(auth().user());
+        // The keyboard is back in the code field, not on the back arrow: Enter tries again.
+        QLineEdit* codeEdit = page()->steps()->codeField()->lineEdit();
+        QVERIFY(keyboardIsBackIn(codeEdit));
+        QVERIFY(!page()->backButton()->hasFocus());
+        QTest::keyClick(codeEdit, Qt::Key_Return);
+        QTRY_COMPARE(requests(kVerifyPath), 2);
+        QTRY_COMPARE(page()->steps()->codeButton()->text(), QString("Verifikasi"));
+        QVERIFY(page()->steps()->otpSent());
+        QVERIFY(keyboardIsBackIn(codeEdit));
     }
 
     void theRightCodeSignsInAndOpensMain() {

@@ -100,6 +100,8 @@ private Q_SLOTS:
         press(page->sendButton());
         QTRY_COMPARE(fixture.snackBars().currentText(), text);
         QCOMPARE(fixture.navigator().topPage(), page.data());
+        // The pressed button was disabled meanwhile: the keyboard is back in the number field.
+        QVERIFY(keyboardIsBackIn(page->numberField()->lineEdit()));
     }
 
     void showsTheNumberForm() {
@@ -193,6 +195,7 @@ private Q_SLOTS:
                      QString("Kode OTP yang Anda masukkan salah."));
         QTRY_COMPARE(fixture.navigator().topPage(), page.data());
         QCOMPARE(page->numberField()->text(), kNewNumber);
+        QVERIFY(keyboardIsBackIn(page->numberField()->lineEdit()));
         QCOMPARE(account(SignInFixture::kCompleteUser).phoneNumber,
                  std::optional<QString>("62" + kOwnNumber));
     }
@@ -274,6 +277,7 @@ private Q_SLOTS:
         QCOMPARE(codePage(), shown.data());
         QCOMPARE(shown->codeField()->text(), code);
         QVERIFY(shown->verifyButton()->isEnabled());
+        QVERIFY(keyboardIsBackIn(shown->codeField()->lineEdit()));
         if (fault == QLatin1String("drop")) {
             // The service took the code before its reply was lost: the page only may not say
             // the number changed.

@@ -395,6 +395,23 @@ private Q_SLOTS:
         QCOMPARE(log.count("GET", "/api/media/findByMediaType/BANNER"), 0);
     }
 
+    // Six wheel notches at the top are one pull: the book list is reloaded once.
+    void aBurstOfWheelPullsReloadsOnce() {
+        QVERIFY(fixture.openMain(true));
+        QTRY_VERIFY_WITH_TIMEOUT(settled() && !home()->rows().isEmpty(), 10000);
+        QVERIFY(waitClientQuiet());
+        ServiceRequestLog log;
+        PullToRefreshArea* area = home()->scrollArea();
+        for (int notch = 0; notch < 6; ++notch) {
+            turnWheel(area->viewport(), QPoint(0, 120));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+        // Every request has had its reply and nothing more is queued: a late one would show.
+        QVERIFY(waitClientQuiet());
+        QCOMPARE(log.count("GET", "/api/book/findByMajorId/1"), 1);
+        QCOMPARE(log.count("GET", "/api/exam/findByMajorId/1"), 1);
+    }
+
     // An exam card is drawn again when any field it shows changes, the exam keeping its id.
     void examCardsFollowEveryFieldTheyShow_data() {
         QTest::addColumn<QString>("key");

@@ -495,10 +495,21 @@ private Q_SLOTS:
                             ring->ringRect().top() + FocusRing::kWidth / 2);
         QCOMPARE(picture.pixelColor(onRing).rgb(), AppTheme::current().primary.rgb());
 
-        Q_UNUSED(passwordEdit);
+        // A field draws one focus mark: from the keyboard the ring around its box in place of
+        // its own focused border, from a click its own border and no ring.
+        CustomInputField* password = fixture.emailForm()->passwordField();
+        QCOMPARE(target, static_cast<QWidget*>(passwordEdit));
+        QWidget* box = passwordEdit->parentWidget();
+        const QRect boxInWindow(box->mapTo(fixture.harness->window(), QPoint(0, 0)), box->size());
+        const int out = FocusRing::kGap + FocusRing::kWidth;
+        QCOMPARE(ring->ringRect(), boxInWindow.adjusted(-out, -out, out, out));
+        QVERIFY(!password->drawsFocusBorder());
+
         QTest::mouseClick(emailEdit, Qt::LeftButton);
         emailEdit->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(!ring->isVisible());
+        QVERIFY(fixture.emailForm()->emailField()->drawsFocusBorder());
+        QVERIFY(!password->drawsFocusBorder());
     }
 
     // Assistive technology's press and toggle act as a click on our chips and tabs.

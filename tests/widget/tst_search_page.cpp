@@ -10,6 +10,8 @@
 #include "presentation/providers/search_provider.h"
 #include "presentation/widgets/alert_dialog_widget.h"
 #include "presentation/widgets/dialog_action_button.h"
+#include "presentation/widgets/exam_card.h"
+#include "presentation/widgets/exam_name_plate.h"
 #include "presentation/widgets/pull_to_refresh_area.h"
 #include "presentation/widgets/search_field.h"
 #include "support/client_requests.h"
@@ -136,6 +138,45 @@ private Q_SLOTS:
                                                          ? SearchHitCard::kBookColor
                                                          : SearchHitCard::kExamColor);
         }
+    }
+
+    // An exam without a picture shows its name on the exam card's blue, the control its card
+    // shows; only a picture that fails to load shows the missing-picture box.
+    void aCoverlessExamShowsItsNamePlate_data() {
+        QTest::addColumn<bool>("hasThumbnail");
+        QTest::addColumn<QString>("thumbnail");
+        QTest::addColumn<bool>("plate");
+        QTest::newRow("no thumbnail") << false << QString() << true;
+        QTest::newRow("empty thumbnail") << true << QString() << true;
+        QTest::newRow("with a thumbnail") << true << "sampul.png" << false;
+    }
+
+    void aCoverlessExamShowsItsNamePlate() {
+        QFETCH(bool, hasThumbnail);
+        QFETCH(QString, thumbnail);
+        QFETCH(bool, plate);
+        ExamModel exam;
+        exam.examId = "9";
+        exam.examName = "Try Out Kalkulus";
+        exam.examType = "Paket C";
+        if (hasThumbnail) {
+            exam.examThumbnail = thumbnail;
+        }
+        SearchHitCard card(exam, exam.examType);
+        auto* namePlate = qobject_cast<ExamNamePlate*>(card.cover());
+        QCOMPARE(namePlate != nullptr, plate);
+        QCOMPARE(card.picture() == nullptr, plate);
+        QCOMPARE(card.cover()->size(),
+                 QSize(SearchHitCard::kPictureWidth, SearchHitCard::kPictureHeight));
+        if (!plate) {
+            return;
+        }
+        QCOMPARE(namePlate->nameLabel()->text(), exam.examName);
+        ExamCard examCard(exam);
+        auto* header = examCard.findChild<ExamNamePlate*>();
+        QVERIFY(header);
+        QCOMPARE(header->nameLabel()->text(), exam.examName);
+        QCOMPARE(header->nameLabel()->font(), namePlate->nameLabel()->font());
     }
 
     void typingAndTheKindFilter() {

@@ -130,6 +130,45 @@ private Q_SLOTS:
         QTRY_VERIFY(!area->isRefreshing());
     }
 
+    // However long a turn of the wheel goes on past the top, it pulls once; after the wheel
+    // has rested a new turn pulls again. The refresh ends at once, as the home page's does.
+    void aTurnOfTheWheelPullsOnce_data() {
+        QTest::addColumn<int>("notches");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("one notch") << 1 << 0;
+        QTest::newRow("two notches") << 2 << 1;
+        QTest::newRow("six notches") << 6 << 1;
+        QTest::newRow("twenty notches") << 20 << 1;
+    }
+
+    void aTurnOfTheWheelPullsOnce() {
+        QFETCH(int, notches);
+        QFETCH(int, refreshes);
+        int ran = 0;
+        PullToRefreshArea area([&ran]() -> QCoro::Task<void> {
+            ++ran;
+            co_return;
+        });
+        area.setWidget(new QWidget);
+        area.resize(300, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        for (int notch = 0; notch < notches; ++notch) {
+            test::turnWheel(area.viewport(), QPoint(0, 120));
+        }
+        QCOMPARE(ran, refreshes);
+        QVERIFY(!area.isRefreshing());
+        if (refreshes == 0) {
+            return;
+        }
+        QVERIFY(area.isWheelPullSpent());
+        // The wheel rests: the next turn is a pull of its own.
+        QTRY_VERIFY(!area.isWheelPullSpent());
+        test::turnWheel(area.viewport(), QPoint(0, 120));
+        test::turnWheel(area.viewport(), QPoint(0, 120));
+        QCOMPARE(ran, refreshes + 1);
+    }
+
     void progressBar_data() {
         QTest::addColumn<double>("percent");
         QTest::addColumn<double>("fraction");

@@ -13,11 +13,17 @@
 #include "support/sign_in_fixture.h"
 #include "support/ui_driving.h"
 
+#include <QAbstractItemModel>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <algorithm>
 
 using namespace velora;
 using namespace velora::test;
@@ -202,6 +208,120 @@ private Q_SLOTS:
         QCOMPARE(form()->dateOfBirthField()->text(), QString("2001-03-05"));
     }
 
+    // Moving the selected date to another month keeps its day where the month has it.
+    void sameDayInAnotherMonth_data() {
+        QTest::addColumn<QDate>("selected");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QDate>("moved");
+        QTest::newRow("29 February to a common year")
+            << QDate(2004, 2, 29) << 2003 << 2 << QDate(2003, 2, 28);
+        QTest::newRow("29 February to a leap year")
+            << QDate(2004, 2, 29) << 2008 << 2 << QDate(2008, 2, 29);
+        QTest::newRow("31 March to April") << QDate(2001, 3, 31) << 2001 << 4 << QDate(2001, 4, 30);
+        QTest::newRow("5 March to another year")
+            << QDate(2001, 3, 5) << 1987 << 3 << QDate(1987, 3, 5);
+        QTest::newRow("past the last date")
+            << QDate(2001, 3, 25) << 2020 << 3 << QDate(2020, 3, 20);
+        QTest::newRow("before the first date")
+            << QDate(2001, 1, 1) << 1900 << 1 << QDate(1900, 1, 10);
+    }
+
+    void sameDayInAnotherMonth() {
+        QFETCH(QDate, selected);
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(QDate, moved);
+        QCOMPARE(DatePickerDialog::sameDayIn(selected, year, month, QDate(1900, 1, 10),
+                                             QDate(2020, 3, 20)),
+                 moved);
+    }
+
+    // The date a person sees selected after changing the year or the month is the one "Pilih"
+    // and Enter give.
+    void thePickerGivesTheDateItShows_data() {
+        QTest::addColumn<QDate>("selected");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QDate>("chosen");
+        QTest::newRow("typed year, Pilih")
+            << QDate(2010, 6, 15) << "year" << 2003 << "Pilih" << QDate(2003, 6, 15);
+        QTest::newRow("typed year, Enter in the year box")
+            << QDate(2010, 6, 15) << "year" << 2003 << "Enter" << QDate(2003, 6, 15);
+        QTest::newRow("29 February, typed common year")
+            << QDate(2004, 2, 29) << "year" << 2003 << "Pilih" << QDate(2003, 2, 28);
+        QTest::newRow("month from the menu")
+            << QDate(2001, 3, 31) << "month" << 4 << "Pilih" << QDate(2001, 4, 30);
+        QTest::newRow("next-month arrow")
+            << QDate(2001, 1, 31) << "next" << 0 << "Pilih" << QDate(2001, 2, 28);
+        // The picker opens on today; a 29 February becomes the 28th of 2003.
+        const QDate today = QDate::currentDate();
+        QTest::newRow("today, typed year")
+            << today << "year" << 2003 << "Pilih"
+            << QDate(2003, today.month(),
+                     std::min(today.day(), QDate(2003, today.month(), 1).daysInMonth()));
+    }
+
+    void thePickerGivesTheDateItShows() {
+        QFETCH(QDate, selected);
+        QFETCH(QString, change);
+        QFETCH(int, value);
+        QFETCH(QString, confirm);
+        QFETCH(QDate, chosen);
+        DatePickerDialog* picker = openPicker();
+        QVERIFY(picker);
+        QCalendarWidget* calendar = picker->calendar();
+        calendar->setSelectedDate(selected);
+        if (change == "year") {
+            press(calendar->findChild<QToolButton*>("qt_calendar_yearbutton"));
+            QSpinBox* yearBox = picker->yearBox();
+            QVERIFY(yearBox);
+            QTRY_VERIFY(yearBox->isVisible() && yearBox->hasFocus());
+            yearBox->selectAll();
+            QTest::keyClicks(yearBox, QString::number(value));
+        } else if (change == "month") {
+            auto* monthButton = calendar->findChild<QToolButton*>("qt_calendar_monthbutton");
+            QVERIFY(monthButton && monthButton->menu());
+            monthButton->menu()->actions().at(value - 1)->trigger();
+        } else {
+            press(calendar->findChild<QToolButton*>("qt_calendar_nextmonth"));
+        }
+        if (change != "year") {
+            QCOMPARE(calendar->selectedDate(), chosen);
+        }
+        if (confirm == "Enter") {
+            QTest::keyClick(picker->yearBox(), Qt::Key_Return);
+        } else {
+            press(picker->okButton());
+        }
+        QTRY_COMPARE(form()->dateOfBirthField()->text(), chosen.toString("yyyy-MM-dd"));
+        QCOMPARE(navigator().topKind(), RouteKind::Page);
+    }
+
+    void thePickerSpeaksIndonesian() {
+        DatePickerDialog* picker = openPicker();
+        QVERIFY(picker);
+        QCOMPARE(picker->cancelButton()->text(), QString("Batal"));
+        QCOMPARE(picker->okButton()->text(), QString("Pilih"));
+        QCalendarWidget* calendar = picker->calendar();
+        calendar->setSelectedDate(QDate(2001, 12, 5));
+        QCOMPARE(calendar->findChild<QToolButton*>("qt_calendar_monthbutton")->text(),
+                 QString("Desember"));
+        auto* days = calendar->findChild<QTableView*>("qt_calendar_calendarview");
+        QVERIFY(days);
+        QStringList dayNames;
+        for (int column = 0; column < days->model()->columnCount(); ++column) {
+            dayNames << days->model()->index(0, column).data().toString();
+        }
+        QVERIFY2(dayNames.contains("Min") && dayNames.contains("Sen") && dayNames.contains("Sab"),
+                 qPrintable(dayNames.join(' ')));
+        QVERIFY2(!dayNames.contains("Sun") && !dayNames.contains("Mon"),
+                 qPrintable(dayNames.join(' ')));
+        press(picker->cancelButton());
+        QTRY_COMPARE(navigator().topKind(), RouteKind::Page);
+    }
+
     void aNewAccountGoesOnToTheVerificationPage() {
         const QString email = freshEmail();
         // Institution and date of birth left empty go out as empty texts.
@@ -247,6 +367,8 @@ private Q_SLOTS:
         QCOMPARE(form()->emailField()->text(), SignInFixture::kCompleteUser);
         QCOMPARE(form()->fullNameField()->text(), QString("Ani"));
         QCOMPARE(form()->institutionField()->text(), QString("Kampus"));
+        // The keyboard is back in the e-mail field, whose address is what to change.
+        QVERIFY(keyboardIsBackIn(form()->emailField()->lineEdit()));
     }
 };
 

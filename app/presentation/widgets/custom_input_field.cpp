@@ -4,8 +4,10 @@
 #include "presentation/widgets/cursor_line_edit.h"
 #include "presentation/widgets/eye_toggle_button.h"
 #include "presentation/widgets/field_colors.h"
+#include "presentation/widgets/focus_ring.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +79,7 @@ CustomInputField::CustomInputField(const QString& label, const QString& hintText
         row->addWidget(m_eye, 0, Qt::AlignVCenter);
     }
     column->addWidget(m_box);
+    FocusRing::drawAround(m_edit, m_box, kRadius);
 
     m_error = new QLabel(this);
     m_error->setTextFormat(Qt::PlainText);
@@ -144,6 +147,10 @@ bool CustomInputField::isTextHidden() const {
     return m_isPassword && m_obscureText;
 }
 
+bool CustomInputField::drawsFocusBorder() const {
+    return m_edit->hasFocus() && !m_ringed;
+}
+
 QAbstractButton* CustomInputField::visibilityToggle() const {
     return m_eye;
 }
@@ -165,6 +172,7 @@ bool CustomInputField::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::FocusIn:
         case QEvent::FocusOut:
+            m_ringed = FocusRing::ringedAfter(*static_cast<QFocusEvent*>(event), m_ringed);
             update();
             break;
         case QEvent::MouseButtonRelease: {
@@ -221,7 +229,7 @@ void CustomInputField::paintEvent(QPaintEvent*) {
     if (hasError()) {
         border = FieldColors::kError;
         borderWidth = focused ? 1.5 : 1;
-    } else if (focused) {
+    } else if (drawsFocusBorder()) {
         border = FieldColors::kFocusBorder;
     } else if (!theme.isDark) {
         border = FieldColors::kBorder;

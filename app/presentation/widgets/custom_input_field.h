@@ -52,6 +52,9 @@ public:
     bool isPassword() const { return m_isPassword; }
     // Whether the text is hidden right now (a password field whose eye was not opened).
     bool isTextHidden() const;
+    // Whether the field draws its own focused border now: focused, but not from the keyboard,
+    // whose focus has the window's focus ring around the box instead.
+    bool drawsFocusBorder() const;
     // The eye button; null unless this is a password field.
     QAbstractButton* visibilityToggle() const;
 
@@ -71,6 +74,8 @@ private:
     QString m_labelText;
     bool m_isPassword = false;
     bool m_obscureText = true;
+    // The window's focus ring is around the box (focus from the keyboard).
+    bool m_ringed = false;
     Validator m_validator;
     std::function<void()> m_onTap;
     QString m_errorText;

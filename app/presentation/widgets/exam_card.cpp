@@ -9,6 +9,7 @@
 #include "presentation/providers/exam_provider.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/alert_dialog_widget.h"
+#include "presentation/widgets/exam_name_plate.h"
 #include "presentation/widgets/exam_start_dialog.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/secondary_button.h"
@@ -28,8 +29,8 @@ namespace velora {
 
 namespace {
 
-// The header band keeps the light theme's primary colour in both themes.
-const QColor kHeaderBlue(0xFF4361AD);
+// The values are in the header band's blue.
+const QColor kValueBlue = ExamNamePlate::kColor;
 const QColor kPassGreen(0xFF3ABEA7);
 const QColor kFailRed(0xFFF44336);
 const QColor kLabelGrey(0xFFBDBDBD);
@@ -99,7 +100,7 @@ QWidget* detailLine(const QString& label, const QString& value, QWidget* parent)
     auto* shown = plainLabel(value, line);
     shown->setObjectName(QStringLiteral("detailValue"));
     shown->setFont(cardFont(12, QFont::Bold));
-    shown->setStyleSheet(QStringLiteral("color: %1;").arg(kHeaderBlue.name()));
+    shown->setStyleSheet(QStringLiteral("color: %1;").arg(kValueBlue.name()));
     layout->addWidget(name);
     layout->addWidget(shown, 1);
     line->setAccessibleName(label + QStringLiteral(": ") + value);
@@ -151,24 +152,13 @@ bool ExamCard::isFinishedForm() const {
 }
 
 QWidget* ExamCard::buildHeader() {
-    auto* header = new QWidget(this);
+    auto* header = new ExamNamePlate(m_exam.examName, kRadius, /*squareBottom=*/true, this);
     header->setObjectName(QStringLiteral("examCardHeader"));
     header->setMinimumHeight(kHeaderMinHeight);
-    auto* layout = new QVBoxLayout(header);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* name = plainLabel(m_exam.examName, header);
-    name->setObjectName(QStringLiteral("examName"));
-    name->setFont(cardFont(14, QFont::Bold));
-    name->setStyleSheet(QStringLiteral("color: white;"));
-    name->setAlignment(Qt::AlignCenter);
-    name->setWordWrap(true);
+    QVBoxLayout* layout = header->column();
+    QLabel* name = header->nameLabel();
 
     if (!isFinishedForm()) {
-        layout->addStretch();
-        layout->addWidget(name);
-        layout->addStretch();
         layout->setContentsMargins(12, 12, 12, 12);
         return header;
     }
@@ -195,10 +185,9 @@ QWidget* ExamCard::buildHeader() {
     connect(remove, &QAction::triggered, this, &ExamCard::confirmDelete);
     m_menuButton->setMenu(menu);
     menuRow->addWidget(m_menuButton);
-    layout->addLayout(menuRow);
+    layout->insertLayout(0, menuRow);
 
     name->setContentsMargins(12, 0, 12, 8);
-    layout->addWidget(name, 1);
 
     const bool passed = m_submission->isPassed();
     auto* strip =
@@ -300,12 +289,6 @@ void ExamCard::paintEvent(QPaintEvent*) {
     QPainterPath card;
     card.addRoundedRect(rect(), kRadius, kRadius);
     painter.fillPath(card, AppTheme::current().cardColor);
-    // The header band with its two upper corners rounded.
-    const QWidget* header = findChild<QWidget*>(QStringLiteral("examCardHeader"));
-    if (header) {
-        painter.setClipPath(card);
-        painter.fillRect(header->geometry(), kHeaderBlue);
-    }
 }
 
 } // namespace velora

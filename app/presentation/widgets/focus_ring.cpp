@@ -11,12 +11,37 @@ namespace velora {
 
 namespace {
 
+constexpr const char* kFrameProperty = "focusRingFrame";
+constexpr const char* kRadiusProperty = "focusRingRadius";
+constexpr qreal kRadius = 6;
+
 bool fromKeyboard(Qt::FocusReason reason) {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
            reason == Qt::ShortcutFocusReason;
 }
 
 } // namespace
+
+void FocusRing::drawAround(QWidget* target, QWidget* frame, qreal radius) {
+    // An ancestor goes only after the target, so the frame is there whenever the target is.
+    if (!target || !frame || !frame->isAncestorOf(target)) {
+        return;
+    }
+    target->setProperty(kFrameProperty, QVariant::fromValue(static_cast<QObject*>(frame)));
+    target->setProperty(kRadiusProperty, radius);
+}
+
+bool FocusRing::ringedAfter(const QFocusEvent& event, bool ringed) {
+    if (event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason) {
+        return event.lostFocus() ? ringed : false;
+    }
+    return event.gotFocus() && fromKeyboard(event.reason());
+}
+
+QWidget* FocusRing::outlineOf(QWidget* target) {
+    auto* frame = qobject_cast<QWidget*>(target->property(kFrameProperty).value<QObject*>());
+    return frame ? frame : target;
+}
 
 FocusRing::FocusRing(QWidget* root)
     : QWidget(root) {
@@ -33,11 +58,12 @@ QRect FocusRing::ringRect() const {
         return {};
     }
     // Only the part of the widget that shows (a scroll area may cut it).
-    const QRect shown = m_target->visibleRegion().boundingRect();
+    const QWidget* outline = outlineOf(m_target);
+    const QRect shown = outline->visibleRegion().boundingRect();
     if (shown.isEmpty()) {
         return {};
     }
-    const QRect inRoot(m_target->mapTo(parentWidget(), shown.topLeft()), shown.size());
+    const QRect inRoot(outline->mapTo(parentWidget(), shown.topLeft()), shown.size());
     const int out = kGap + kWidth;
     return inRoot.adjusted(-out, -out, out, out);
 }
@@ -78,7 +104,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const auto* focus = static_cast<QFocusEvent*>(event);
         if (widget && parentWidget() && parentWidget()->isAncestorOf(widget)) {
-            follow(fromKeyboard(focus->reason()) ? widget : nullptr);
+            follow(ringedAfter(*focus, false) ? widget : nullptr);
         }
         break;
     }
@@ -95,10 +121,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusOut:
         if (watched == m_target) {
-            const auto* focus = static_cast<QFocusEvent*>(event);
-            // Focus leaving for another window (a pop-up) keeps the ring for the return.
-            if (focus->reason() != Qt::ActiveWindowFocusReason &&
-                focus->reason() != Qt::PopupFocusReason) {
+            if (!ringedAfter(*static_cast<QFocusEvent*>(event), true)) {
                 follow(nullptr);
             }
         }
@@ -127,7 +150,10 @@ void FocusRing::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(AppTheme::current().primary, kWidth));
     painter.setBrush(Qt::NoBrush);
     const qreal half = kWidth / 2.0;
-    painter.drawRoundedRect(QRectF(ring).adjusted(half, half, -half, -half), 6, 6);
+    // Around a frame the ring keeps the frame's corners, one stroke's middle further out.
+    const QVariant frameRadius = m_target->property(kRadiusProperty);
+    const qreal radius = frameRadius.isValid() ? frameRadius.toReal() + kGap + half : kRadius;
+    painter.drawRoundedRect(QRectF(ring).adjusted(half, half, -half, -half), radius, radius);
 }
 
 } // namespace velora

@@ -24,6 +24,10 @@ PullToRefreshArea::PullToRefreshArea(Refresh refresh, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_indicator = new ProgressSpinner(this);
     m_indicator->hide();
+    m_wheelRest = new QTimer(this);
+    m_wheelRest->setSingleShot(true);
+    m_wheelRest->setInterval(kWheelRestMs);
+    connect(m_wheelRest, &QTimer::timeout, this, [this]() { m_wheelPullSpent = false; });
     watch(viewport());
 }
 
@@ -114,9 +118,14 @@ void PullToRefreshArea::followDrag(QEvent* event) {
 void PullToRefreshArea::wheelEvent(QWheelEvent* event) {
     const int upwards = event->angleDelta().y();
     if (atTop() && upwards > 0) {
-        m_wheelPull += upwards;
+        // Every notch of the turn, also those after its pull, keeps the turn going.
+        m_wheelRest->start();
+        if (!m_wheelPullSpent) {
+            m_wheelPull += upwards;
+        }
         if (m_wheelPull >= kPullWheelAngle) {
             m_wheelPull = 0;
+            m_wheelPullSpent = true;
             refresh();
         }
         event->accept();

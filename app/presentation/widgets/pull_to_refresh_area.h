@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <QPoint>
 #include <QScrollArea>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -14,7 +15,8 @@ class ProgressSpinner;
 // A vertical scroll area that can always be pulled down at its top to refresh: a downward mouse
 // drag, also one that starts on a card or another control inside, or a wheel turn upwards past
 // the top shows the indicator and runs the refresh; the indicator goes when the refresh has
-// finished. The content may be shorter than the area.
+// finished. One pull runs one refresh: a drag until its release, a turn of the wheel until the
+// wheel has rested for `kWheelRestMs`. The content may be shorter than the area.
 class PullToRefreshArea : public QScrollArea {
     Q_OBJECT
 public:
@@ -23,6 +25,8 @@ public:
     static constexpr int kPullDistance = 80;
     // How many wheel units past the top count as a pull: two notches of 120.
     static constexpr int kPullWheelAngle = 240;
+    // How long the wheel rests before a new turn may pull again.
+    static constexpr int kWheelRestMs = 400;
 
     explicit PullToRefreshArea(QWidget* parent = nullptr);
     explicit PullToRefreshArea(Refresh refresh, QWidget* parent = nullptr);
@@ -31,6 +35,8 @@ public:
     void setRefresh(Refresh refresh);
     void setIndicatorColor(const QColor& color);
     bool isRefreshing() const { return m_refreshing; }
+    // Whether the wheel's turn has pulled already and goes on without pulling again.
+    bool isWheelPullSpent() const { return m_wheelPullSpent; }
 
     // Runs the refresh as a pull would; ignored while one is running.
     void refresh();
@@ -54,6 +60,8 @@ private:
     ProgressSpinner* m_indicator = nullptr;
     bool m_refreshing = false;
     int m_wheelPull = 0;
+    bool m_wheelPullSpent = false;
+    QTimer* m_wheelRest = nullptr;
     std::optional<QPoint> m_dragStart;
 };
 

@@ -5,14 +5,18 @@
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/drawn_icons.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <any>
 
 namespace velora {
@@ -69,7 +73,7 @@ DatePickerDialog::DatePickerDialog(QDate initialDate, QDate firstDate, QDate las
     column->setSpacing(8);
 
     m_calendar = new QCalendarWidget(this);
-    m_calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_calendar->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
     m_calendar->setMinimumDate(firstDate);
     m_calendar->setMaximumDate(lastDate);
     m_calendar->setSelectedDate(initialDate);
@@ -81,11 +85,11 @@ DatePickerDialog::DatePickerDialog(QDate initialDate, QDate firstDate, QDate las
     if (auto* previous =
             m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))) {
         previous->setIcon(DrawnIcons::arrowBack(primary, 20));
-        previous->setAccessibleName(QStringLiteral("Previous month"));
+        previous->setAccessibleName(QStringLiteral("Bulan sebelumnya"));
     }
     if (auto* next = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"))) {
         next->setIcon(DrawnIcons::arrowForward(primary, 20));
-        next->setAccessibleName(QStringLiteral("Next month"));
+        next->setAccessibleName(QStringLiteral("Bulan berikutnya"));
     }
     QTextCharFormat header;
     header.setForeground(QColor(0xFF616161));
@@ -101,11 +105,75 @@ DatePickerDialog::DatePickerDialog(QDate initialDate, QDate firstDate, QDate las
     DialogDefaultButton::mark(m_ok);
     column->addLayout(actions);
 
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this,
+            &DatePickerDialog::followShownMonth);
+    m_yearBox = m_calendar->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+    if (m_yearBox) {
+        m_yearBox->installEventFilter(this);
+        // While the year is typed the calendar takes the first press outside the box for
+        // itself; ours sees it first (installed later) so that a press on "Pilih" still counts.
+        if (auto* yearButton =
+                m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"))) {
+            connect(yearButton, &QToolButton::clicked, this,
+                    [this]() { qApp->installEventFilter(this); });
+        }
+    }
+
     auto done = std::make_shared<std::function<void(std::optional<QDate>)>>(std::move(onDone));
     connect(m_cancel, &QPushButton::clicked, this, [done]() { (*done)(std::nullopt); });
-    connect(m_ok, &QPushButton::clicked, this,
-            [this, done]() { (*done)(m_calendar->selectedDate()); });
+    connect(m_ok, &QPushButton::clicked, this, [this, done]() {
+        takeTypedYear();
+        (*done)(m_calendar->selectedDate());
+    });
     connect(m_calendar, &QCalendarWidget::activated, this, [done](QDate date) { (*done)(date); });
+}
+
+QDate DatePickerDialog::sameDayIn(QDate selected, int year, int month, QDate first, QDate last) {
+    const QDate monthStart(year, month, 1);
+    if (!monthStart.isValid()) {
+        return selected;
+    }
+    const QDate moved(year, month, std::min(selected.day(), monthStart.daysInMonth()));
+    return std::clamp(moved, first, last);
+}
+
+void DatePickerDialog::followShownMonth(int year, int month) {
+    const QDate selected = m_calendar->selectedDate();
+    if (selected.year() == year && selected.month() == month) {
+        return;
+    }
+    m_calendar->setSelectedDate(
+        sameDayIn(selected, year, month, m_calendar->minimumDate(), m_calendar->maximumDate()));
+}
+
+void DatePickerDialog::takeTypedYear() {
+    if (!m_yearBox || !m_yearBox->isVisible()) {
+        return;
+    }
+    m_yearBox->interpretText();
+    // The calendar closes its year box on this and shows that year.
+    Q_EMIT m_yearBox->editingFinished();
+}
+
+bool DatePickerDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_yearBox && event->type() == QEvent::Hide) {
+        qApp->removeEventFilter(this);
+    }
+    if (watched == m_yearBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter confirms the typed year and the date with it.
+            m_ok->click();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress && m_yearBox && m_yearBox->isVisible()) {
+        auto* pressed = qobject_cast<QWidget*>(watched);
+        if (pressed && pressed != m_yearBox && !m_yearBox->isAncestorOf(pressed)) {
+            takeTypedYear();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QSize DatePickerDialog::sizeHint() const {

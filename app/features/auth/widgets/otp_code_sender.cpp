@@ -40,6 +40,7 @@ QCoro::Task<void> sendOtpCode(OtpStepsForm* form, QPointer<AuthProvider> auth, b
     }
     if (failure) {
         showSnackBar(shown, *failure, authErrorColor());
+        shown->refused();
         co_return;
     }
     showSnackBar(shown, sentPrefix + QStringLiteral("+") + phoneNumber);

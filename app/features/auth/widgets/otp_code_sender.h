@@ -21,9 +21,10 @@ struct OtpCodeRequest {
 };
 
 // The number step's send: checks the number first when `checkNumber`, then sends, the form
-// marked sending until the reply (nothing while a send is under way). While the
-// form is still shown a failure shows in the error colour; a sent code is told as `sentPrefix`
-// + "+" + the number and opens the code step, whose countdown starts again.
+// marked sending until the reply (nothing while a send is under way). While the form is still
+// shown a failure shows in the error colour and the keyboard goes back to the step's field; a
+// sent code is told as `sentPrefix` + "+" + the number and opens the code step, whose countdown
+// starts again.
 QCoro::Task<void> sendOtpCode(OtpStepsForm* form, QPointer<AuthProvider> auth, bool checkNumber,
                               QString sentPrefix, OtpCodeRequest request);
 

@@ -4,6 +4,7 @@
 #include "features/auth/widgets/resend_code_row.h"
 #include "presentation/widgets/enter_submits.h"
 #include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/refusal_focus.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -89,6 +90,10 @@ bool OtpStepsForm::validateNumber() {
 
 bool OtpStepsForm::validateCode() {
     return m_code->validate();
+}
+
+void OtpStepsForm::refused() {
+    returnFocusAfterRefusal(otpSent() ? static_cast<QWidget*>(m_code) : m_number);
 }
 
 void OtpStepsForm::changeNumber() {

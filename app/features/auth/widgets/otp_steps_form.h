@@ -58,6 +58,9 @@ public:
     bool validateNumber();
     bool validateCode();
 
+    // After a refused send or code: the keyboard goes back to the field of the step on screen.
+    void refused();
+
     // Back from the code step: the number step again with the number kept, the countdown
     // stopped and the code field emptied.
     void changeNumber();

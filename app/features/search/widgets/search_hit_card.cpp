@@ -4,6 +4,7 @@
 #include "features/search/widgets/label_chip.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/drawn_icons.h"
+#include "presentation/widgets/exam_name_plate.h"
 #include "presentation/widgets/network_picture.h"
 #include "presentation/widgets/themed_label.h"
 
@@ -15,17 +16,19 @@ namespace velora {
 
 namespace {
 
-// Books and exams alike keep their covers in the book thumbnails' folder.
+// Books and exams alike keep their covers in the book thumbnails' folder; an exam may have none.
 std::optional<QString> coverAddress(const SearchHit& hit) {
     if (const auto* book = std::get_if<BookModel>(&hit)) {
         return storageImageUrl(book->thumbnail, kBookThumbnailFolder);
     }
     const ExamModel& exam = std::get<ExamModel>(hit);
-    if (!exam.examThumbnail) {
+    if (!exam.examThumbnail || exam.examThumbnail->isEmpty()) {
         return std::nullopt;
     }
     return storageImageUrl(*exam.examThumbnail, kBookThumbnailFolder);
 }
+
+constexpr int kCornerRadius = 12;
 
 } // namespace
 
@@ -41,12 +44,21 @@ SearchHitCard::SearchHitCard(const SearchHit& hit, const QString& detail, QWidge
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 12, 0);
     row->setSpacing(16);
-    m_picture = new NetworkPicture(this);
-    m_picture->setCornerRadius(12);
-    m_picture->setFixedSize(kPictureWidth, kPictureHeight);
-    m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_picture->setAddress(coverAddress(hit));
-    row->addWidget(m_picture);
+    const std::optional<QString> cover = coverAddress(hit);
+    if (cover) {
+        m_picture = new NetworkPicture(this);
+        m_picture->setCornerRadius(kCornerRadius);
+        m_picture->setAddress(cover);
+        m_cover = m_picture;
+    } else {
+        // Nothing is missing: the exam is shown by its name, as its card shows it.
+        auto* plate = new ExamNamePlate(title, kCornerRadius, /*squareBottom=*/false, this);
+        plate->column()->setContentsMargins(12, 12, 12, 12);
+        m_cover = plate;
+    }
+    m_cover->setFixedSize(kPictureWidth, kPictureHeight);
+    m_cover->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(m_cover);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(10);

@@ -8,8 +8,9 @@ namespace velora {
 class LabelChip;
 class NetworkPicture;
 
-// One hit of the catalogue search as a card that is one tap target: the cover, the title in
-// bold, the kind chip and the exam type or book category chip, and a chevron at its end.
+// One hit of the catalogue search as a card that is one tap target: the cover (for an exam
+// without one, its name on the exam card's blue), the title in bold, the kind chip and the exam
+// type or book category chip, and a chevron at its end.
 class SearchHitCard : public TappableCard {
     Q_OBJECT
 public:
@@ -25,13 +26,17 @@ public:
     SearchHitCard(const SearchHit& hit, const QString& detail, QWidget* parent = nullptr);
 
     const SearchHit& hit() const { return m_hit; }
+    // The cover picture; null for an exam without one.
     NetworkPicture* picture() const { return m_picture; }
+    // What stands in the cover's place: the picture, or the exam's name plate.
+    QWidget* cover() const { return m_cover; }
     LabelChip* kindChip() const { return m_kind; }
     LabelChip* detailChip() const { return m_detail; }
 
 private:
     SearchHit m_hit;
     NetworkPicture* m_picture = nullptr;
+    QWidget* m_cover = nullptr;
     LabelChip* m_kind = nullptr;
     LabelChip* m_detail = nullptr;
 };

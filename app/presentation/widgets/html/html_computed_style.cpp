@@ -154,6 +154,7 @@ HtmlComputedStyle HtmlComputedStyle::child(const HtmlStyleMap& declarations, boo
     style.verticalAlignment = verticalAlignment;
     style.rootFontSize = rootFontSize;
     style.anchorHref = anchorHref;
+    style.visible = visible;
 
     // Names as ready strings: a map lookup by a Latin-1 name would copy it first.
     auto value = [&declarations](const QString& name) {

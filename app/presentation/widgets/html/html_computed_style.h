@@ -32,7 +32,8 @@ struct HtmlComputedStyle {
     bool preformatted = false;
     QTextCharFormat::VerticalAlignment verticalAlignment = QTextCharFormat::AlignNormal;
     qreal rootFontSize = 14;
-    QString anchorHref; // inside a link; links are shown, never followed
+    QString anchorHref;  // inside a link; links are shown, never followed
+    bool visible = true; // false under visibility: hidden; the text takes no room then
 
     // The element's own box.
     std::array<qreal, 4> margin{};

@@ -1,13 +1,19 @@
 #include "presentation/widgets/html/html_document_builder.h"
 
 #include "presentation/widgets/html/css_values.h"
+#include "presentation/widgets/html/html_details.h"
 #include "presentation/widgets/html/html_element.h"
 #include "presentation/widgets/html/html_element_kinds.h"
+#include "presentation/widgets/html/html_form_controls.h"
 #include "presentation/widgets/html/html_gumbo_nodes.h"
+#include "presentation/widgets/html/html_inline_svg.h"
+#include "presentation/widgets/html/html_list_numbering.h"
+#include "presentation/widgets/html/html_math_text.h"
 #include "presentation/widgets/html/html_table_grid.h"
 #include "presentation/widgets/html/html_tag_defaults.h"
 #include "presentation/widgets/html/html_text_document.h"
 
+#include <QFontMetricsF>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextImageFormat>
@@ -73,6 +79,7 @@ std::vector<HtmlDocumentBuilder::Part> HtmlDocumentBuilder::build(const GumboInt
     m_parts.clear();
     m_lists.clear();
     m_inlineStyles.clear();
+    m_sheet = HtmlStyleSheet::ofTree(body);
     m_tableNesting = 0;
     const HtmlComputedStyle root = HtmlComputedStyle::root(m_base);
     m_flow = Flow{};
@@ -147,6 +154,13 @@ HtmlStyleMap HtmlDocumentBuilder::declarationsOf(const HtmlElement& element) {
     return merged;
 }
 
+HtmlElementDisplay::Result HtmlDocumentBuilder::displayOf(const HtmlElement& element) {
+    static const HtmlStyleMap none;
+    const auto inlineStyle = element.attribute(QStringLiteral("style"));
+    return HtmlElementDisplay::of(element, m_sheet,
+                                  inlineStyle ? inlineDeclarations(*inlineStyle) : none);
+}
+
 void HtmlDocumentBuilder::walkChildren(const GumboInternalNode* node,
                                        const HtmlComputedStyle& style, int depth) {
     for (unsigned i = 0; i < childrenOf(node).length; ++i) {
@@ -173,14 +187,21 @@ void HtmlDocumentBuilder::walk(const GumboInternalNode* node, const HtmlComputed
     if (HtmlElementKinds::isSkipped(tag)) {
         return;
     }
-    if (m_tableNesting == 0 && m_replacements) {
+    const HtmlElementDisplay::Result shown = displayOf(element);
+    if (!shown.displayed) {
+        return;
+    }
+    const bool visible = HtmlElementDisplay::isVisible(shown, parent.visible);
+    if (visible && m_tableNesting == 0 && m_replacements) {
         if (QWidget* widget = m_replacements(element)) {
             replaceWith(widget);
             return;
         }
     }
-    const bool blockLevel = HtmlElementKinds::isBlock(tag);
+    const bool blockLevel = HtmlElementKinds::isBlock(tag) ||
+                            (tag == QLatin1String("math") && HtmlMathText::isBlock(node));
     HtmlComputedStyle style = parent.child(declarationsOf(element), !blockLevel);
+    style.visible = visible;
     if (tag == QLatin1String("a")) {
         style.anchorHref = element.attribute(QStringLiteral("href")).value_or(QString());
     }
@@ -196,6 +217,14 @@ void HtmlDocumentBuilder::walk(const GumboInternalNode* node, const HtmlComputed
         list(node, element, style, depth);
     } else if (tag == QLatin1String("li") && !m_lists.empty()) {
         listItem(node, style, depth);
+    } else if (tag == QLatin1String("details")) {
+        details(node, style, depth);
+    } else if (tag == QLatin1String("math")) {
+        math(node, style);
+    } else if (tag == QLatin1String("svg")) {
+        drawing(node, style);
+    } else if (tag == QLatin1String("select")) {
+        text(HtmlFormControls::chosenOptionText(node), style);
     } else if (blockLevel) {
         const int heading = tag.size() == 2 && tag.startsWith(QLatin1Char('h')) &&
                                     tag[1] >= QLatin1Char('1') && tag[1] <= QLatin1Char('6')
@@ -249,8 +278,16 @@ void HtmlDocumentBuilder::list(const GumboInternalNode* node, const HtmlElement&
     auto level = std::make_unique<ListLevel>();
     level->format.setStyle(listStyleOf(style.listStyleType));
     level->format.setIndent(0); // the indent is the block's left margin, in pixels
-    // Qt 6.4 numbers every list from 1: an ol's "start" is not shown.
-    Q_UNUSED(element);
+    if (element.tagName() == QLatin1String("ol")) {
+        level->ownNumbers = HtmlListNumbering::isAuthored(node);
+        level->step = HtmlListNumbering::step(node);
+        const int items =
+            level->step < 0
+                ? HtmlListNumbering::itemCount(
+                      node, [this](auto* item) { return displayOf(HtmlElement(item)).displayed; })
+                : 0;
+        level->nextNumber = HtmlListNumbering::firstNumber(node, items);
+    }
     m_lists.push_back(std::move(level));
     walkChildren(node, style, depth);
     m_lists.pop_back();
@@ -261,9 +298,11 @@ void HtmlDocumentBuilder::listItem(const GumboInternalNode* node, const HtmlComp
                                    int depth) {
     const Flow saved = openBox(style, 0);
     ListLevel* level = m_lists.back().get();
+    level->itemNumber = HtmlListNumbering::valueOf(node).value_or(level->nextNumber);
+    level->nextNumber = level->itemNumber + level->step;
     m_flow.pendingItem = level;
     walkChildren(node, style, depth);
-    if (m_flow.pendingItem == level) {
+    if (m_flow.pendingItem == level && style.visible) {
         ensureBlock(); // an empty item still shows its marker
     }
     m_flow.pendingItem = saved.pendingItem == level ? nullptr : saved.pendingItem;
@@ -292,16 +331,32 @@ void HtmlDocumentBuilder::ensureBlock() {
         m_cursor.insertBlock(format, charFormat);
     }
     if (ListLevel* level = m_flow.pendingItem) {
+        const bool numbered = HtmlListNumbering::isNumbered(level->format.style());
         if (level->list) {
             level->list->add(m_cursor.block());
         } else {
-            level->list = m_cursor.createList(level->format);
+            // Continued after a widget, a new text list would count from 1 again.
+            level->ownNumbers = level->ownNumbers || (numbered && level->items > 0);
+            QTextListFormat listFormat = level->format;
+            if (level->ownNumbers && numbered) {
+                listFormat.setStyle(QTextListFormat::ListStyleUndefined);
+            }
+            level->list = m_cursor.createList(listFormat);
             // createList may have changed the indent; keep ours and the list membership.
             format.setObjectIndex(level->list->objectIndex());
             m_cursor.setBlockFormat(format);
         }
+        if (level->ownNumbers && numbered) {
+            QTextBlockFormat marked;
+            marked.setProperty(HtmlTextDocument::kMarkerProperty,
+                               HtmlListNumbering::marker(level->itemNumber, level->format.style()));
+            m_cursor.mergeBlockFormat(marked);
+        }
         ++level->items;
         m_flow.pendingItem = nullptr;
+    }
+    if (m_flow.summaryOf) {
+        markSummaryBlock();
     }
     m_flow.blockFresh = false;
     m_flow.blockNeeded = false;
@@ -317,6 +372,9 @@ QTextCharFormat HtmlDocumentBuilder::formatBeforeCursor(const QTextCharFormat& f
 }
 
 void HtmlDocumentBuilder::text(const QString& raw, const HtmlComputedStyle& style) {
+    if (!style.visible) {
+        return;
+    }
     if (style.preformatted) {
         QString kept = raw;
         kept.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -369,6 +427,9 @@ void HtmlDocumentBuilder::lineBreak(const HtmlComputedStyle& style) {
 }
 
 void HtmlDocumentBuilder::horizontalRule(const HtmlComputedStyle& style) {
+    if (!style.visible) {
+        return;
+    }
     const Flow saved = openBox(style, 0);
     ensureBlock();
     QTextBlockFormat format = m_cursor.blockFormat();
@@ -379,6 +440,9 @@ void HtmlDocumentBuilder::horizontalRule(const HtmlComputedStyle& style) {
 }
 
 void HtmlDocumentBuilder::image(const HtmlElement& element, const HtmlComputedStyle& style) {
+    if (!style.visible) {
+        return;
+    }
     const QUrl address(element.attribute(QStringLiteral("src")).value_or(QString()).trimmed());
     if (!HtmlTextDocument::isLoadableAddress(address)) {
         // Local files and inline data are never read; the description stands in.
@@ -446,6 +510,8 @@ void HtmlDocumentBuilder::table(const GumboInternalNode* node, const HtmlCompute
     // The cells first, so that a border given only to cells shows in either border model.
     std::vector<HtmlComputedStyle> cellStyles;
     cellStyles.reserve(cells.size());
+    std::vector<bool> cellShown; // a hidden cell, row or row group keeps its place, empty
+    cellShown.reserve(cells.size());
     qreal cellBorder = 0;
     QColor cellBorderColor;
     // Each row's style once, not once for each of its cells.
@@ -458,6 +524,10 @@ void HtmlDocumentBuilder::table(const GumboInternalNode* node, const HtmlCompute
             rowStyle = style.child(declarationsOf(HtmlElement(styledRow)), false);
         }
         HtmlComputedStyle cellStyle = rowStyle.child(declarationsOf(element), false);
+        const HtmlElementDisplay::Result shown = HtmlElementDisplay::ofCell(
+            cell.node, [this](const HtmlElement& part) { return displayOf(part); });
+        cellShown.push_back(shown.displayed);
+        cellStyle.visible = HtmlElementDisplay::isVisible(shown, style.visible);
         if (!cellStyle.background) {
             cellStyle.background = rowStyle.background;
         }
@@ -535,7 +605,9 @@ void HtmlDocumentBuilder::table(const GumboInternalNode* node, const HtmlCompute
         m_cursor = target.firstCursorPosition();
         m_flow = Flow{};
         m_flow.blockStyle = cellStyle;
-        walkChildren(cell.node, cellStyle, depth + 1);
+        if (cellShown[i]) {
+            walkChildren(cell.node, cellStyle, depth + 1);
+        }
     }
     --m_tableNesting;
     m_flow = outer;
@@ -544,6 +616,79 @@ void HtmlDocumentBuilder::table(const GumboInternalNode* node, const HtmlCompute
     m_flow.blockFresh = true;
     m_flow.blockNeeded = false;
     closeBox(saved, style);
+}
+
+void HtmlDocumentBuilder::details(const GumboInternalNode* node, const HtmlComputedStyle& style,
+                                  int depth) {
+    const Flow saved = openBox(style, 0);
+    const unsigned key = HtmlDetails::keyOf(node);
+    const bool open = HtmlDetails::isWrittenOpen(node) != m_toggledDetails.contains(key);
+    const GumboNode* summary = HtmlDetails::summaryOf(node);
+    m_flow.summaryOf = key;
+    m_flow.summaryOpen = open;
+    if (summary) {
+        walk(summary, style, depth + 1);
+    } else {
+        HtmlComputedStyle label = style.child({}, false);
+        text(HtmlDetails::kDefaultSummary, label);
+    }
+    m_flow.summaryOf.reset();
+    m_flow.summaryOpen.reset();
+    m_flow.blockNeeded = true;
+    if (open) {
+        for (unsigned i = 0; i < childrenOf(node).length; ++i) {
+            if (childAt(node, i) != summary) {
+                walk(childAt(node, i), style, depth + 1);
+            }
+        }
+    }
+    closeBox(saved, style);
+}
+
+void HtmlDocumentBuilder::markSummaryBlock() {
+    QTextBlockFormat format;
+    format.setProperty(HtmlTextDocument::kDetailsProperty, *m_flow.summaryOf);
+    if (m_flow.summaryOpen) {
+        // The disclosure triangle stands before the summary's first line, inside its box.
+        const QString marker = *m_flow.summaryOpen ? QStringLiteral("▾") : QStringLiteral("▸");
+        const QFontMetricsF metrics(m_flow.blockStyle.charFormat().font());
+        format.setProperty(HtmlTextDocument::kMarkerProperty, marker);
+        format.setTextIndent(metrics.horizontalAdvance(marker + QLatin1Char(' ')));
+        m_flow.summaryOpen.reset();
+    }
+    m_cursor.mergeBlockFormat(format);
+}
+
+void HtmlDocumentBuilder::math(const GumboInternalNode* node, const HtmlComputedStyle& style) {
+    const QString formula = HtmlMathText::of(node);
+    if (!HtmlMathText::isBlock(node)) {
+        text(formula, style);
+        return;
+    }
+    const Flow saved = openBox(style, 0);
+    text(formula, style);
+    closeBox(saved, style);
+}
+
+void HtmlDocumentBuilder::drawing(const GumboInternalNode* node, const HtmlComputedStyle& style) {
+    if (!style.visible) {
+        return;
+    }
+    const auto drawn = HtmlInlineSvg::draw(node, style.widthPixels, style.heightPixels);
+    if (!drawn) {
+        return;
+    }
+    ensureBlock();
+    if (m_flow.pendingSpace && !m_flow.atLineStart) {
+        m_cursor.insertText(QStringLiteral(" "), formatBeforeCursor(style.charFormat()));
+    }
+    QTextImageFormat format;
+    format.setName(m_document->addDrawing(drawn->image, drawn->size).toString());
+    format.setWidth(drawn->size.width());
+    format.setHeight(drawn->size.height());
+    m_cursor.insertImage(format);
+    m_flow.pendingSpace = false;
+    m_flow.atLineStart = false;
 }
 
 } // namespace velora

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "presentation/widgets/html/html_computed_style.h"
+#include "presentation/widgets/html/html_element_display.h"
 #include "presentation/widgets/html/html_style.h"
+#include "presentation/widgets/html/html_style_sheet.h"
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QTextCursor>
 #include <QTextListFormat>
 #include <memory>
@@ -41,6 +44,9 @@ public:
                         HtmlReplacementFunction replacements);
     ~HtmlDocumentBuilder();
 
+    // Details elements (by HtmlDetails::keyOf) shown opposite to how the page writes them.
+    void setToggledDetails(QSet<unsigned> keys) { m_toggledDetails = std::move(keys); }
+
     std::vector<Part> build(const GumboInternalNode* body);
 
 private:
@@ -48,6 +54,12 @@ private:
         QTextListFormat format;
         QTextList* list = nullptr; // in the current document; none after a widget split it
         int items = 0;
+        // Numbers as the author wrote them, drawn as block markers where a text list, which
+        // always counts 1, 2, 3 within one document, would show others.
+        bool ownNumbers = false;
+        int nextNumber = 1;
+        int step = 1;
+        int itemNumber = 1; // of the item being built
     };
     // Where content goes: the main flow of a document or one table cell.
     struct Flow {
@@ -62,6 +74,8 @@ private:
         bool pendingSpace = false;
         bool atLineStart = true;
         ListLevel* pendingItem = nullptr;
+        std::optional<unsigned> summaryOf; // blocks made now are the summary of this details
+        std::optional<bool> summaryOpen;   // its first block still takes the disclosure marker
     };
 
     void startDocument();
@@ -69,6 +83,7 @@ private:
     void walkChildren(const GumboInternalNode* node, const HtmlComputedStyle& style, int depth);
     void walk(const GumboInternalNode* node, const HtmlComputedStyle& parent, int depth);
     HtmlStyleMap declarationsOf(const HtmlElement& element);
+    HtmlElementDisplay::Result displayOf(const HtmlElement& element);
     // A style attribute's declarations, shorthands expanded, read once for each distinct
     // attribute of the page.
     const HtmlStyleMap& inlineDeclarations(const QString& styleAttribute);
@@ -81,6 +96,10 @@ private:
               const HtmlComputedStyle& style, int depth);
     void listItem(const GumboInternalNode* node, const HtmlComputedStyle& style, int depth);
     void table(const GumboInternalNode* node, const HtmlComputedStyle& style, int depth);
+    void details(const GumboInternalNode* node, const HtmlComputedStyle& style, int depth);
+    void math(const GumboInternalNode* node, const HtmlComputedStyle& style);
+    void drawing(const GumboInternalNode* node, const HtmlComputedStyle& style);
+    void markSummaryBlock();
     void image(const HtmlElement& element, const HtmlComputedStyle& style);
     void lineBreak(const HtmlComputedStyle& style);
     void horizontalRule(const HtmlComputedStyle& style);
@@ -101,6 +120,8 @@ private:
     std::vector<std::unique_ptr<ListLevel>> m_lists;
     int m_tableNesting = 0;
     QHash<QString, HtmlStyleMap> m_inlineStyles;
+    HtmlStyleSheet m_sheet;
+    QSet<unsigned> m_toggledDetails;
 };
 
 } // namespace velora

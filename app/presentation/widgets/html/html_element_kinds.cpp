@@ -6,16 +6,15 @@ namespace velora {
 
 bool HtmlElementKinds::isSkipped(const QString& tag) {
     static const QSet<QString> tags = {
-        QStringLiteral("script"),   QStringLiteral("style"),    QStringLiteral("template"),
-        QStringLiteral("head"),     QStringLiteral("title"),    QStringLiteral("meta"),
-        QStringLiteral("link"),     QStringLiteral("iframe"),   QStringLiteral("object"),
-        QStringLiteral("embed"),    QStringLiteral("video"),    QStringLiteral("audio"),
-        QStringLiteral("source"),   QStringLiteral("track"),    QStringLiteral("canvas"),
-        QStringLiteral("svg"),      QStringLiteral("math"),     QStringLiteral("noscript"),
-        QStringLiteral("input"),    QStringLiteral("select"),   QStringLiteral("textarea"),
-        QStringLiteral("button"),   QStringLiteral("frameset"), QStringLiteral("frame"),
-        QStringLiteral("noframes"), QStringLiteral("map"),      QStringLiteral("param"),
-        QStringLiteral("colgroup"), QStringLiteral("col")};
+        QStringLiteral("script"),   QStringLiteral("style"),  QStringLiteral("template"),
+        QStringLiteral("head"),     QStringLiteral("title"),  QStringLiteral("meta"),
+        QStringLiteral("link"),     QStringLiteral("iframe"), QStringLiteral("object"),
+        QStringLiteral("embed"),    QStringLiteral("video"),  QStringLiteral("audio"),
+        QStringLiteral("source"),   QStringLiteral("track"),  QStringLiteral("canvas"),
+        QStringLiteral("noscript"), QStringLiteral("input"),  QStringLiteral("textarea"),
+        QStringLiteral("frameset"), QStringLiteral("frame"),  QStringLiteral("noframes"),
+        QStringLiteral("map"),      QStringLiteral("param"),  QStringLiteral("colgroup"),
+        QStringLiteral("col")};
     return tags.contains(tag);
 }
 

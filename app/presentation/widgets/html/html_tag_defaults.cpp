@@ -71,6 +71,25 @@ const QHash<QString, HtmlStyleMap>& tagTable() {
     return table;
 }
 
+// A list's type attribute: "1", "a", "A", "i" and "I" (case counts), or a bullet's name.
+std::optional<QString> listStyleOfType(const std::optional<QString>& type) {
+    static const QHash<QString, QString> styles = {
+        {QStringLiteral("1"), QStringLiteral("decimal")},
+        {QStringLiteral("a"), QStringLiteral("lower-alpha")},
+        {QStringLiteral("A"), QStringLiteral("upper-alpha")},
+        {QStringLiteral("i"), QStringLiteral("lower-roman")},
+        {QStringLiteral("I"), QStringLiteral("upper-roman")},
+        {QStringLiteral("disc"), QStringLiteral("disc")},
+        {QStringLiteral("circle"), QStringLiteral("circle")},
+        {QStringLiteral("square"), QStringLiteral("square")}};
+    if (!type) {
+        return std::nullopt;
+    }
+    const QString written = type->trimmed();
+    const auto found = styles.constFind(written.size() == 1 ? written : written.toLower());
+    return found == styles.cend() ? std::nullopt : std::optional<QString>(*found);
+}
+
 } // namespace
 
 HtmlStyleMap HtmlTagDefaults::declarations(const HtmlElement& element, const QColor& linkColor) {
@@ -88,6 +107,11 @@ HtmlStyleMap HtmlTagDefaults::declarations(const HtmlElement& element, const QCo
             if (tag == QLatin1String("ul")) {
                 result.insert(QStringLiteral("list-style-type"), QStringLiteral("circle"));
             }
+        }
+    }
+    if (tag == QLatin1String("ol") || tag == QLatin1String("ul")) {
+        if (const auto type = listStyleOfType(element.attribute(QStringLiteral("type")))) {
+            result.insert(QStringLiteral("list-style-type"), *type);
         }
     }
     if (const auto align = element.attribute(QStringLiteral("align"))) {

@@ -3,8 +3,10 @@
 #include "presentation/widgets/html/html_text_document.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTextBlock>
 
 namespace velora {
 
@@ -83,6 +85,21 @@ void HtmlTextBlock::paintEvent(QPaintEvent* event) {
     context.clip = event->rect();
     context.palette = palette();
     m_document->documentLayout()->draw(&painter, context);
+    m_document->drawMarkers(&painter, event->rect());
+}
+
+void HtmlTextBlock::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const int position = m_document->documentLayout()->hitTest(event->position(), Qt::FuzzyHit);
+        const QTextBlock block = m_document->findBlock(std::max(0, position));
+        const QVariant key = block.blockFormat().property(HtmlTextDocument::kDetailsProperty);
+        if (position >= 0 && key.isValid()) {
+            Q_EMIT summaryPressed(key.toUInt());
+            event->accept();
+            return;
+        }
+    }
+    QWidget::mousePressEvent(event);
 }
 
 } // namespace velora

@@ -9,7 +9,7 @@ namespace velora {
 class HtmlTextDocument;
 
 // Shows one text document of a rendered page at the width it is given, as tall as the text.
-// Nothing in it reacts to input: links are shown, never followed.
+// Links are shown, never followed; only a press on a details element's summary does something.
 class HtmlTextBlock : public QWidget {
     Q_OBJECT
 public:
@@ -26,8 +26,13 @@ public:
     // Lays the text out at `width` now (once per width).
     void prepareWidth(int width) { layOutAt(std::max(1, width)); }
 
+Q_SIGNALS:
+    // The summary of the details element with this key (HtmlDetails::keyOf) was pressed.
+    void summaryPressed(unsigned key);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -5,10 +5,13 @@
 #include "core/network/web_address.h"
 #include "presentation/widgets/html/html_visible_text.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextImageFormat>
+#include <QTextLayout>
 
 namespace velora {
 
@@ -33,6 +36,42 @@ void HtmlTextDocument::addRemoteImage(const QUrl& address, QSizeF declaredSize) 
         QImage blank(1, 1, QImage::Format_ARGB32);
         blank.fill(Qt::transparent);
         addResource(QTextDocument::ImageResource, address, blank);
+    }
+}
+
+QUrl HtmlTextDocument::addDrawing(const QImage& image, QSizeF size) {
+    const QUrl name(QStringLiteral("drawing:%1").arg(m_images.size() + 1));
+    Image drawing{{}, size, ImageState::Loaded, true};
+    m_images.insert(name, drawing);
+    addResource(QTextDocument::ImageResource, name, image);
+    return name;
+}
+
+void HtmlTextDocument::drawMarkers(QPainter* painter, const QRectF& clip) const {
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        if (!format.hasProperty(kMarkerProperty) || !block.layout() ||
+            block.layout()->lineCount() == 0) {
+            continue;
+        }
+        const QTextLine line = block.layout()->lineAt(0);
+        const QPointF origin = block.layout()->position() + line.position();
+        if (origin.y() > clip.bottom() || origin.y() + line.height() < clip.top()) {
+            continue;
+        }
+        const QString marker = format.stringProperty(kMarkerProperty);
+        const QTextCharFormat charFormat = block.charFormat();
+        const QFontMetricsF metrics(charFormat.font());
+        // Where a text list puts its number: ending one blank before the text.
+        const qreal x = origin.x() - metrics.horizontalAdvance(QLatin1Char(' ')) -
+                        metrics.horizontalAdvance(marker);
+        painter->save();
+        painter->setFont(charFormat.font());
+        if (charFormat.hasProperty(QTextFormat::ForegroundBrush)) {
+            painter->setPen(charFormat.foreground().color());
+        }
+        painter->drawText(QPointF(x, origin.y() + line.ascent()), marker);
+        painter->restore();
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <vector>
 
+class QPainter;
+
 namespace velora {
 
 // A text document of the renderer. It reads nothing by itself: QTextDocument would load local
@@ -18,6 +20,12 @@ class HtmlTextDocument : public QTextDocument {
 public:
     enum class ImageState { Loading, Loaded, Failed };
 
+    // Block properties the renderer sets: a marker drawn before the block's first line (an
+    // item number the text list cannot show, a summary's disclosure triangle), and the details
+    // element whose summary the block belongs to.
+    static constexpr int kMarkerProperty = QTextFormat::UserProperty + 1;
+    static constexpr int kDetailsProperty = QTextFormat::UserProperty + 2;
+
     explicit HtmlTextDocument(QObject* parent = nullptr);
 
     // Whether the renderer may show a picture from `address`.
@@ -26,6 +34,9 @@ public:
     // A picture the document shows under the name `address`; a declared side of 0 follows the
     // picture. Until it arrives the picture takes its declared size, empty.
     void addRemoteImage(const QUrl& address, QSizeF declaredSize);
+    // A picture made from the page itself (an inline drawing), shown at `size` or narrower;
+    // answers the name to show it under.
+    QUrl addDrawing(const QImage& image, QSizeF size);
     // Starts loading every picture added so far.
     void loadImages();
     // Pictures without a declared width never come out wider than `width`.
@@ -36,6 +47,9 @@ public:
     int markOccurrences(const QString& query, const QTextCharFormat& mark);
     // The visible text of the document, normalized and folded as HtmlVisibleText does it.
     QString foldedText() const;
+
+    // Draws every block's marker (see kMarkerProperty) that meets `clip`.
+    void drawMarkers(QPainter* painter, const QRectF& clip) const;
 
     QList<QUrl> imageAddresses() const { return m_images.keys(); }
     ImageState imageState(const QUrl& address) const;

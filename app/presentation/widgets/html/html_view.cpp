@@ -20,24 +20,45 @@ HtmlView::HtmlView(QWidget* parent)
 }
 
 void HtmlView::setHtml(const QString& html) {
+    if (html != m_html) {
+        m_toggledDetails.clear();
+    }
     m_html = html;
+    build();
+}
+
+void HtmlView::toggleDetails(unsigned key) {
+    if (!m_toggledDetails.remove(key)) {
+        m_toggledDetails.insert(key);
+    }
+    build();
+}
+
+void HtmlView::build() {
     for (QWidget* part : std::as_const(m_parts)) {
         m_column->removeWidget(part);
         part->deleteLater();
     }
     m_parts.clear();
 
-    const HtmlDocumentTree tree(html);
+    const HtmlDocumentTree tree(m_html);
     m_cut = tree.wasCut();
     HtmlDocumentBuilder builder(m_base, m_styles, m_replacements);
+    builder.setToggledDetails(m_toggledDetails);
     for (HtmlDocumentBuilder::Part& part : builder.build(tree.body())) {
-        QWidget* widget =
-            part.document ? new HtmlTextBlock(std::move(part.document), this) : part.widget;
+        QWidget* widget = part.widget;
+        if (part.document) {
+            auto* block = new HtmlTextBlock(std::move(part.document), this);
+            connect(block, &HtmlTextBlock::summaryPressed, this, &HtmlView::toggleDetails,
+                    Qt::QueuedConnection);
+            widget = block;
+        }
         widget->setParent(this);
         m_column->addWidget(widget);
         m_parts.append(widget);
     }
     updateGeometry();
+    partsBuilt();
 }
 
 void HtmlView::prepareWidth(int width) {

@@ -3,6 +3,7 @@
 #include "presentation/widgets/html/html_style.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -14,8 +15,9 @@ class HtmlTextBlock;
 
 // Draws a fragment of HTML from the service as one column: text blocks and, in place of the
 // elements the replacement function picks, its widgets. Nothing is fetched but http(s) pictures
-// through the shared image loader; no script runs and links do nothing. Any input gives a page:
-// broken markup is repaired by the parser, and oversized or deeply nested input is cut.
+// through the shared image loader; no script runs, links do nothing, and a press on a summary
+// only opens or closes its details. Any input gives a page: broken markup is repaired by the
+// parser, and oversized or deeply nested input is cut.
 class HtmlView : public QWidget {
     Q_OBJECT
 public:
@@ -27,7 +29,8 @@ public:
         m_replacements = std::move(replacements);
     }
 
-    // Lays out `html` anew with the style and functions set before.
+    // Lays out `html` anew with the style and functions set before. Details elements the
+    // student opened or closed stay so while the HTML stays the same.
     void setHtml(const QString& html);
     QString html() const { return m_html; }
 
@@ -45,13 +48,23 @@ public:
     // Whether the input was too large or too deep and only its beginning is shown.
     bool wasCut() const { return m_cut; }
 
+    // Opens a closed details element, or closes an open one (as a press on its summary does).
+    void toggleDetails(unsigned key);
+
+protected:
+    // The column was laid out anew (by setHtml or a details element opening or closing).
+    virtual void partsBuilt() {}
+
 private:
+    void build();
+
     HtmlBaseStyle m_base;
     HtmlStyleFunction m_styles;
     HtmlReplacementFunction m_replacements;
     QString m_html;
     QVBoxLayout* m_column = nullptr;
     QList<QWidget*> m_parts;
+    QSet<unsigned> m_toggledDetails; // shown opposite to how the HTML writes them
     bool m_cut = false;
 };
 

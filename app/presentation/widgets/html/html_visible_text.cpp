@@ -1,10 +1,15 @@
 #include "presentation/widgets/html/html_visible_text.h"
 
+#include "presentation/widgets/html/html_details.h"
 #include "presentation/widgets/html/html_document_builder.h"
 #include "presentation/widgets/html/html_document_tree.h"
 #include "presentation/widgets/html/html_element.h"
+#include "presentation/widgets/html/html_element_display.h"
 #include "presentation/widgets/html/html_element_kinds.h"
+#include "presentation/widgets/html/html_form_controls.h"
 #include "presentation/widgets/html/html_gumbo_nodes.h"
+#include "presentation/widgets/html/html_math_text.h"
+#include "presentation/widgets/html/html_style_sheet.h"
 #include "presentation/widgets/html/html_table_grid.h"
 #include "presentation/widgets/html/html_text_document.h"
 
@@ -29,6 +34,7 @@ public:
 
     QStringList run(const GumboNode* body) {
         if (body) {
+            m_sheet = HtmlStyleSheet::ofTree(body);
             walk(body, 0);
         }
         endSegment();
@@ -57,7 +63,9 @@ private:
 
     void walk(const GumboNode* node, int depth) {
         if (isText(node)) {
-            m_text += QString::fromUtf8(node->v.text.text);
+            if (m_visible) {
+                m_text += QString::fromUtf8(node->v.text.text);
+            }
             return;
         }
         if (!isElement(node)) {
@@ -72,11 +80,33 @@ private:
         if (HtmlElementKinds::isSkipped(tag)) {
             return;
         }
-        if (isReplaced(element)) {
-            endSegment();
+        const HtmlElementDisplay::Result shown = HtmlElementDisplay::of(element, m_sheet);
+        if (!shown.displayed) {
             return;
         }
-        if (tag == QLatin1String("img")) {
+        const bool parentVisible = m_visible;
+        m_visible = HtmlElementDisplay::isVisible(shown, parentVisible);
+        if (m_visible && isReplaced(element)) {
+            endSegment();
+        } else {
+            shownElement(node, element, tag, depth);
+        }
+        m_visible = parentVisible;
+    }
+
+    void shownElement(const GumboNode* node, const HtmlElement& element, const QString& tag,
+                      int depth) {
+        if (tag == QLatin1String("details")) {
+            m_text += QLatin1Char(' ');
+            details(node, depth);
+            m_text += QLatin1Char(' ');
+        } else if (tag == QLatin1String("math")) {
+            visibleText(HtmlMathText::of(node), HtmlMathText::isBlock(node));
+        } else if (tag == QLatin1String("svg")) {
+            visibleText(QStringLiteral(" "), false); // drawn as a picture between words
+        } else if (tag == QLatin1String("select")) {
+            visibleText(HtmlFormControls::chosenOptionText(node), false);
+        } else if (tag == QLatin1String("img")) {
             image(element);
         } else if (tag == QLatin1String("br")) {
             m_text += QLatin1Char(' ');
@@ -94,13 +124,43 @@ private:
         }
     }
 
+    // A closed details shows its summary only (or the stand-in for a missing one).
+    void details(const GumboNode* node, int depth) {
+        const GumboNode* summary = HtmlDetails::summaryOf(node);
+        if (summary) {
+            walk(summary, depth + 1);
+        } else {
+            visibleText(HtmlDetails::kDefaultSummary, true);
+        }
+        if (!HtmlDetails::isWrittenOpen(node)) {
+            return;
+        }
+        for (unsigned i = 0; i < childrenOf(node).length; ++i) {
+            if (childAt(node, i) != summary) {
+                walk(childAt(node, i), depth + 1);
+            }
+        }
+    }
+
+    // `text` when it shows; a block stands apart from the words around it.
+    void visibleText(const QString& text, bool block) {
+        if (!m_visible) {
+            return;
+        }
+        if (block) {
+            m_text += QLatin1Char(' ') + text + QLatin1Char(' ');
+        } else {
+            m_text += text;
+        }
+    }
+
     void image(const HtmlElement& element) {
         const QUrl address(element.attribute(QStringLiteral("src")).value_or(QString()).trimmed());
         if (HtmlTextDocument::isLoadableAddress(address)) {
             m_text += QLatin1Char(' '); // the picture stands between words
             return;
         }
-        m_text += element.attribute(QStringLiteral("alt")).value_or(QString());
+        visibleText(element.attribute(QStringLiteral("alt")).value_or(QString()), false);
     }
 
     void flattened(const GumboNode* node) {
@@ -131,14 +191,26 @@ private:
         }
         ++m_tableNesting;
         for (const HtmlTableGrid::Cell& cell : grid.cells) {
+            const HtmlElementDisplay::Result shown =
+                HtmlElementDisplay::ofCell(cell.node, [this](const HtmlElement& part) {
+                    return HtmlElementDisplay::of(part, m_sheet);
+                });
+            if (!shown.displayed) {
+                continue;
+            }
+            const bool tableVisible = m_visible;
+            m_visible = HtmlElementDisplay::isVisible(shown, tableVisible);
             m_text += QLatin1Char(' ');
             walkChildren(cell.node, depth + 1);
             m_text += QLatin1Char(' ');
+            m_visible = tableVisible;
         }
         --m_tableNesting;
     }
 
     const QString m_replacedClass;
+    HtmlStyleSheet m_sheet;
+    bool m_visible = true; // under visibility: hidden the text is not shown
     QString m_text;
     QStringList m_segments;
     int m_tableNesting = 0;

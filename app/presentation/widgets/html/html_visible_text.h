@@ -9,7 +9,9 @@ struct GumboInternalNode;
 namespace velora {
 
 // The text of a fragment of HTML as the renderer shows it: character entities decoded, inline
-// tags joined, scripts and hidden elements left out, white space collapsed to single blanks.
+// tags joined, scripts and what the author hid left out (the hidden attribute, display and
+// visibility, the body of a details written closed), formulas written out in one line, white
+// space collapsed to single blanks.
 // The renderer splits a page into text documents around the elements it replaces by widgets;
 // the text comes in the same pieces, so that a search never counts a hit across a widget that
 // no mark can span.

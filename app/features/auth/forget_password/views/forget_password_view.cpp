@@ -17,6 +17,7 @@
 #include "presentation/widgets/custom_input_field.h"
 #include "presentation/widgets/enter_submits.h"
 #include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/refusal_focus.h"
 #include "presentation/widgets/themed_label.h"
 
 #include <QApplication>
@@ -207,12 +208,14 @@ QCoro::Task<void> ForgetPasswordView::_verifyOtpAndProceed() {
     }
     if (failure) {
         showSnackBar(self, *failure, authErrorColor());
+        self->m_steps->refused();
         co_return;
     }
     if (!user) {
         self->endResetSession();
         const QString error = auth ? auth->errorMessage().value_or(QString()) : QString();
         showSnackBar(self, error.isEmpty() ? kVerifyFailedText : error, authErrorColor());
+        self->m_steps->refused();
         co_return;
     }
     self->m_verifiedUser = std::move(user);
@@ -252,6 +255,7 @@ QCoro::Task<void> ForgetPasswordView::_submit() {
     if (failure) {
         if (self->isMounted()) {
             showSnackBar(self, *failure, authErrorColor());
+            returnFocusAfterRefusal(self->m_newPassword);
         }
         co_return;
     }

@@ -17,8 +17,10 @@
 #include "presentation/providers/exam_provider.h"
 #include "presentation/widgets/back_arrow_button.h"
 #include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/refusal_focus.h"
 #include "presentation/widgets/themed_label.h"
 
+#include <QComboBox>
 #include <QDebug>
 #include <QVBoxLayout>
 #include <limits>
@@ -126,6 +128,9 @@ QCoro::Task<void> MajorSelectionView::_submitMajor() {
     }
     if (self && self->isMounted()) {
         self->setSaving(false);
+        if (failure) {
+            returnFocusAfterRefusal(self->m_dropdown->comboBox());
+        }
     }
 }
 

@@ -138,6 +138,9 @@ QCoro::Task<void> OtpByGoogleView::_sendOtp(bool checkNumber) {
     }
     if (self && self->isMounted()) {
         self->setBusy(false);
+        if (outcome != Outcome::Sent) {
+            self->m_steps->refused();
+        }
     }
 }
 
@@ -171,6 +174,9 @@ QCoro::Task<void> OtpByGoogleView::_verifyOtp() {
     // On success the session holds the signed-in user and the authentication page moves on.
     if (self && self->isMounted()) {
         self->setBusy(false);
+        if (outcome != Outcome::Verified) {
+            self->m_steps->refused();
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "presentation/widgets/enter_submits.h"
 #include "presentation/widgets/primary_button.h"
 #include "presentation/widgets/progress_spinner.h"
+#include "presentation/widgets/refusal_focus.h"
 #include "presentation/widgets/secondary_button.h"
 #include "presentation/widgets/text_link_button.h"
 
@@ -221,6 +222,8 @@ QCoro::Task<void> EmailSignInView::_submitSignIn() {
         co_return;
     }
     showSnackBar(self, error.isEmpty() ? kFallbackError : error, errorColor());
+    // The form is back from its spinner; a wrong password is the usual refusal.
+    returnFocusAfterRefusal(self->m_passwordField);
 }
 
 } // namespace velora

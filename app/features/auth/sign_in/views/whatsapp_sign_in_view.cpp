@@ -117,6 +117,7 @@ QCoro::Task<void> WhatsAppSignInView::_verifyOtpAndLogin() {
         co_return;
     }
     showSnackBar(self, error, authErrorColor());
+    self->m_steps->refused();
 }
 
 void WhatsAppSignInView::goBack() {

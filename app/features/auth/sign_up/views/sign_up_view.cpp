@@ -12,6 +12,7 @@
 #include "presentation/widgets/custom_input_field.h"
 #include "presentation/widgets/enter_submits.h"
 #include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/refusal_focus.h"
 
 #include "presentation/widgets/vertical_scroll_column.h"
 #include <QDebug>
@@ -173,6 +174,8 @@ QCoro::Task<void> SignUpView::_submitSignUp() {
     }
     const QString error = auth->errorMessage().value_or(QString());
     showSnackBar(self, error.isEmpty() ? kFallbackError : error, authErrorColor());
+    // The service refuses a sign-up for its e-mail address (taken already).
+    returnFocusAfterRefusal(self->m_email);
 }
 
 } // namespace velora

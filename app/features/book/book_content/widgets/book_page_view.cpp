@@ -31,17 +31,20 @@ void BookPageView::showPage(const QString& contentValue, const QString& searchQu
     base.lineHeight = kLineHeight;
     base.color = theme.bodyLarge.color;
     setBaseStyle(base);
+    m_query = HtmlVisibleText::queryForm(searchQuery);
     setHtml(BookPageMarkup::_sanitizeHtml(contentValue));
+}
+
+void BookPageView::partsBuilt() {
     m_markCount = 0;
     // Hits are marked in the text as shown, so the marks are the hits the search counts: a
     // word half in bold is one mark, and an entity is never split.
-    const QString query = HtmlVisibleText::queryForm(searchQuery);
-    if (!query.isEmpty()) {
+    if (!m_query.isEmpty()) {
         QTextCharFormat mark;
         mark.setBackground(QColor(Qt::yellow));
         mark.setForeground(QColor(Qt::black));
         for (HtmlTextBlock* block : textBlocks()) {
-            m_markCount += block->document()->markOccurrences(query, mark);
+            m_markCount += block->document()->markOccurrences(m_query, mark);
         }
     }
     if (wasCut()) {

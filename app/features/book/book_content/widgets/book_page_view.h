@@ -31,7 +31,11 @@ Q_SIGNALS:
     // "Putar Video" was pressed under an embedded video.
     void playVideoRequested(const QString& address);
 
+protected:
+    void partsBuilt() override;
+
 private:
+    QString m_query; // in HtmlVisibleText's query form
     int m_markCount = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "features/profile/bug_report/widgets/report_text_area.h"
 #include "presentation/providers/user_provider.h"
 #include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/refusal_focus.h"
 #include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/vertical_scroll_column.h"
 
@@ -84,8 +85,12 @@ QCoro::Task<void> BugReportView::_sendReport() {
         co_return;
     }
     self->setSending(false);
-    if (failure || !self->isShown()) {
-        // After a failure the text stays in the field for another try.
+    if (failure) {
+        // The text stays in the field for another try.
+        returnFocusAfterRefusal(self->m_report);
+        co_return;
+    }
+    if (!self->isShown()) {
         co_return;
     }
     self->m_report->clear();

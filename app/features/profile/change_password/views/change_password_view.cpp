@@ -9,6 +9,7 @@
 #include "presentation/widgets/custom_input_field.h"
 #include "presentation/widgets/enter_submits.h"
 #include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/refusal_focus.h"
 #include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/vertical_scroll_column.h"
 
@@ -185,7 +186,12 @@ QCoro::Task<void> ChangePasswordView::_save() {
         co_return;
     }
     self->setLoading(false);
-    if (failure || !self->isShown()) {
+    if (failure) {
+        // The usual refusal is a wrong current password; an account without one has none.
+        returnFocusAfterRefusal(self->m_old ? self->m_old : self->m_new);
+        co_return;
+    }
+    if (!self->isShown()) {
         co_return;
     }
     if (Navigator* navigator = Navigator::of(self); navigator && navigator->topPage() == self) {

@@ -11,6 +11,7 @@
 #include "presentation/widgets/buttons_on_hold.h"
 #include "presentation/widgets/enter_submits.h"
 #include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/refusal_focus.h"
 #include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/vertical_scroll_column.h"
 
@@ -73,6 +74,7 @@ QCoro::Task<void> ChangeWhatsappNumberView::_sendOtp() {
     }
     if (!sent) {
         showSnackBar(self, failureText);
+        returnFocusAfterRefusal(self->m_number);
         co_return;
     }
     if (Navigator* navigator = Navigator::of(self)) {

@@ -13,6 +13,7 @@
 #include "presentation/widgets/custom_input_field.h"
 #include "presentation/widgets/enter_submits.h"
 #include "presentation/widgets/primary_button.h"
+#include "presentation/widgets/refusal_focus.h"
 #include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/vertical_scroll_column.h"
 
@@ -107,6 +108,9 @@ QCoro::Task<void> OtpVerificationView::_resendOtp() {
         co_return;
     }
     showSnackBar(self, failure.value_or(kResentText));
+    if (failure) {
+        returnFocusAfterRefusal(self->m_code);
+    }
 }
 
 QCoro::Task<void> OtpVerificationView::_verifyOtp() {
@@ -139,8 +143,17 @@ QCoro::Task<void> OtpVerificationView::_verifyOtp() {
     }
     if (failure) {
         showSnackBar(self, *failure);
-        if (codeRefused) {
-            self->closeSelf();
+        if (!codeRefused) {
+            returnFocusAfterRefusal(self->m_code);
+            co_return;
+        }
+        // Back on the number page, whose number is what a refused code asks to change.
+        QPointer<Navigator> navigator = Navigator::of(self);
+        self->closeSelf();
+        if (auto* numberPage = navigator
+                                   ? qobject_cast<ChangeWhatsappNumberView*>(navigator->topPage())
+                                   : nullptr) {
+            returnFocusAfterRefusal(numberPage->numberField());
         }
         co_return;
     }
