@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 HtmlComputedStyle::expandShorthands(CssValues::parseDeclarations(*style)));
         }
         const HtmlComputedStyle computed = root.child(declarations, false);
-        (void)computed.charFormat();
+        (void)computed.charFormat(root.font());
         (void)element.outerHtml().size();
         (void)element.classes();
     }
