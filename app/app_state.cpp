@@ -31,10 +31,11 @@ std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
     host->registerPlain<AuthRepository>([](StateHost&) -> std::unique_ptr<AuthRepository> {
         return std::make_unique<AuthRepositoryImpl>(ApiClient::client());
     });
-    // 3. the session
+    // 3. the session, over the shared client too (its token follows the session)
     host->registerObservable<AuthProvider>([&secureStore](StateHost& state) {
-        auto auth = std::make_unique<AuthProvider>(state.read<AuthRepository>(), secureStore,
-                                                   std::make_unique<IpAddressLookup>());
+        auto auth =
+            std::make_unique<AuthProvider>(state.read<AuthRepository>(), ApiClient::client(),
+                                           secureStore, std::make_unique<IpAddressLookup>());
         // Sign-out resets, started in this order: book, exam, media. Only objects that exist are
         // reset: creating one here would load the data of the user who is signing out.
         auth->setStateResets({
@@ -96,7 +97,8 @@ std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
     // 11. the contributors; a change of session leaves them as they are
     host->registerDependent<ContributorProvider, ContributorRepository, AuthProvider>(
         [](StateHost& state) {
-            return std::make_unique<ContributorProvider>(state.read<ContributorRepository>());
+            return std::make_unique<ContributorProvider>(state.read<ContributorRepository>(),
+                                                         ApiClient::client());
         },
         [](ContributorProvider&, StateHost&) {});
     // 12. the user repository over the shared client
@@ -106,7 +108,8 @@ std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
     // 13. the account state: a change of session only hands it the current repository
     host->registerDependent<UserProvider, UserRepository, AuthProvider>(
         [](StateHost& state) {
-            return std::make_unique<UserProvider>(state.read<UserRepository>());
+            return std::make_unique<UserProvider>(state.read<UserRepository>(),
+                                                  ApiClient::client());
         },
         [](UserProvider& provider, StateHost& state) {
             provider.setRepository(state.read<UserRepository>());

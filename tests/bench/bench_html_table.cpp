@@ -10,13 +10,13 @@
 #include "presentation/widgets/html/html_document_tree.h"
 #include "presentation/widgets/html/html_text_document.h"
 #include "support/bench_median.h"
+#include "support/bench_pages.h"
 
 #include <QApplication>
 #include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
 using namespace velora;
@@ -24,49 +24,7 @@ using namespace velora::test;
 
 namespace {
 
-constexpr int kColumns = 10;
-
-QString styledTable(int rows) {
-    QString html = QStringLiteral("<h2>Tabel nilai</h2><table class=\"data\" "
-                                  "style=\"border-collapse:collapse;width:100%;margin:8px 0\">"
-                                  "<thead><tr style=\"background-color:#E8EBF8\">");
-    for (int column = 0; column < kColumns; ++column) {
-        html += QStringLiteral("<th style=\"color:#222;padding:6px;border:1px solid #999;"
-                               "text-align:center\">Kolom %1</th>")
-                    .arg(column + 1);
-    }
-    html += QStringLiteral("</tr></thead><tbody>");
-    for (int row = 0; row < rows; ++row) {
-        html += QStringLiteral("<tr class=\"%1\" style=\"background-color:%2\">")
-                    .arg(row % 2 ? QStringLiteral("odd") : QStringLiteral("even"),
-                         row % 2 ? QStringLiteral("#f7f7f7") : QStringLiteral("#ffffff"));
-        for (int column = 0; column < kColumns; ++column) {
-            if (column == 0) {
-                html += QStringLiteral("<td class=\"name\" style=\"color:#333;padding:4px;"
-                                       "border:1px solid #ccc;font-weight:bold\">Baris %1</td>")
-                            .arg(row + 1);
-            } else if (column % 3 == 0) {
-                html += QStringLiteral("<td class=\"num\" style=\"color:#333;padding:4px 8px;"
-                                       "border:1px solid #ccc;text-align:right\"><i>%1</i></td>")
-                            .arg(row * kColumns + column);
-            } else {
-                html += QStringLiteral("<td style=\"color:#333;padding:4px;border:1px solid "
-                                       "#ccc\">nilai <b>%1</b></td>")
-                            .arg(row * kColumns + column);
-            }
-        }
-        html += QStringLiteral("</tr>");
-    }
-    html += QStringLiteral("</tbody></table><p>Sumber: data latihan.</p>");
-    return html;
-}
-
-// Milliseconds of CPU time this thread has used.
-double threadMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+constexpr int kColumns = kStyledTableColumns;
 
 struct Figures {
     double parseMs = 0, buildMs = 0, bareMs = 0;

@@ -5,13 +5,16 @@
 #include "books/generated_books.h"
 #include "features/book/book_content/views/book_content_view.h"
 #include "features/book/book_content/widgets/book_page_pane.h"
+#include "features/book/book_content/widgets/book_page_view.h"
 #include "features/book/book_content/widgets/video_material_dialog.h"
 #include "features/book/book_table/views/table_of_contents_view.h"
 #include "platform/video_view.h"
 #include "presentation/providers/book_provider.h"
+#include "presentation/widgets/html/html_text_block.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/video_player_widget.h"
 #include "support/bench_median.h"
+#include "support/bench_pages.h"
 #include "support/sign_in_fixture.h"
 #include "support/test_http_server.h"
 
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStringList>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -31,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
+#include <memory>
 #include <tuple>
 
 using namespace velora;
@@ -195,6 +200,7 @@ struct RunFigures {
     double memoryAfterTurnsMiB = 0;
     double videoOpenStallMs = 0, videoCloseStallMs = 0, bareDialogOpenStallMs = 0,
            bareDialogCloseStallMs = 0;
+    int pageWidth = 0;
 };
 
 bool waitPainted(PaintWatch& paints, int timeoutMs = 10000) {
@@ -244,6 +250,7 @@ RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints
     figures.openStallMs = stalls.longestMs();
     const int paneWidth = reader->leftPane()->viewport()->width() - 2 * BookPagePane::kMargin;
     figures.bareOpenMs = bareSpreadMs(pageHtml(books, 0), pageHtml(books, 1), paneWidth);
+    figures.pageWidth = paneWidth;
 
     // Turns at a reading pace: the reader may use the time between turns.
     std::vector<double> turns, bare, worst;
@@ -310,6 +317,56 @@ RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints
     navigator.pop();
     QTest::qWait(300);
     return figures;
+}
+
+// The first drawing of a page: the reader's pane shows a page it has not shown and lays it out
+// at the page width as far as the pane's layout asks (each text block's height at that width),
+// beside a bare QTextDocument doing setHtml and layout of the same HTML at the same width. Both
+// are the CPU time of the thread, measured in turn; painting, the same work on both sides, is left
+// out; what a page leaves behind is let go outside the figures.
+struct FirstDraw {
+    double readerMs = 0, bareMs = 0;
+};
+
+constexpr int kFirstDrawPages = 20;
+constexpr int kTablePageDraws = 10;
+constexpr int kTablePageRows[] = {60, 250};
+
+double paneFirstDrawMs(BookPagePane& pane, const QString& html, int width) {
+    const double start = threadMs();
+    pane.show(html, QString());
+    pane.prepareLayout(width);
+    for (HtmlTextBlock* block : pane.page()->textBlocks()) {
+        block->heightForWidth(width);
+    }
+    const double spent = threadMs() - start;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return spent;
+}
+
+double bareFirstDrawMs(const QString& html, int width) {
+    auto document = std::make_unique<QTextDocument>();
+    const double start = threadMs();
+    document->setHtml(html);
+    document->setTextWidth(width);
+    const QSizeF size = document->size();
+    const double spent = threadMs() - start;
+    Q_UNUSED(size);
+    return spent;
+}
+
+// Each page of `pages` drawn in turn by a fresh pane and bare, `rounds` times; the medians.
+FirstDraw measureFirstDraws(const QStringList& pages, int rounds, int width) {
+    BookPagePane pane([]() -> QCoro::Task<void> { co_return; });
+    std::vector<double> reader, bare;
+    for (int round = 0; round < rounds; ++round) {
+        for (const QString& html : pages) {
+            pane.show(QString(), QString()); // the next show draws the page anew
+            reader.push_back(paneFirstDrawMs(pane, html, width));
+            bare.push_back(bareFirstDrawMs(html, width));
+        }
+    }
+    return {median(reader), median(bare)};
 }
 
 // What the reader keeps after it is left: the resident memory over what it was before the
@@ -487,6 +544,17 @@ int main(int argc, char* argv[]) {
         }
         return median(values);
     };
+    const int pageWidth = static_cast<int>(pick(&RunFigures::pageWidth));
+    QStringList bookPages;
+    for (int position = 100; position < 100 + kFirstDrawPages; ++position) {
+        bookPages.append(pageHtml(books, position));
+    }
+    const FirstDraw pageDraw = measureFirstDraws(bookPages, runs, pageWidth);
+    std::vector<std::pair<int, FirstDraw>> tableDraws;
+    for (const int rows : kTablePageRows) {
+        tableDraws.emplace_back(
+            rows, measureFirstDraws({styledTable(rows)}, kTablePageDraws * runs, pageWidth));
+    }
     std::printf("reader benchmark, %d-page generated book, median of %d runs\n",
                 dev::GeneratedBooks::kLargeBookPages, runs);
     std::printf("%-52s %10s %12s %s\n", "figure", "reader", "bare", "target");
@@ -510,6 +578,15 @@ int main(int argc, char* argv[]) {
                 pick(&RunFigures::bareOpenMs));
     std::printf("%-52s %8.1f ms %12s  none over 50 ms\n", "longest UI-thread stall while opening",
                 pick(&RunFigures::openStallMs), "-");
+    std::printf("%-52s %8.2f ms %9.2f ms  <= 1.5 x bare (%.2f x)\n",
+                "first drawing of a page, shown and laid out (CPU)", pageDraw.readerMs,
+                pageDraw.bareMs, pageDraw.readerMs / std::max(0.001, pageDraw.bareMs));
+    for (const auto& [rows, draw] : tableDraws) {
+        const QByteArray name =
+            QStringLiteral("first drawing of a %1-row styled table page (CPU)").arg(rows).toUtf8();
+        std::printf("%-52s %8.2f ms %9.2f ms  <= 2 x bare (%.2f x)\n", name.constData(),
+                    draw.readerMs, draw.bareMs, draw.readerMs / std::max(0.001, draw.bareMs));
+    }
     std::printf("%-52s %+7.1f MiB %12s  <= +10 MB\n",
                 "memory after 50 turns (over the open reader)",
                 pick(&RunFigures::memoryAfterTurnsMiB), "-");

@@ -49,7 +49,7 @@ private:
     FakeAuthRepository m_repository;
     InMemorySecureStore m_store;
     std::unique_ptr<AuthProvider> m_auth = std::make_unique<AuthProvider>(
-        m_repository, m_store,
+        m_repository, ApiClient::client(), m_store,
         std::make_unique<IpAddressLookup>(QStringLiteral("http://127.0.0.1:9/ip")));
 };
 

@@ -233,11 +233,11 @@ void ApiClientTest::jsonTextKeepsKeyOrder() {
 }
 
 void ApiClientTest::bearerTokenFollowsSetAndClear() {
-    m_client->setBearerToken("tok-1");
+    m_client->setToken("tok-1");
     QVERIFY(m_client->hasBearerToken());
     TaskProbe first(m_client->get("/a"));
     QVERIFY(first.waitDone());
-    m_client->clearBearerToken();
+    m_client->clearToken();
     QVERIFY(!m_client->hasBearerToken());
     TaskProbe second(m_client->postForm("/b", {{"k", "v"}}));
     QVERIFY(second.waitDone());
@@ -262,7 +262,7 @@ void ApiClientTest::multipartKeepsFieldOrder() {
                             {"alpha", "Budi Ängström"},
                             {"empty", ""},
                             {"mid", "2025-01-31T20:15:00.000Z"}};
-    m_client->setBearerToken("tok");
+    m_client->setToken("tok");
     TaskProbe post(m_client->postForm("/user/update", fields));
     QVERIFY(post.waitDone());
     TaskProbe put(m_client->putForm("/session/7", {{"b", "0"}, {"a", "1"}}));
@@ -455,10 +455,10 @@ void ApiClientTest::sharedClientIsBuiltFromConfiguration() {
 
     ApiClient& shared = ApiClient::client();
     QCOMPARE(&ApiClient::client(), &shared);
-    ApiClient::setToken("abc");
+    shared.setToken("abc");
     TaskProbe probe(shared.get("/ping"));
     QVERIFY(probe.waitDone());
-    ApiClient::clearToken();
+    shared.clearToken();
     QVERIFY(!shared.hasBearerToken());
 
     const RecordedRequest& request = m_server->requests().first();
@@ -480,14 +480,14 @@ QCoro::Task<void> heldSignOut(int* runs, QWidget* context, QTimer* release) {
 
 void ApiClientTest::concurrentUnauthorizedSignsOutOnce() {
     openScreen();
-    m_client->setBearerToken("session-1");
+    m_client->setToken("session-1");
     int runs = 0;
     QTimer release;
     release.setSingleShot(true);
     release.start(std::chrono::hours(1));
     // Like the application's forced sign-out, it drops the token.
     m_client->setUnauthorizedAction([this, &runs, &release](QWidget* context) {
-        m_client->clearBearerToken();
+        m_client->clearToken();
         return heldSignOut(&runs, context, &release);
     });
     const QJsonObject rejected{{"message", "Unauthenticated."}};
@@ -522,7 +522,7 @@ void ApiClientTest::concurrentUnauthorizedSignsOutOnce() {
     QVERIFY(again.waitDone());
     QCOMPARE(failureOf(again).statusCode(), 401);
     QCOMPARE(runs, 1);
-    m_client->setBearerToken("session-2");
+    m_client->setToken("session-2");
     TaskProbe later(m_client->get("/b"));
     QVERIFY(later.waitDone());
     QVERIFY(later.failed());
@@ -537,7 +537,7 @@ void ApiClientTest::lateUnauthorizedOfEndedSessionOnlyFails() {
     test::FaultProxy proxy;
     QVERIFY(proxy.start(QUrl(m_server->baseUrl())));
     m_client = clientFor(proxy.route(m_server->baseUrl() + "/api/"));
-    m_client->setBearerToken("session-1");
+    m_client->setToken("session-1");
     m_server->setFallback([](const RecordedRequest&) {
         return TestHttpReply::json(401, QJsonObject{{"message", "Unauthenticated."}});
     });
@@ -545,7 +545,7 @@ void ApiClientTest::lateUnauthorizedOfEndedSessionOnlyFails() {
     int runs = 0;
     m_client->setUnauthorizedAction([this, &runs](QWidget*) -> QCoro::Task<void> {
         ++runs;
-        m_client->clearBearerToken();
+        m_client->clearToken();
         co_return;
     });
     QSignalSpy shown(&m_scope->snackBars(), &SnackBarHost::shown);
@@ -592,13 +592,13 @@ void ApiClientTest::unauthorizedOfAnEarlierSessionOnlyFails() {
         co_return;
     });
     QSignalSpy shown(&m_scope->snackBars(), &SnackBarHost::shown);
-    m_client->setBearerToken("session-1");
+    m_client->setToken("session-1");
     proxy.add(test::FaultRule::holdReply("GET", "/api/*").once());
 
     TaskProbe late(m_client->get("/home"));
     QTRY_COMPARE(proxy.heldReplyCount(), 1);
-    m_client->clearBearerToken();
-    m_client->setBearerToken(nextToken);
+    m_client->clearToken();
+    m_client->setToken(nextToken);
     proxy.releaseReplies();
     QVERIFY(late.waitDone());
     QCOMPARE(failureOf(late).statusCode(), 401);
@@ -630,7 +630,7 @@ void ApiClientTest::unauthorizedWithoutSessionOnlyFails() {
 }
 
 void ApiClientTest::unauthorizedWithoutNavigatorOnlyFails() {
-    m_client->setBearerToken("session-1");
+    m_client->setToken("session-1");
     int runs = 0;
     QTimer release;
     m_client->setUnauthorizedAction(
@@ -844,7 +844,7 @@ void ApiClientTest::identicalReadsInFlightShareOneRequest() {
     QVERIFY(proxy.start(QUrl(m_server->baseUrl())));
     m_client = clientFor(proxy.route(m_server->baseUrl() + "/api/"), 5000ms,
                          status == 0 ? 300ms : 15000ms);
-    m_client->setBearerToken("session-1");
+    m_client->setToken("session-1");
     const QJsonObject banners{{"data", QJsonArray{QJsonObject{{"media_id", "1"}}}}};
     m_server->on("GET", "/api/media/findByMediaType/BANNER",
                  TestHttpReply::json(status == 0 ? 200 : status, banners));
@@ -888,13 +888,13 @@ void ApiClientTest::readsThatDifferAreNotJoined() {
     m_client = clientFor(proxy.route(m_server->baseUrl() + "/api/"));
     proxy.add(test::FaultRule::holdReply("", "/api/*"));
 
-    m_client->setBearerToken("session-1");
+    m_client->setToken("session-1");
     TaskProbe first(m_client->get("/books"));
     TaskProbe otherQuery(m_client->get("/books?page=2"));
     TaskProbe otherHeader(m_client->get("/books", {{"Accept-Language", "id"}}));
     TaskProbe write(m_client->post("/books"));
     TaskProbe sameWrite(m_client->post("/books"));
-    m_client->setBearerToken("session-2");
+    m_client->setToken("session-2");
     TaskProbe otherSession(m_client->get("/books"));
 
     QTRY_COMPARE(proxy.heldReplyCount(), 6);

@@ -130,9 +130,9 @@ class AuthProviderTest : public QObject {
             });
         keepStore = std::move(secure);
         host->registerObservable<AuthProvider>([this](StateHost& h) {
-            auto provider =
-                std::make_unique<AuthProvider>(h.read<FakeAuthRepository>(), *keepStore,
-                                               std::make_unique<IpAddressLookup>(ipEchoUrl));
+            auto provider = std::make_unique<AuthProvider>(
+                h.read<FakeAuthRepository>(), ApiClient::client(), *keepStore,
+                std::make_unique<IpAddressLookup>(ipEchoUrl));
             provider->setStateResets({[this](StateHost&) { resets << "book"; },
                                       [this](StateHost&) { resets << "exam"; },
                                       [this](StateHost&) { resets << "media"; }});
@@ -301,7 +301,7 @@ private Q_SLOTS:
         QVERIFY(awaitTask(auth->signInWithEmail("a@b.id", "x")));
         const UserModel before = *auth->user();
 
-        ApiClient::clearToken();
+        ApiClient::client().clearToken();
         buildRoot(std::make_unique<FakeAuthRepository>(), std::move(keepStore));
         awaitTask(auth->tryAutoLogin());
         QVERIFY(repository->calls.isEmpty());
@@ -670,8 +670,13 @@ private Q_SLOTS:
         QVERIFY(service.listen());
         service.on("GET", "/api/book/list",
                    TestHttpReply::json(401, QJsonObject{{"message", "Unauthorized"}}));
+        // The session is built over the client it signs in on.
+        navigatorKey().attach(nullptr);
+        scope.reset();
         ApiClient::install(std::make_unique<ApiClient>(
             ApiClientOptions{service.baseUrl() + QStringLiteral("/api/"), QStringLiteral("key")}));
+        buildRoot(std::make_unique<FakeAuthRepository>(), std::make_unique<InMemorySecureStore>());
+        awaitTask(auth->tryAutoLogin());
         installUnauthorizedAction();
         giveIdentity();
         repository->onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };

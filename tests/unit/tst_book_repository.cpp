@@ -161,7 +161,7 @@ private Q_SLOTS:
         server.clearRequests();
         client = std::make_unique<ApiClient>(
             ApiClientOptions{server.baseUrl() + QStringLiteral("/api/"), QStringLiteral("key")});
-        client->setBearerToken(QStringLiteral("tok"));
+        client->setToken(QStringLiteral("tok"));
         repository = std::make_unique<BookRepositoryImpl>(*client);
     }
 

@@ -78,7 +78,7 @@ class DevServiceBooksTest : public QObject {
     // Sends one request as the client does, with the given bearer token ("" for none).
     Result call(const QByteArray& method, const QString& path, const QString& token,
                 const FormFields& form = {}) {
-        token.isEmpty() ? client->clearBearerToken() : client->setBearerToken(token);
+        token.isEmpty() ? client->clearToken() : client->setToken(token);
         ApiRequest request{method, path, {}, {}};
         if (!form.isEmpty()) {
             request.body = form;
@@ -93,7 +93,7 @@ class DevServiceBooksTest : public QObject {
     }
 
     QString tokenOf(const QString& email) {
-        client->clearBearerToken();
+        client->clearToken();
         const QJsonObject body{{"email", email},         {"password", kPassword},
                                {"with_token", "true"},   {"device_name", "PC"},
                                {"device_type", "Linux"}, {"ip_address", "127.0.0.1"},

@@ -100,7 +100,7 @@ private slots:
         const UserModel user = awaitTask(auth.loginWithEmail("mahasiswa@velora.id", "rahasia123",
                                                              "PC-MEDIA", "Linux", "127.0.0.1"));
         QVERIFY(user.token.has_value());
-        m_client->setBearerToken(*user.token);
+        m_client->setToken(*user.token);
         AppConfig config;
         config.storageUrl = m_service->storageUrl();
         AppConfig::install(config);

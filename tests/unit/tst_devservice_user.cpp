@@ -63,7 +63,7 @@ class DevServiceUserTest : public QObject {
     UserModel signIn(const QString& email, const QString& password = kPassword) {
         UserModel user =
             awaitTask(m_auth->loginWithEmail(email, password, "PC-TEST", "Linux", "127.0.0.1"));
-        m_client->setBearerToken(user.token.value_or(QString()));
+        m_client->setToken(user.token.value_or(QString()));
         return user;
     }
 
@@ -124,7 +124,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, token);
         if (!token.isEmpty()) {
-            m_client->setBearerToken(token);
+            m_client->setToken(token);
         }
         ApiRequest request{method, path, {}, {}};
         QCOMPARE(refusalOf(request).status, 401);
@@ -291,7 +291,7 @@ private slots:
         awaitTask(m_auth->sendOtpLoginWithWhatsApp(kStudentPhone, "PC-TEST", "Linux", "127.0.0.1"));
         const UserModel user = awaitTask(m_auth->verifyLoginWhatsapp(
             kStudentPhone, m_service->lastOtpCode(kStudentPhone), "PC-TEST", "Linux", "127.0.0.1"));
-        m_client->setBearerToken(user.token.value_or(QString()));
+        m_client->setToken(user.token.value_or(QString()));
         QTest::ignoreMessage(QtDebugMsg, "✅ Password berhasil diupdate");
         awaitTask(m_users->updatePasswordUser(user.userUuid, "lupa-lagi", true, "lupa-lagi",
                                               std::nullopt));

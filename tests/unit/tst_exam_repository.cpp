@@ -202,7 +202,7 @@ private slots:
         QVERIFY(server->listen());
         client = std::make_unique<ApiClient>(
             ApiClientOptions{server->baseUrl() + "/api/", QStringLiteral("key-1")});
-        client->setBearerToken("token-1");
+        client->setToken("token-1");
         repository = std::make_unique<ExamRepositoryImpl>(*client);
     }
 

@@ -64,7 +64,7 @@ private slots:
         QVERIFY(m_server->listen());
         m_client = std::make_unique<ApiClient>(
             ApiClientOptions{m_server->baseUrl() + "/api/", QStringLiteral("key-1")});
-        m_client->setBearerToken(QStringLiteral("token-1"));
+        m_client->setToken(QStringLiteral("token-1"));
     }
     void cleanup() {
         m_client.reset();

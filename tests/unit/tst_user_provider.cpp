@@ -94,6 +94,9 @@ class UserProviderTest : public QObject {
 
     QTemporaryDir m_dataDir;
     std::unique_ptr<FakeUserRepository> m_repository;
+    // The provider's own client: the fakes send nothing, so it only tells sessions apart.
+    ApiClient m_client{
+        ApiClientOptions{QStringLiteral("http://127.0.0.1:9/api/"), QStringLiteral("key")}};
     std::unique_ptr<UserProvider> m_provider;
 
     // Whether the provider showed loading when the repository was asked.
@@ -120,7 +123,7 @@ private slots:
     void init() {
         Preferences::instance().remove(kMarksKey);
         m_repository = std::make_unique<FakeUserRepository>();
-        m_provider = std::make_unique<UserProvider>(*m_repository);
+        m_provider = std::make_unique<UserProvider>(*m_repository, m_client);
         m_loadingAtCall = false;
     }
     void cleanup() {
@@ -287,7 +290,7 @@ private slots:
     void aLoadEndingDoesNotHideAnotherUnderWay() {
         HeldNotificationsRepository repository;
         repository.onFetchUserDetail = [](const QString&) { return detail("Siti"); };
-        UserProvider provider(repository);
+        UserProvider provider(repository, m_client);
         QCoro::Task<> held = provider.fetchNotifications();
         QVERIFY(provider.isLoading());
         awaitTask(provider.fetchUserDetail("42"));

@@ -227,14 +227,14 @@ void ApiClient::endSharedRequests() {
     }
 }
 
-void ApiClient::setBearerToken(const QString& token) {
+void ApiClient::setToken(const QString& token) {
     if (token != m_token) {
         ++m_session;
     }
     m_token = token;
 }
 
-void ApiClient::clearBearerToken() {
+void ApiClient::clearToken() {
     if (!m_token.isEmpty()) {
         ++m_session;
     }

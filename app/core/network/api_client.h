@@ -72,17 +72,16 @@ public:
     // Ends every request still under way: its caller resumes with a cancellation.
     ~ApiClient() override;
 
-    // The shared client, created at first use from the installed configuration.
+    // The shared client, created at first use from the installed configuration. The
+    // application root hands it to every repository and state object that sends requests.
     static ApiClient& client();
     // Replaces the shared client (tests point it at their own server).
     static void install(std::unique_ptr<ApiClient> client);
     // Ends the requests of the shared client, if there is one (see endRequests()).
     static void endSharedRequests();
-    static void setToken(const QString& token) { client().setBearerToken(token); }
-    static void clearToken() { client().clearBearerToken(); }
-
-    void setBearerToken(const QString& token);
-    void clearBearerToken();
+    // The bearer token of every later request ("Authorization: Bearer <token>").
+    void setToken(const QString& token);
+    void clearToken();
     bool hasBearerToken() const { return !m_token.isEmpty(); }
     // The session that requests go out under now: changes whenever the token is set to another
     // or cleared; none without a token. A 401 ends only the session its request went out under.

@@ -2,7 +2,9 @@
 
 #include "core/network/response_envelope.h"
 #include "data/models/json_reader.h"
+#include "data/models/record_read_error.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -10,13 +12,19 @@
 
 namespace velora {
 
-// "data" of a reply body read as records of `Model`: a list element by element, any other value
-// as a list of that one value. An element that is no JSON object, or that its reader refuses,
-// fails the whole reply with RecordReadError.
+// "data" of a reply body read as records of `Model`: a list element by element, a single
+// record as a list of one. A missing or null "data", an element that is no JSON object, or one
+// that its reader refuses, fails the whole reply with RecordReadError.
 template <typename Model>
 QList<Model> readDataList(const QJsonValue& body, const QString& recordName) {
+    const QJsonValue data = ResponseEnvelope::data(body);
+    if (data.isUndefined() || data.isNull()) {
+        throw RecordReadError(
+            QStringLiteral("Data %1 tidak valid: \"data\" tidak ada").arg(recordName));
+    }
+    const QJsonArray elements = ResponseEnvelope::asList(data);
     QList<Model> records;
-    const QJsonArray elements = ResponseEnvelope::asList(ResponseEnvelope::data(body));
+    records.reserve(elements.size());
     for (const QJsonObject& element : JsonReader::objectsOf(elements, recordName)) {
         records.append(Model::fromJson(element));
     }

@@ -13,14 +13,15 @@ const QString kRoutesOnboarding = QStringLiteral("/onboarding");
 
 } // namespace
 
-AuthProvider::AuthProvider(AuthRepository& repository, SecureStore& secureStore,
+AuthProvider::AuthProvider(AuthRepository& repository, ApiClient& client, SecureStore& secureStore,
                            std::unique_ptr<IpAddressLookup> ipLookup, QObject* parent)
     : ChangeNotifier(parent)
     , m_repository(repository)
-    , m_session(secureStore, [this] { notifyListeners(); })
+    , m_client(client)
+    , m_session(client, secureStore, [this] { notifyListeners(); })
     , m_identity(std::move(ipLookup))
     , m_majors(repository, [this] { notifyListeners(); })
-    , m_signIn(repository, m_session, m_identity, [this] { notifyListeners(); }) {}
+    , m_signIn(repository, client, m_session, m_identity, [this] { notifyListeners(); }) {}
 
 AuthProvider::~AuthProvider() {
     // A look-up under way ends here, while the sign-in step that waits on it still finds every

@@ -57,7 +57,7 @@ public:
     // Starts one reset of a state object that follows the session, without waiting for it.
     using StateReset = std::function<void(StateHost&)>;
 
-    AuthProvider(AuthRepository& repository, SecureStore& secureStore,
+    AuthProvider(AuthRepository& repository, ApiClient& client, SecureStore& secureStore,
                  std::unique_ptr<IpAddressLookup> ipLookup, QObject* parent = nullptr);
     ~AuthProvider() override;
 
@@ -82,6 +82,9 @@ public:
     const std::optional<DeviceInfo>& deviceInfo() const { return m_identity.deviceInfo(); }
     const std::optional<QString>& pendingEmail() const { return m_signIn.pendingEmail(); }
     bool hasPendingPassword() const { return m_signIn.hasPendingPassword(); }
+    // The client the session's token is set on; the state objects that follow the session
+    // tell their requests' sessions apart by it.
+    ApiClient& apiClient() const { return m_client; }
 
     static constexpr std::chrono::milliseconds kSecureWriteWait = SessionStore::kSecureWriteWait;
     void setSecureWriteWait(std::chrono::milliseconds wait) { m_session.setSecureWriteWait(wait); }
@@ -159,6 +162,7 @@ private:
     static QWidget* mountedNavigatorContext();
 
     AuthRepository& m_repository;
+    ApiClient& m_client;
     std::vector<StateReset> m_stateResets;
     SessionStore m_session;
     DeviceIdentity m_identity;
@@ -169,7 +173,8 @@ private:
 template <typename T>
 QCoro::Task<T> AuthProvider::handleApiRequest(std::function<QCoro::Task<T>()> request) {
     // A rejection ends only the session the request went out under, never a later one.
-    const std::optional<quint64> session = ApiClient::client().requestSession();
+    ApiClient& client = m_client;
+    const std::optional<quint64> session = client.requestSession();
     std::optional<TransportFailure> failure;
     if constexpr (std::is_void_v<T>) {
         try {
@@ -188,14 +193,14 @@ QCoro::Task<T> AuthProvider::handleApiRequest(std::function<QCoro::Task<T>()> re
 
     if (failure->statusCode() == 401) {
         qCInfo(lcAuth).noquote() << QStringLiteral(
-            "Sesi tidak valid (Unauthorized). Memulai proses logout paksa...");
+            "🔒 Sesi tidak valid (Unauthorized). Memulai proses logout paksa...");
         // The client decides, once per session: a request that went through it has already been
         // answered there, so this only signs out a session nobody has ended yet.
-        co_await ApiClient::client().endRejectedSession(session);
+        co_await client.endRejectedSession(session);
         throw AppException(kSessionEndedText);
     }
     if (_isUserDeactivatedError(*failure)) {
-        qCInfo(lcAuth).noquote() << QStringLiteral("Akun dinonaktifkan. Proses logout...");
+        qCInfo(lcAuth).noquote() << QStringLiteral("🔒 Akun dinonaktifkan. Proses logout...");
         QWidget* context = mountedNavigatorContext();
         if (context && m_session.isCurrentSession(session)) {
             co_await logoutGoogle(context, true);

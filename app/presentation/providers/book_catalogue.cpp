@@ -22,7 +22,7 @@ BookCatalogue::BookCatalogue(BookJobContext& context, QObject* parent)
     , m_context(context) {}
 
 QCoro::Task<void> BookCatalogue::fetchBookCategories() {
-    const SessionTicket ticket;
+    const SessionTicket ticket(m_context.client);
     m_categoriesLoad.begin();
     notifyListeners();
     try {
@@ -60,7 +60,7 @@ QCoro::Task<void> BookCatalogue::fetchBooks() {
     m_booksLoad.begin();
     notifyListeners();
     co_await fetchBookCategories();
-    const SessionTicket ticket;
+    const SessionTicket ticket(m_context.client);
     try {
         const std::function<QCoro::Task<QList<BookModel>>()> request = [this] {
             return requestBooksOfUser();

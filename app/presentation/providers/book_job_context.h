@@ -5,6 +5,7 @@
 
 namespace velora {
 
+class ApiClient;
 class AuthProvider;
 class BookRepository;
 
@@ -13,6 +14,8 @@ class BookRepository;
 // the fetch that ended last. Each job keeps its own load state beside it.
 struct BookJobContext {
     BookRepository& repository;
+    // The client the session's token is on: it tells a request's session apart.
+    const ApiClient& client;
     AuthProvider* auth = nullptr;
     std::optional<QString> lastFetchError;
 };

@@ -11,7 +11,7 @@ namespace velora {
 
 BookProvider::BookProvider(BookRepository& repository, AuthProvider& authProvider, QObject* parent)
     : ChangeNotifier(parent)
-    , m_context{repository, &authProvider, std::nullopt}
+    , m_context{repository, authProvider.apiClient(), &authProvider, std::nullopt}
     , m_catalogue(m_context)
     , m_sessions(m_context)
     , m_progress(m_context, m_sessions)

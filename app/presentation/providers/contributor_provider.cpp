@@ -9,15 +9,17 @@
 
 namespace velora {
 
-ContributorProvider::ContributorProvider(ContributorRepository& repository, QObject* parent)
+ContributorProvider::ContributorProvider(ContributorRepository& repository, const ApiClient& client,
+                                         QObject* parent)
     : ChangeNotifier(parent)
-    , m_repository(repository) {
+    , m_repository(repository)
+    , m_client(client) {
     fireAndForget(fetchContributors());
 }
 
 QCoro::Task<void> ContributorProvider::fetchContributors() {
     QPointer<ContributorProvider> self(this);
-    const SessionTicket ticket;
+    const SessionTicket ticket(m_client);
     m_contributorsLoad.begin();
     notifyListeners();
     QList<ContributorModel> loaded;

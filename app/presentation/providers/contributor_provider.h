@@ -13,6 +13,8 @@
 
 namespace velora {
 
+class ApiClient;
+
 // The contributor list, the detail records of the contributor last opened and the name filter.
 // Loads the list as soon as it is created; a change of session neither reloads nor resets it.
 class ContributorProvider : public ChangeNotifier {
@@ -22,7 +24,9 @@ public:
     static inline const QString kLecturerTeam = QStringLiteral("lecturer");
     static inline const QString kVeloraTeam = QStringLiteral("velora");
 
-    explicit ContributorProvider(ContributorRepository& repository, QObject* parent = nullptr);
+    // `client` carries the session its requests go out under.
+    ContributorProvider(ContributorRepository& repository, const ApiClient& client,
+                        QObject* parent = nullptr);
 
     bool isLoading() const { return m_contributorsLoad.isLoading(); }
     const QList<ContributorModel>& contributors() const { return m_contributors; }
@@ -54,6 +58,7 @@ public:
 
 private:
     ContributorRepository& m_repository;
+    const ApiClient& m_client;
     LoadState m_contributorsLoad;
     LoadState m_detailsLoad;
     QList<ContributorModel> m_contributors;

@@ -97,7 +97,7 @@ QCoro::Task<void> ExamCatalogue::fetchAll() {
 }
 
 QCoro::Task<void> ExamCatalogue::fetchExams(QString majorId) {
-    const SessionTicket ticket;
+    const SessionTicket ticket(m_context.client());
     m_examsLoad.begin();
     Q_EMIT changed();
     std::optional<QString> failure;
@@ -115,7 +115,7 @@ QCoro::Task<void> ExamCatalogue::fetchExams(QString majorId) {
 }
 
 QCoro::Task<std::optional<QString>> ExamCatalogue::loadSubmissions(QString userId) {
-    const SessionTicket ticket;
+    const SessionTicket ticket(m_context.client());
     try {
         QList<ExamSubmissionModel> submissions =
             co_await m_context.repository().getExamSubmissions(userId);
@@ -130,7 +130,7 @@ QCoro::Task<std::optional<QString>> ExamCatalogue::loadSubmissions(QString userI
 }
 
 QCoro::Task<std::optional<QString>> ExamCatalogue::loadSessions() {
-    const SessionTicket ticket;
+    const SessionTicket ticket(m_context.client());
     try {
         QList<ExamSessionModel> sessions = co_await m_context.repository().getExamSessions();
         if (!ticket.isStale()) {
@@ -144,7 +144,7 @@ QCoro::Task<std::optional<QString>> ExamCatalogue::loadSessions() {
 }
 
 QCoro::Task<void> ExamCatalogue::fetchSubmissions(QString userId) {
-    const SessionTicket ticket;
+    const SessionTicket ticket(m_context.client());
     m_submissionsLoad.begin();
     Q_EMIT changed();
     const std::optional<QString> failure = co_await loadSubmissions(userId);
@@ -153,7 +153,7 @@ QCoro::Task<void> ExamCatalogue::fetchSubmissions(QString userId) {
 }
 
 QCoro::Task<void> ExamCatalogue::fetchSessions() {
-    const SessionTicket ticket;
+    const SessionTicket ticket(m_context.client());
     m_sessionsLoad.begin();
     Q_EMIT changed();
     const std::optional<QString> failure = co_await loadSessions();

@@ -8,6 +8,7 @@ namespace velora {
 
 ExamContext::ExamContext(ExamRepository& repository, AuthProvider& authProvider)
     : m_repository(repository)
+    , m_client(authProvider.apiClient())
     , m_authProvider(&authProvider) {
     setClock(nullptr);
 }

@@ -8,6 +8,7 @@
 
 namespace velora {
 
+class ApiClient;
 class AuthProvider;
 class ExamRepository;
 
@@ -19,6 +20,8 @@ public:
     ~ExamContext();
 
     ExamRepository& repository() const { return m_repository; }
+    // The client the session's token is on: it tells a request's session apart.
+    const ApiClient& client() const { return m_client; }
     AuthProvider* authProvider() const;
     void setAuthProvider(AuthProvider& authProvider);
     // The signed-in user's identifier; fails when nobody is signed in.
@@ -32,6 +35,7 @@ public:
 
 private:
     ExamRepository& m_repository;
+    const ApiClient& m_client;
     QPointer<AuthProvider> m_authProvider;
     std::unique_ptr<SystemExamClock> m_systemClock;
     ExamClock* m_clock = nullptr;

@@ -26,7 +26,7 @@ ReadSessions::ReadSessions(BookJobContext& context, QObject* parent)
     , m_context(context) {}
 
 QCoro::Task<void> ReadSessions::fetchBookReadSessions(QString userId) {
-    const SessionTicket ticket;
+    const SessionTicket ticket(m_context.client);
     const quint64 resets = m_resets;
     m_readSessionsLoad.begin();
     try {
@@ -197,7 +197,7 @@ QCoro::Task<void> ReadSessions::startOrResumeOnService(QString bookId) {
 }
 
 QCoro::Task<void> ReadSessions::createBookReadSession(BookReadSessionRequestModel request) {
-    const SessionTicket ticket;
+    const SessionTicket ticket(m_context.client);
     try {
         co_await m_context.repository.createBookReadSession(request);
         qCInfo(lcBooks).noquote() << QStringLiteral("createBookReadSession");

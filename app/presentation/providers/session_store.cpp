@@ -13,8 +13,10 @@
 
 namespace velora {
 
-SessionStore::SessionStore(SecureStore& secureStore, std::function<void()> notify)
-    : m_secureStore(secureStore)
+SessionStore::SessionStore(ApiClient& client, SecureStore& secureStore,
+                           std::function<void()> notify)
+    : m_client(client)
+    , m_secureStore(secureStore)
     , m_notify(std::move(notify)) {}
 
 void SessionStore::updateUserStates() {
@@ -44,7 +46,7 @@ QCoro::Task<void> SessionStore::restore() {
         co_return;
     }
     if (token && !token->isEmpty()) {
-        ApiClient::setToken(*token);
+        m_client.setToken(*token);
         std::optional<UserModel> stored = co_await loadUserData();
         if (!self) {
             co_return;
@@ -133,8 +135,10 @@ QCoro::Task<void> SessionStore::storeSecurely(QString key, QString value, QStrin
 }
 
 QCoro::Task<void> SessionStore::saveAndSetToken(QString token) {
+    // The client outlives this object, which may be gone once the store has answered.
+    ApiClient& client = m_client;
     co_await storeSecurely(kTokenKey, token, QStringLiteral("session"));
-    ApiClient::setToken(token);
+    client.setToken(token);
 }
 
 QCoro::Task<void> SessionStore::saveUserData(UserModel user) {
@@ -197,6 +201,8 @@ void SessionStore::endLocally() {
 }
 
 QCoro::Task<void> SessionStore::clearStored() {
+    // Runs on unwaited for: the client outlives this object, which may be gone by the end.
+    ApiClient& client = m_client;
     ++m_sessionClears;
     ++m_tokenClears;
     try {
@@ -206,12 +212,12 @@ QCoro::Task<void> SessionStore::clearStored() {
         qCWarning(lcAuth).noquote() << "Could not clear the stored session:" << error.what();
     }
     Preferences::instance().remove(UserProvider::kReadNotificationsKey);
-    ApiClient::clearToken();
+    client.clearToken();
 }
 
 QCoro::Task<void> SessionStore::clearStoredToken() {
     // No request goes out under the rejected token any more, and its other rejections only fail.
-    ApiClient::clearToken();
+    m_client.clearToken();
     ++m_tokenClears;
     try {
         co_await m_secureStore.remove(kTokenKey);
@@ -222,7 +228,7 @@ QCoro::Task<void> SessionStore::clearStoredToken() {
 }
 
 bool SessionStore::isCurrentSession(std::optional<quint64> session) const {
-    return session && session == ApiClient::client().requestSession() &&
+    return session && session == m_client.requestSession() &&
            (m_isAuthenticated || m_user.has_value());
 }
 

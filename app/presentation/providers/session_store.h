@@ -13,6 +13,8 @@
 
 namespace velora {
 
+class ApiClient;
+
 // Who is signed in: the user record, whether a session token is held, what the account still
 // needs (verification, a major), and the copy of token and record in the secure store that a
 // restart signs in with. Every change is announced through `notify`.
@@ -24,7 +26,7 @@ public:
     // How long a sign-in waits for a secure-store write before it goes on without it.
     static constexpr std::chrono::milliseconds kSecureWriteWait{3000};
 
-    SessionStore(SecureStore& secureStore, std::function<void()> notify);
+    SessionStore(ApiClient& client, SecureStore& secureStore, std::function<void()> notify);
 
     const std::optional<UserModel>& user() const { return m_user; }
     bool isAuthenticated() const { return m_isAuthenticated; }
@@ -66,6 +68,7 @@ private:
     QCoro::Task<void> saveAndSetToken(QString token);
     QCoro::Task<void> saveUserData(UserModel user);
 
+    ApiClient& m_client;
     SecureStore& m_secureStore;
     std::function<void()> m_notify;
     LoadState m_restore;

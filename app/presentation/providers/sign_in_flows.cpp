@@ -10,9 +10,10 @@
 
 namespace velora {
 
-SignInFlows::SignInFlows(AuthRepository& repository, SessionStore& session,
+SignInFlows::SignInFlows(AuthRepository& repository, ApiClient& client, SessionStore& session,
                          DeviceIdentity& identity, std::function<void()> notify)
     : m_repository(repository)
+    , m_client(client)
     , m_session(session)
     , m_identity(identity)
     , m_notify(std::move(notify)) {}
@@ -106,7 +107,6 @@ QCoro::Task<bool> SignInFlows::signUpWithEmail(QString email, QString password,
 
 QCoro::Task<void> SignInFlows::verifyOtp(QString passcode, QString phoneNumber, QString userUuid) {
     begin();
-    std::exception_ptr failure;
     try {
         const bool pendingAccount = m_pendingEmail && m_pendingPassword;
         if (!(pendingAccount && m_pendingCodeAccepted)) {
@@ -134,38 +134,30 @@ QCoro::Task<void> SignInFlows::verifyOtp(QString passcode, QString phoneNumber, 
         end(std::nullopt);
         co_return;
     } catch (const std::exception& error) {
-        failure = std::current_exception();
         // Once the code is spent only the credentials can still sign the new account in.
         if (!m_pendingCodeAccepted) {
             dropPendingAccount();
         }
         end(ReplyTexts::failureSentence(error));
+        throw;
     }
-    std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> SignInFlows::sendForgotPasswordOtp(QString phoneNumber) {
     begin();
-    std::exception_ptr failure;
-    std::optional<QString> error;
     try {
         const MachineIdentity machine = co_await m_identity.require();
         co_await m_repository.sendOtpLoginWithWhatsApp(phoneNumber, machine.computerName,
                                                        machine.productName, machine.ipAddress);
-    } catch (const std::exception& caught) {
-        error = ReplyTexts::failureSentence(caught);
-        failure = std::current_exception();
+    } catch (const std::exception& error) {
+        end(ReplyTexts::failureSentence(error));
+        throw;
     }
-    end(error);
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    end(std::nullopt);
 }
 
 QCoro::Task<UserModel> SignInFlows::verifyForgotPasswordOtp(QString phoneNumber, QString passcode) {
     begin();
-    std::exception_ptr failure;
-    std::optional<QString> error;
     std::optional<UserModel> result;
     try {
         const MachineIdentity machine = co_await m_identity.require();
@@ -175,21 +167,18 @@ QCoro::Task<UserModel> SignInFlows::verifyForgotPasswordOtp(QString phoneNumber,
             throw AppException(QStringLiteral("Token tidak diterima setelah verifikasi OTP."));
         }
         // Only the client carries the token, so the new password can be set; nobody signs in.
-        ApiClient::setToken(*user.token);
+        m_client.setToken(*user.token);
         result = std::move(user);
     } catch (const DeviceLimitExceededException& refusal) {
         // The device list dialog offers to end one of these sessions.
         m_devices = refusal.deviceLists;
-        error = kDeviceLimitCodeText;
-        failure = std::current_exception();
-    } catch (const std::exception& caught) {
-        error = ReplyTexts::failureSentence(caught);
-        failure = std::current_exception();
+        end(kDeviceLimitCodeText);
+        throw;
+    } catch (const std::exception& error) {
+        end(ReplyTexts::failureSentence(error));
+        throw;
     }
-    end(error);
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    end(std::nullopt);
     co_return *result;
 }
 
@@ -200,7 +189,7 @@ QCoro::Task<void> SignInFlows::endPasswordResetSession() {
     // The request leaves with the token at once (tasks start eagerly); the client forgets the
     // token right away, so a sign-in that follows meanwhile keeps its own.
     QCoro::Task<> logout = m_repository.logout();
-    ApiClient::clearToken();
+    m_client.clearToken();
     try {
         co_await std::move(logout);
     } catch (const std::exception& error) {

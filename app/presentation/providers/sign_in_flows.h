@@ -15,6 +15,8 @@
 
 namespace velora {
 
+class ApiClient;
+
 // The steps of the sign-in road: e-mail sign-in, the WhatsApp code sign-in, sign-up with its
 // verification code, and the codes of the forgotten password. One step's state for all of
 // them: whether a step is under way, the last step's error as the page shows it, and the
@@ -31,8 +33,8 @@ public:
         "Nomor WhatsApp Anda sudah terverifikasi, tetapi login otomatis gagal. Tekan verifikasi "
         "lagi untuk mencoba login, atau login dengan email Anda. ");
 
-    SignInFlows(AuthRepository& repository, SessionStore& session, DeviceIdentity& identity,
-                std::function<void()> notify);
+    SignInFlows(AuthRepository& repository, ApiClient& client, SessionStore& session,
+                DeviceIdentity& identity, std::function<void()> notify);
 
     bool isLoading() const { return m_step.isLoading(); }
     const std::optional<QString>& errorMessage() const { return m_step.error(); }
@@ -64,6 +66,7 @@ private:
     QCoro::Task<void> signInWithToken(UserModel user);
 
     AuthRepository& m_repository;
+    ApiClient& m_client;
     SessionStore& m_session;
     DeviceIdentity& m_identity;
     std::function<void()> m_notify;

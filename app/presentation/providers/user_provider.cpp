@@ -25,9 +25,10 @@ QStringList withoutRepeats(const QStringList& ids) {
 
 } // namespace
 
-UserProvider::UserProvider(UserRepository& repository, QObject* parent)
+UserProvider::UserProvider(UserRepository& repository, const ApiClient& client, QObject* parent)
     : ChangeNotifier(parent)
-    , m_repository(&repository) {}
+    , m_repository(&repository)
+    , m_client(client) {}
 
 bool UserProvider::isRead(const NotificationModel& notification) const {
     return m_readNotificationIds.contains(notification.notificationId);
@@ -71,7 +72,7 @@ void UserProvider::endFailedOperation(const std::exception& error) {
 }
 
 QCoro::Task<> UserProvider::fetchUserDetail(QString userId) {
-    const SessionTicket ticket;
+    const SessionTicket ticket(m_client);
     setLoading(true);
     UserRepository& repository = *m_repository;
     try {
@@ -95,7 +96,7 @@ QCoro::Task<> UserProvider::fetchUserDetail(QString userId) {
 }
 
 QCoro::Task<> UserProvider::fetchNotifications() {
-    const SessionTicket ticket;
+    const SessionTicket ticket(m_client);
     m_notificationsLoad.begin();
     setLoading(true);
     UserRepository& repository = *m_repository;

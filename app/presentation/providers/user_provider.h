@@ -19,6 +19,8 @@
 
 namespace velora {
 
+class ApiClient;
+
 // The account side: the profile, the notifications and which of them have been read, the
 // privacy and terms texts, the password check and change, and bug reports. It does not follow
 // the session: its data stays until an operation replaces it.
@@ -27,7 +29,8 @@ class UserProvider : public ChangeNotifier {
 public:
     static inline const QString kReadNotificationsKey = PreferenceKeys::readNotificationIds();
 
-    explicit UserProvider(UserRepository& repository, QObject* parent = nullptr);
+    // `client` carries the session its requests go out under.
+    UserProvider(UserRepository& repository, const ApiClient& client, QObject* parent = nullptr);
 
     // Replaces the repository and nothing else, without notifying (the registration does this
     // at every change of session).
@@ -86,6 +89,7 @@ private:
                                  QList<Record>& list, LoadState& load, const QString& failureLog);
 
     UserRepository* m_repository;
+    const ApiClient& m_client;
     std::optional<UserDetailModel> m_userDetail;
     std::optional<UserCheckPassModel> m_userCheckPass;
     QList<PrivacyPolicyModel> m_privacyPolicies;

@@ -1,15 +1,9 @@
 #include "features/book/widgets/last_read_card.h"
 
 #include "core/async/fire_and_forget.h"
-#include "core/diagnostics/log_categories.h"
-#include "core/errors/app_exception.h"
-#include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
-#include "core/ui/snack_bar_host.h"
-#include "data/repositories/reply_texts.h"
 #include "features/book/widgets/book_cover_image.h"
-#include "features/book/widgets/card_page_guard.h"
-#include "presentation/providers/book_provider.h"
+#include "features/book/widgets/open_book_from_card.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/primary_button.h"
@@ -17,7 +11,6 @@
 #include "presentation/widgets/themed_label.h"
 #include "presentation/widgets/window_resize_watch.h"
 
-#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -125,26 +118,12 @@ void LastReadCard::_handleTap() {
 }
 
 QCoro::Task<void> LastReadCard::_continueReading(QPointer<LastReadCard> self, BookModel book) {
-    const CardPageGuard guard(self);
-    BookProvider& books = AppScope::read<BookProvider>(self);
-    try {
-        books.clearBookContent();
-        co_await books.startOrResumeBookSession(book.bookId);
-        fireAndForget(books.loadBookData(book.bookId));
-        if (Navigator* navigator = guard.navigator()) {
-            // The reader opens above the table of contents, so going back lands there; the
-            // table page loads the book and makes it the one whose page changes are saved.
-            navigator->pushNamed(AppRoutes::bookTable, book);
-            navigator->pushNamed(AppRoutes::bookContent, book);
-        }
-    } catch (const std::exception& error) {
-        qCWarning(lcBooks).noquote()
-            << QStringLiteral("Gagal menyinkronkan sesi: ") + textFormOf(error);
-        if (QWidget* page = guard.page()) {
-            showSnackBar(page, ReplyTexts::failureSentenceAfter(
-                                   QStringLiteral("Gagal melanjutkan sesi: "), error));
-        }
-    }
+    const QPointer<QWidget> card(self.data());
+    BookOpening how;
+    how.intoReader()
+        .failureLead(QStringLiteral("Gagal melanjutkan sesi: "))
+        .failureLog(QStringLiteral("Gagal menyinkronkan sesi: "));
+    co_await openBookFromCard(card, std::move(book), std::move(how));
     if (self) {
         self->setLoading(false);
     }

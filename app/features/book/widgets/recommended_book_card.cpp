@@ -1,21 +1,14 @@
 #include "features/book/widgets/recommended_book_card.h"
 
 #include "core/async/fire_and_forget.h"
-#include "core/diagnostics/log_categories.h"
-#include "core/errors/app_exception.h"
-#include "core/routes/app_routes.h"
 #include "core/ui/app_scope.h"
-#include "core/ui/snack_bar_host.h"
-#include "data/repositories/reply_texts.h"
 #include "features/book/widgets/book_card_box.h"
 #include "features/book/widgets/book_cover_image.h"
-#include "features/book/widgets/card_page_guard.h"
-#include "presentation/providers/book_provider.h"
+#include "features/book/widgets/open_book_from_card.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/progress_spinner.h"
 
-#include <QDebug>
 #include <QVBoxLayout>
 
 namespace velora {
@@ -70,21 +63,11 @@ void RecommendedBookCard::_handleTap() {
 
 QCoro::Task<void> RecommendedBookCard::_openBook(QPointer<RecommendedBookCard> self,
                                                  BookModel book) {
-    const CardPageGuard guard(self);
-    BookProvider& books = AppScope::read<BookProvider>(self);
-    try {
-        co_await books.startOrResumeBookSession(book.bookId);
-        qCInfo(lcBooks).noquote() << "Proses 'Start or Resume' selesai, navigasi ke /table.";
-        if (Navigator* navigator = guard.navigator()) {
-            navigator->pushNamed(AppRoutes::bookTable, book);
-        }
-    } catch (const std::exception& error) {
-        qCWarning(lcBooks).noquote()
-            << QStringLiteral("Error saat 'Start or Resume': ") + textFormOf(error);
-        if (QWidget* page = guard.page()) {
-            showSnackBar(page, ReplyTexts::failureSentence(error));
-        }
-    }
+    const QPointer<QWidget> card(self.data());
+    BookOpening how;
+    how.readyLog(QStringLiteral("Proses 'Start or Resume' selesai, navigasi ke /table."))
+        .failureLog(QStringLiteral("Error saat 'Start or Resume': "));
+    co_await openBookFromCard(card, std::move(book), std::move(how));
     if (self) {
         self->setLoading(false);
     }

@@ -56,6 +56,9 @@ struct HtmlComputedStyle {
     QTextCharFormat charFormat() const;
     // A block's line height and alignment; margins are the builder's.
     void applyTo(QTextBlockFormat& format) const;
+
+    // Every field equal: the same child styles and the same character format.
+    bool operator==(const HtmlComputedStyle&) const = default;
 };
 
 } // namespace velora

@@ -79,6 +79,7 @@ std::vector<HtmlDocumentBuilder::Part> HtmlDocumentBuilder::build(const GumboInt
     m_parts.clear();
     m_lists.clear();
     m_inlineStyles.clear();
+    m_styleCache.clear();
     m_sheet = HtmlStyleSheet::ofTree(body);
     m_tableNesting = 0;
     const HtmlComputedStyle root = HtmlComputedStyle::root(m_base);
@@ -95,11 +96,14 @@ std::vector<HtmlDocumentBuilder::Part> HtmlDocumentBuilder::build(const GumboInt
 void HtmlDocumentBuilder::startDocument() {
     m_document = std::make_unique<HtmlTextDocument>();
     const HtmlComputedStyle root = HtmlComputedStyle::root(m_base);
-    m_document->setDefaultFont(root.charFormat().font());
+    m_document->setDefaultFont(m_styleCache.charFormat(root).font());
     QTextOption option = m_document->defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_document->setDefaultTextOption(option);
     m_cursor = QTextCursor(m_document.get());
+    // One edit for the whole build, as QTextDocument::setHtml does: each insertion outside an
+    // edit would look up the cursor's place in a layout the document does not have yet.
+    m_cursor.beginEditBlock();
     m_flow.blockFresh = true;
     m_flow.blockNeeded = true;
     m_flow.atLineStart = true;
@@ -110,6 +114,9 @@ void HtmlDocumentBuilder::startDocument() {
 }
 
 void HtmlDocumentBuilder::finishDocument() {
+    if (m_document) {
+        QTextCursor(m_document.get()).endEditBlock();
+    }
     if (m_document && !m_document->isEmpty()) {
         m_parts.push_back(Part{std::move(m_document), nullptr});
     }
@@ -133,8 +140,8 @@ const HtmlStyleMap& HtmlDocumentBuilder::inlineDeclarations(const QString& style
 }
 
 HtmlStyleMap HtmlDocumentBuilder::declarationsOf(const HtmlElement& element) {
-    HtmlStyleMap merged = HtmlComputedStyle::expandShorthands(
-        HtmlTagDefaults::declarations(element, m_base.linkColor));
+    HtmlStyleMap merged =
+        m_styleCache.expanded(HtmlTagDefaults::declarations(element, m_base.linkColor));
     const auto addExpanded = [&merged](const HtmlStyleMap& expanded) {
         for (auto it = expanded.cbegin(); it != expanded.cend(); ++it) {
             merged.insert(it.key(), it.value());
@@ -149,7 +156,7 @@ HtmlStyleMap HtmlDocumentBuilder::declarationsOf(const HtmlElement& element) {
         for (auto it = raw.cbegin(); it != raw.cend(); ++it) {
             given.insert(it.key().trimmed().toLower(), it.value().trimmed());
         }
-        addExpanded(HtmlComputedStyle::expandShorthands(given));
+        addExpanded(m_styleCache.expanded(given));
     }
     return merged;
 }
@@ -200,7 +207,7 @@ void HtmlDocumentBuilder::walk(const GumboInternalNode* node, const HtmlComputed
     }
     const bool blockLevel = HtmlElementKinds::isBlock(tag) ||
                             (tag == QLatin1String("math") && HtmlMathText::isBlock(node));
-    HtmlComputedStyle style = parent.child(declarationsOf(element), !blockLevel);
+    HtmlComputedStyle style = m_styleCache.child(parent, declarationsOf(element), !blockLevel);
     style.visible = visible;
     if (tag == QLatin1String("a")) {
         style.anchorHref = element.attribute(QStringLiteral("href")).value_or(QString());
@@ -322,7 +329,7 @@ void HtmlDocumentBuilder::ensureBlock() {
     if (m_flow.blockBackground) {
         format.setBackground(*m_flow.blockBackground);
     }
-    const QTextCharFormat charFormat = m_flow.blockStyle.charFormat();
+    const QTextCharFormat charFormat = m_styleCache.charFormat(m_flow.blockStyle);
     if (m_flow.blockFresh) {
         m_cursor.setBlockFormat(format);
         // Merged: a table cell keeps its own format in the char format of its first block.
@@ -383,7 +390,7 @@ void HtmlDocumentBuilder::text(const QString& raw, const HtmlComputedStyle& styl
             return;
         }
         ensureBlock();
-        m_cursor.insertText(kept, style.charFormat());
+        m_cursor.insertText(kept, m_styleCache.charFormat(style));
         m_flow.atLineStart = kept.endsWith(QChar::LineSeparator);
         return;
     }
@@ -409,7 +416,7 @@ void HtmlDocumentBuilder::text(const QString& raw, const HtmlComputedStyle& styl
         return;
     }
     ensureBlock();
-    const QTextCharFormat format = style.charFormat();
+    const QTextCharFormat format = m_styleCache.charFormat(style);
     if ((leading || m_flow.pendingSpace) && !m_flow.atLineStart) {
         // The space belongs to the text before it: a mark starts at its word, not before it.
         m_cursor.insertText(QStringLiteral(" "), formatBeforeCursor(format));
@@ -421,7 +428,7 @@ void HtmlDocumentBuilder::text(const QString& raw, const HtmlComputedStyle& styl
 
 void HtmlDocumentBuilder::lineBreak(const HtmlComputedStyle& style) {
     ensureBlock();
-    m_cursor.insertText(QString(QChar::LineSeparator), style.charFormat());
+    m_cursor.insertText(QString(QChar::LineSeparator), m_styleCache.charFormat(style));
     m_flow.pendingSpace = false;
     m_flow.atLineStart = true;
 }
@@ -454,7 +461,8 @@ void HtmlDocumentBuilder::image(const HtmlElement& element, const HtmlComputedSt
     }
     ensureBlock();
     if (m_flow.pendingSpace && !m_flow.atLineStart) {
-        m_cursor.insertText(QStringLiteral(" "), formatBeforeCursor(style.charFormat()));
+        m_cursor.insertText(QStringLiteral(" "),
+                            formatBeforeCursor(m_styleCache.charFormat(style)));
     }
     const QSizeF declared(declaredSide(element, "width", style.widthPixels),
                           declaredSide(element, "height", style.heightPixels));
@@ -521,9 +529,9 @@ void HtmlDocumentBuilder::table(const GumboInternalNode* node, const HtmlCompute
         const HtmlElement element(cell.node);
         if (cell.node->parent != styledRow) {
             styledRow = cell.node->parent;
-            rowStyle = style.child(declarationsOf(HtmlElement(styledRow)), false);
+            rowStyle = m_styleCache.child(style, declarationsOf(HtmlElement(styledRow)), false);
         }
-        HtmlComputedStyle cellStyle = rowStyle.child(declarationsOf(element), false);
+        HtmlComputedStyle cellStyle = m_styleCache.child(rowStyle, declarationsOf(element), false);
         const HtmlElementDisplay::Result shown = HtmlElementDisplay::ofCell(
             cell.node, [this](const HtmlElement& part) { return displayOf(part); });
         cellShown.push_back(shown.displayed);
@@ -651,7 +659,7 @@ void HtmlDocumentBuilder::markSummaryBlock() {
     if (m_flow.summaryOpen) {
         // The disclosure triangle stands before the summary's first line, inside its box.
         const QString marker = *m_flow.summaryOpen ? QStringLiteral("▾") : QStringLiteral("▸");
-        const QFontMetricsF metrics(m_flow.blockStyle.charFormat().font());
+        const QFontMetricsF metrics(m_styleCache.charFormat(m_flow.blockStyle).font());
         format.setProperty(HtmlTextDocument::kMarkerProperty, marker);
         format.setTextIndent(metrics.horizontalAdvance(marker + QLatin1Char(' ')));
         m_flow.summaryOpen.reset();
@@ -680,7 +688,8 @@ void HtmlDocumentBuilder::drawing(const GumboInternalNode* node, const HtmlCompu
     }
     ensureBlock();
     if (m_flow.pendingSpace && !m_flow.atLineStart) {
-        m_cursor.insertText(QStringLiteral(" "), formatBeforeCursor(style.charFormat()));
+        m_cursor.insertText(QStringLiteral(" "),
+                            formatBeforeCursor(m_styleCache.charFormat(style)));
     }
     QTextImageFormat format;
     format.setName(m_document->addDrawing(drawn->image, drawn->size).toString());

@@ -3,6 +3,7 @@
 #include "presentation/widgets/html/html_computed_style.h"
 #include "presentation/widgets/html/html_element_display.h"
 #include "presentation/widgets/html/html_style.h"
+#include "presentation/widgets/html/html_style_cache.h"
 #include "presentation/widgets/html/html_style_sheet.h"
 
 #include <QHash>
@@ -120,6 +121,7 @@ private:
     std::vector<std::unique_ptr<ListLevel>> m_lists;
     int m_tableNesting = 0;
     QHash<QString, HtmlStyleMap> m_inlineStyles;
+    HtmlStyleCache m_styleCache;
     HtmlStyleSheet m_sheet;
     QSet<unsigned> m_toggledDetails;
 };

@@ -9,9 +9,11 @@
 #include "features/book/book_content/widgets/book_page_pane.h"
 #include "features/book/book_content/widgets/book_page_view.h"
 #include "features/book/book_content/widgets/my_bottom_sheet.h"
+#include "features/book/book_content/widgets/spread_draw_scheduler.h"
+#include "features/book/book_content/widgets/spread_turn_keys.h"
+#include "features/book/book_content/widgets/table_of_contents_drawer.h"
 #include "features/book/book_content/widgets/video_material_dialog.h"
 #include "features/book/widgets/book_icons.h"
-#include "features/book/widgets/custom_accordion.h"
 #include "features/exam/widgets/side_drawer.h"
 #include "presentation/providers/book_provider.h"
 #include "presentation/themes/app_fonts.h"
@@ -20,8 +22,6 @@
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/progress_spinner.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,7 +77,8 @@ QToolButton* iconButton(const QIcon& icon, const QString& name, QWidget* parent)
 
 BookContentView::BookContentView(BookModel book, QWidget* parent)
     : QWidget(parent)
-    , m_book(std::move(book)) {
+    , m_book(std::move(book))
+    , _scrollControllers([this](int position) { return makePane(position); }) {
     setObjectName(QStringLiteral("bookContentView"));
     setAccessibleName(m_book.bookTitle);
     auto* column = new QVBoxLayout(this);
@@ -117,6 +118,9 @@ BookContentView::BookContentView(BookModel book, QWidget* parent)
     m_forms->addWidget(m_readerForm);
 
     _buildDrawer();
+    m_turnKeys = new SpreadTurnKeys(
+        this, drawer(), [this] { return shownPanes(); },
+        [this](int direction) { turnSpread(direction); });
 
     // The back action leaves the reader; the reader form forgets the search first.
     QPointer<BookContentView> self(this);
@@ -126,15 +130,10 @@ BookContentView::BookContentView(BookModel book, QWidget* parent)
         }
     });
 
-    // One pane per turn of the event loop, so that drawing ahead never holds up the window.
-    m_aheadTimer = new QTimer(this);
-    m_aheadTimer->setSingleShot(true);
-    m_aheadTimer->setInterval(0);
-    connect(m_aheadTimer, &QTimer::timeout, this, &BookContentView::buildNextAhead);
-    m_firstSpreadTimer = new QTimer(this);
-    m_firstSpreadTimer->setSingleShot(true);
-    m_firstSpreadTimer->setInterval(0);
-    connect(m_firstSpreadTimer, &QTimer::timeout, this, &BookContentView::refresh);
+    m_drawing = new SpreadDrawScheduler([this] { return drawShownPageStep(); },
+                                        [this] { return drawPageAheadStep(); }, this);
+    connect(m_drawing, &SpreadDrawScheduler::shownPageDrawn, this, &BookContentView::refresh);
+    connect(m_drawing, &SpreadDrawScheduler::painted, this, &BookContentView::onSpreadPainted);
 
     refresh();
     // The page is built before the navigator places it: the provider is read once it is there.
@@ -338,56 +337,7 @@ QWidget* BookContentView::_buildNavigationBar() {
 }
 
 void BookContentView::_buildDrawer() {
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("readerDrawerList"));
-    m_drawerColumn = new QVBoxLayout(body);
-    m_drawerColumn->setContentsMargins(8, 10, 8, 30);
-    m_drawerColumn->setSpacing(8);
-    m_drawerColumn->addStretch(1);
-    SideDrawer::Look look;
-    look.edge = Qt::LeftEdge;
-    look.headerHeight = 85;
-    look.titlePixelSize = 14;
-    look.titleWeight = QFont::DemiBold;
-    m_drawer = new SideDrawer(kDrawerTitle, body, this, look);
-    m_drawer->setObjectName(QStringLiteral("readerDrawer"));
-}
-
-void BookContentView::rebuildDrawerEntries() {
-    for (CustomAccordion* accordion : m_accordions) {
-        accordion->hide();
-        accordion->deleteLater();
-    }
-    m_accordions.clear();
-    QWidget* list = m_drawerColumn->parentWidget();
-    for (int index = 0; index < m_drawerToc.size(); ++index) {
-        const TableOfContentModel entry = m_drawerToc.at(index);
-        auto onTap = [this, entry, index] {
-            if (!m_books) {
-                return;
-            }
-            if (!entry.children.empty()) {
-                m_books->toggleExpansion(index);
-                return;
-            }
-            m_books->navigateToPage(entry.pageNumber);
-            m_drawer->close();
-        };
-        auto onChildTap = [this, entry](int childIndex) {
-            if (!m_books || childIndex < 0 ||
-                static_cast<std::size_t>(childIndex) >= entry.children.size()) {
-                return;
-            }
-            m_books->navigateToPage(
-                entry.children[static_cast<std::size_t>(childIndex)].pageNumber);
-            m_drawer->close();
-        };
-        auto* accordion =
-            new CustomAccordion(onTap, onChildTap, entry, false,
-                                TableOfContentModel::childrenOf(entry), m_book, index, list);
-        m_drawerColumn->insertWidget(m_drawerColumn->count() - 1, accordion);
-        m_accordions.append(accordion);
-    }
+    m_tableOfContents = new TableOfContentsDrawer(kDrawerTitle, m_book, this);
 }
 
 void BookContentView::refresh() {
@@ -397,7 +347,7 @@ void BookContentView::refresh() {
     if (m_form == Form::Reader && !m_readerShown) {
         // The first spread is drawn behind the spinner one page per turn of the event loop, so
         // that opening never holds up the window.
-        if (!drawFirstSpreadStep()) {
+        if (!m_drawing->drawShownSpread()) {
             m_form = Form::Loading;
         } else {
             m_readerShown = true;
@@ -408,9 +358,10 @@ void BookContentView::refresh() {
     m_forms->setCurrentWidget(m_form == Form::Reader    ? m_readerForm
                               : m_form == Form::Loading ? m_loadingForm
                                                         : m_emptyForm);
-    _bookContentController.scaffoldKey = m_form == Form::Reader ? m_drawer : nullptr;
+    _bookContentController.scaffoldKey = m_form == Form::Reader ? drawer() : nullptr;
+    m_turnKeys->setSpreadShown(m_form == Form::Reader);
     if (m_form != Form::Reader) {
-        m_drawer->close();
+        drawer()->close();
         return;
     }
     refreshReader();
@@ -448,8 +399,8 @@ void BookContentView::refreshReader() {
         m_nextHit->setEnabled(books.currentSearchIndex() < hits - 1);
     }
 
-    dropFarPanes(left);
-    scheduleAheadAfterPaint();
+    _scrollControllers.keepAround(left, count);
+    m_drawing->drawAheadAfterPaint();
 
     // The drawer is hidden: its entries wait until the spread is on the screen.
     if (m_spreadPainted) {
@@ -458,18 +409,8 @@ void BookContentView::refreshReader() {
 }
 
 void BookContentView::syncDrawerEntries() {
-    if (!m_books) {
-        return;
-    }
-    if (!m_drawerBuilt || m_drawerToc != m_books->tableOfContents()) {
-        m_drawerBuilt = true;
-        m_drawerToc = m_books->tableOfContents();
-        rebuildDrawerEntries();
-    }
-    const QList<bool>& flags = m_books->expansionStates();
-    for (CustomAccordion* accordion : m_accordions) {
-        const int index = accordion->index();
-        accordion->setExpanded(index < flags.size() && flags.at(index));
+    if (m_books) {
+        m_tableOfContents->sync(*m_books);
     }
 }
 
@@ -491,7 +432,7 @@ void BookContentView::layOutHiddenReader() {
     }
 }
 
-bool BookContentView::drawFirstSpreadStep() {
+bool BookContentView::drawShownPageStep() {
     if (m_forms->isVisible() && m_readerForm->size() != m_forms->contentsRect().size()) {
         layOutHiddenReader();
     }
@@ -503,35 +444,27 @@ bool BookContentView::drawFirstSpreadStep() {
         const QString& content = pages.at(position).contentValue;
         BookPagePane* pane = _scrollControllers.value(position);
         if (!pane || !pane->isShowing(content, m_books->searchQuery())) {
-            paneFor(position)->show(content, m_books->searchQuery());
-            m_firstSpreadTimer->start();
-            return false;
+            _scrollControllers.paneFor(position)->show(content, m_books->searchQuery());
+            return true;
         }
         const int width = expectedPageWidth(position);
         if (width > 0 && !pane->isLaidOutAt(width)) {
             pane->prepareLayout(width);
-            m_firstSpreadTimer->start();
-            return false;
+            return true;
         }
     }
-    return true;
+    return false;
 }
 
-BookPagePane* BookContentView::paneFor(int position) {
-    BookPagePane* pane = _scrollControllers.value(position);
-    if (pane) {
-        return pane;
-    }
+BookPagePane* BookContentView::makePane(int position) {
     QStackedLayout* slot = position % 2 == 0 ? m_leftSlot : m_rightSlot;
     const QPointer<BookProvider> books = m_books;
     const QString bookId = m_book.bookId;
-    pane = new BookPagePane([books, bookId] { return reloadBook(books, bookId); });
+    auto* pane = new BookPagePane([books, bookId] { return reloadBook(books, bookId); });
     pane->setObjectName(QStringLiteral("readerPane%1").arg(position));
     connect(pane->page(), &BookPageView::playVideoRequested, this,
             &BookContentView::_showVideoDialog);
     slot->addWidget(pane);
-    pane->restoreScrollPlace(m_scrollPlaces.take(position));
-    _scrollControllers.insert(position, pane);
     return pane;
 }
 
@@ -540,7 +473,7 @@ BookPagePane* BookContentView::buildPageContent(int position) {
     if (position < 0 || position >= pages.size()) {
         return nullptr;
     }
-    BookPagePane* pane = paneFor(position);
+    BookPagePane* pane = _scrollControllers.paneFor(position);
     if (!pane->isShowing(pages.at(position).contentValue, m_books->searchQuery())) {
         pane->show(pages.at(position).contentValue, m_books->searchQuery());
         pane->prepareLayout(expectedPageWidth(position));
@@ -564,60 +497,16 @@ int BookContentView::expectedPageWidth(int position) const {
 }
 
 QList<int> BookContentView::positionsAround(int left) const {
-    QList<int> positions;
-    const int count = m_books ? static_cast<int>(m_books->bookContents().size()) : 0;
-    // The spread shown, then the next one (the likeliest move), then the previous one, ...
-    QList<int> spreads{0};
-    for (int distance = 1; distance <= kSpreadsKeptAround; ++distance) {
-        spreads << distance << -distance;
-    }
-    for (int spread : spreads) {
-        for (int side = 0; side < 2; ++side) {
-            const int position = left + spread * 2 + side;
-            if (position >= 0 && position < count) {
-                positions.append(position);
-            }
-        }
-    }
-    return positions;
+    return BookPaneCache::positionsAround(
+        left, m_books ? static_cast<int>(m_books->bookContents().size()) : 0);
 }
 
-void BookContentView::dropFarPanes(int left) {
-    const QList<int> kept = positionsAround(left);
-    for (auto it = _scrollControllers.begin(); it != _scrollControllers.end();) {
-        if (kept.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        BookPagePane* pane = it.value();
-        m_scrollPlaces.insert(it.key(), pane->scrollPlace());
-        pane->hide();
-        pane->deleteLater();
-        it = _scrollControllers.erase(it);
+void BookContentView::onSpreadPainted() {
+    // The drawer's entries are built once the first spread is on the screen.
+    if (!m_spreadPainted && m_form == Form::Reader) {
+        m_spreadPainted = true;
+        syncDrawerEntries();
     }
-}
-
-void BookContentView::scheduleAheadAfterPaint() {
-    // Posted below the priority of the window's paint request, so the turn just made is on the
-    // screen before the next spread is drawn ahead.
-    m_aheadTimer->stop();
-    if (!m_aheadPosted) {
-        m_aheadPosted = true;
-        QCoreApplication::postEvent(this, new QEvent(kAheadEvent), Qt::LowEventPriority - 1);
-    }
-}
-
-bool BookContentView::event(QEvent* event) {
-    if (event->type() == kAheadEvent) {
-        m_aheadPosted = false;
-        if (!m_spreadPainted && m_form == Form::Reader) {
-            m_spreadPainted = true;
-            syncDrawerEntries();
-        }
-        m_aheadTimer->start();
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 bool BookContentView::isAheadReady() const {
@@ -634,9 +523,9 @@ bool BookContentView::isAheadReady() const {
     return true;
 }
 
-void BookContentView::buildNextAhead() {
+bool BookContentView::drawPageAheadStep() {
     if (!m_books || m_form != Form::Reader) {
-        return;
+        return false;
     }
     const QList<BookContentModel>& pages = m_books->bookContents();
     const int left = m_books->currentPageIndex();
@@ -646,12 +535,12 @@ void BookContentView::buildNextAhead() {
         if (pane && pane->isShowing(content, m_books->searchQuery())) {
             continue;
         }
-        pane = paneFor(position);
+        pane = _scrollControllers.paneFor(position);
         pane->show(content, m_books->searchQuery());
         pane->prepareLayout(expectedPageWidth(position));
-        m_aheadTimer->start();
-        return;
+        return true;
     }
+    return false;
 }
 
 QCoro::Task<void> BookContentView::reloadBook(QPointer<BookProvider> books, QString bookId) {
@@ -705,6 +594,11 @@ void BookContentView::toggleSearch() {
     }
 }
 
+void BookContentView::turnSpread(int direction) {
+    // A disabled button (first or last spread) ignores the click.
+    (direction < 0 ? m_previousSpread : m_nextSpread)->click();
+}
+
 void BookContentView::openDrawer() {
     if (SideDrawer* drawer = _bookContentController.scaffoldKey) {
         syncDrawerEntries();
@@ -725,6 +619,24 @@ void BookContentView::leave(bool clearingSearch) {
     if (Navigator* navigator = Navigator::of(this)) {
         navigator->pop();
     }
+}
+
+SideDrawer* BookContentView::drawer() const {
+    return m_tableOfContents->drawer();
+}
+
+QList<CustomAccordion*> BookContentView::drawerEntries() const {
+    return m_tableOfContents->entries();
+}
+
+QList<QAbstractScrollArea*> BookContentView::shownPanes() const {
+    QList<QAbstractScrollArea*> panes;
+    for (BookPagePane* pane : {leftPane(), rightPane()}) {
+        if (pane) {
+            panes.append(pane);
+        }
+    }
+    return panes;
 }
 
 BookPagePane* BookContentView::leftPane() const {

@@ -1,25 +1,21 @@
 #pragma once
 
 #include "data/models/book_model.h"
-#include "data/models/table_of_content_model.h"
+#include "features/book/book_content/widgets/book_pane_cache.h"
 
 #include <QCoroTask>
-#include <QEvent>
-#include <QHash>
 #include <QList>
-#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+class QAbstractScrollArea;
 class QLabel;
 class QLineEdit;
 class QVariantAnimation;
 class QStackedLayout;
 class QStackedWidget;
-class QTimer;
 class QToolButton;
-class QVBoxLayout;
 
 namespace velora {
 
@@ -28,6 +24,9 @@ class BookProvider;
 class CustomAccordion;
 class PatternAppBar;
 class SideDrawer;
+class SpreadDrawScheduler;
+class SpreadTurnKeys;
+class TableOfContentsDrawer;
 
 // Holds what opens and closes the reader's table-of-contents drawer.
 class BookContentController {
@@ -49,9 +48,6 @@ public:
     static constexpr int kSearchStripHeight = 60;
     static constexpr int kSearchStripMs = 300;
     static constexpr int kNavigationBarHeight = 130;
-    // Panes are kept for the spread shown and this many spreads on each side of it; the others
-    // are let go (their scroll places are kept), so memory stays flat however far one reads.
-    static constexpr int kSpreadsKeptAround = 1;
 
     enum class Form { Loading, Empty, Reader };
 
@@ -75,9 +71,9 @@ public:
     QToolButton* nextSpreadButton() const { return m_nextSpread; }
     QLabel* spreadLabel() const { return m_spreadLabel; }
     QToolButton* bibliographyButton() const { return m_bibliographyButton; }
-    SideDrawer* drawer() const { return m_drawer; }
-    QList<CustomAccordion*> drawerEntries() const { return m_accordions; }
-    // The pane of a page position while it is kept (see kSpreadsKeptAround).
+    SideDrawer* drawer() const;
+    QList<CustomAccordion*> drawerEntries() const;
+    // The pane of a page position while it is kept (see BookPaneCache).
     BookPagePane* paneAt(int position) const { return _scrollControllers.value(position); }
     QList<int> keptPanePositions() const { return _scrollControllers.keys(); }
     // Whether the spreads beside the one shown are drawn ahead, ready for the next move.
@@ -86,12 +82,7 @@ public:
     BookPagePane* leftPane() const;
     BookPagePane* rightPane() const;
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
-    static constexpr QEvent::Type kAheadEvent = static_cast<QEvent::Type>(QEvent::User + 10);
-
     void attach();
     void refresh();
     QWidget* _buildAppBar();
@@ -100,24 +91,27 @@ private:
     QWidget* _buildBody();
     QWidget* _buildNavigationBar();
     void _buildDrawer();
-    void rebuildDrawerEntries();
     void syncDrawerEntries();
     void refreshReader();
-    // Draws one page of the spread shown that is not drawn yet; answers whether none was left.
-    bool drawFirstSpreadStep();
+    // Draws one page of the spread shown that is not drawn yet; answers whether it drew one.
+    bool drawShownPageStep();
+    // Draws one page around the spread shown that is not drawn yet; answers whether it drew one.
+    bool drawPageAheadStep();
+    void onSpreadPainted();
     void layOutHiddenReader();
     BookPagePane* buildPageContent(int position);
-    BookPagePane* paneFor(int position);
+    // A new pane for `position`, in the slot of its side of the spread.
+    BookPagePane* makePane(int position);
     // The width a page at `position` will be drawn at, 0 while the reader has no size yet.
     int expectedPageWidth(int position) const;
     QList<int> positionsAround(int left) const;
-    void dropFarPanes(int left);
-    // Drawing ahead starts once the window has painted what it shows now.
-    void scheduleAheadAfterPaint();
-    void buildNextAhead();
     void _scrollToSearchResult(int position, int charIndex);
     void _showVideoDialog(const QString& url);
     void toggleSearch();
+    // As the arrow buttons of the navigation bar: -1 to the previous spread, 1 to the next.
+    void turnSpread(int direction);
+    // The panes on screen in reading order, for the page keys.
+    QList<QAbstractScrollArea*> shownPanes() const;
     void openDrawer();
     void leave(bool clearingSearch);
     static QCoro::Task<void> reloadBook(QPointer<BookProvider> books, QString bookId);
@@ -127,15 +121,10 @@ private:
     Form m_form = Form::Loading;
     BookContentController _bookContentController;
     bool _isSearchVisible = false;
-    QMap<int, BookPagePane*> _scrollControllers;
-    // Scroll places of the panes let go, by page position.
-    QHash<int, int> m_scrollPlaces;
-    QTimer* m_aheadTimer = nullptr;
-    bool m_aheadPosted = false;
-    QTimer* m_firstSpreadTimer = nullptr;
+    BookPaneCache _scrollControllers;
+    SpreadDrawScheduler* m_drawing = nullptr;
+    SpreadTurnKeys* m_turnKeys = nullptr;
     bool m_readerShown = false;
-    QList<TableOfContentModel> m_drawerToc;
-    bool m_drawerBuilt = false;
     // Whether the reader's first spread has been on the screen.
     bool m_spreadPainted = false;
 
@@ -163,9 +152,7 @@ private:
     QToolButton* m_nextSpread = nullptr;
     QLabel* m_spreadLabel = nullptr;
     QToolButton* m_bibliographyButton = nullptr;
-    SideDrawer* m_drawer = nullptr;
-    QVBoxLayout* m_drawerColumn = nullptr;
-    QList<CustomAccordion*> m_accordions;
+    TableOfContentsDrawer* m_tableOfContents = nullptr;
 };
 
 } // namespace velora

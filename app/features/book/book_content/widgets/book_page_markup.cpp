@@ -45,6 +45,10 @@ void setReplacing(HtmlStyleMap& styles, const QString& shorthand, const QString&
 QString BookPageMarkup::_sanitizeHtml(const QString& html) {
     static const QRegularExpression strayAttribute(QStringLiteral("\\sth=\"[^\"]*\""),
                                                    QRegularExpression::CaseInsensitiveOption);
+    // Most pages have none: the tag walk below is then left out.
+    if (!html.contains(QLatin1String("th=\""), Qt::CaseInsensitive)) {
+        return html;
+    }
     return mapParts(html, true, [](QString tag) { return tag.remove(strayAttribute); });
 }
 

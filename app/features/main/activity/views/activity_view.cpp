@@ -4,6 +4,7 @@
 #include "core/ui/app_scope.h"
 #include "features/book/widgets/last_read_card.h"
 #include "features/exam/exam_list/graded_submissions.h"
+#include "features/main/failed_list_reload.h"
 #include "features/main/last_read_books.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/book_provider.h"
@@ -82,37 +83,14 @@ void ActivityView::attach() {
 }
 
 void ActivityView::retryFailedLoads() {
-    if (!m_books || !m_exams) {
-        return;
-    }
-    if (m_books->booksLoad().hasFailed()) {
-        fireAndForget(m_books->fetchBooks());
-    }
-    const std::optional<UserModel> user = m_auth ? m_auth->user() : std::nullopt;
-    if (m_books->readSessionsLoad().hasFailed() && user) {
-        fireAndForget(m_books->fetchBookReadSessions(user->userId));
-    }
-    if (m_exams->examsLoad().hasFailed() || m_exams->submissionsLoad().hasFailed() ||
-        m_exams->sessionsLoad().hasFailed()) {
-        fireAndForget(m_exams->fetchAllExams());
+    if (m_books && m_exams) {
+        reloadFailedLists(*m_books, *m_exams, m_auth, FailedLists::Every, Submissions::Shown);
     }
 }
 
 void ActivityView::reloadFailedEmptyLists() {
-    if (!m_books || !m_exams) {
-        return;
-    }
-    if (m_books->books().isEmpty() && m_books->booksLoad().hasFailed()) {
-        fireAndForget(m_books->fetchBooks());
-    }
-    const std::optional<UserModel> user = m_auth ? m_auth->user() : std::nullopt;
-    if (m_books->bookReadSessions().isEmpty() && m_books->readSessionsLoad().hasFailed() && user) {
-        fireAndForget(m_books->fetchBookReadSessions(user->userId));
-    }
-    if ((m_exams->exams().isEmpty() && m_exams->examsLoad().hasFailed()) ||
-        (m_exams->submissions().isEmpty() && m_exams->submissionsLoad().hasFailed()) ||
-        (m_exams->sessions().isEmpty() && m_exams->sessionsLoad().hasFailed())) {
-        fireAndForget(m_exams->fetchAllExams());
+    if (m_books && m_exams) {
+        reloadFailedLists(*m_books, *m_exams, m_auth, FailedLists::OnlyEmpty, Submissions::Shown);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/ui/navigator.h"
 #include "features/book/widgets/last_read_card.h"
 #include "features/book/widgets/recommended_book_card.h"
+#include "features/main/failed_list_reload.h"
 #include "features/main/home/widgets/carousel.h"
 #include "features/main/home/widgets/home_header.h"
 #include "features/main/home/widgets/menu_button.h"
@@ -190,36 +191,15 @@ HomeView::RowsSource HomeView::rowsSource() const {
 }
 
 void HomeView::retryFailedLoads() {
-    if (!m_books || !m_exams || !m_auth) {
-        return;
-    }
-    if (m_books->booksLoad().hasFailed()) {
-        fireAndForget(m_books->fetchBooks());
-    }
-    const std::optional<UserModel>& user = m_auth->user();
-    if (m_books->readSessionsLoad().hasFailed() && user) {
-        fireAndForget(m_books->fetchBookReadSessions(user->userId));
-    }
-    if (m_exams->examsLoad().hasFailed() || m_exams->sessionsLoad().hasFailed() ||
-        m_exams->submissionsLoad().hasFailed()) {
-        fireAndForget(m_exams->fetchAllExams());
+    if (m_books && m_exams && m_auth) {
+        reloadFailedLists(*m_books, *m_exams, m_auth, FailedLists::Every, Submissions::NotShown);
     }
 }
 
 void HomeView::reloadFailedEmptyLists() {
-    if (!m_books || !m_exams || !m_auth) {
-        return;
-    }
-    if (m_books->books().isEmpty() && m_books->booksLoad().hasFailed()) {
-        fireAndForget(m_books->fetchBooks());
-    }
-    const std::optional<UserModel>& user = m_auth->user();
-    if (m_books->bookReadSessions().isEmpty() && m_books->readSessionsLoad().hasFailed() && user) {
-        fireAndForget(m_books->fetchBookReadSessions(user->userId));
-    }
-    if ((m_exams->exams().isEmpty() && m_exams->examsLoad().hasFailed()) ||
-        (m_exams->sessions().isEmpty() && m_exams->sessionsLoad().hasFailed())) {
-        fireAndForget(m_exams->fetchAllExams());
+    if (m_books && m_exams && m_auth) {
+        reloadFailedLists(*m_books, *m_exams, m_auth, FailedLists::OnlyEmpty,
+                          Submissions::NotShown);
     }
 }
 
