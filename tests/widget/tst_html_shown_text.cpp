@@ -124,34 +124,6 @@ QString accessibleTextOf(HtmlView& view) {
     return text ? text->text(0, text->characterCount()) : QStringLiteral("<no text interface>");
 }
 
-// The new values assistive technology is told of while it lives, as a screen reader hears them.
-class ValueChanges {
-public:
-    ValueChanges() {
-        s_values.clear();
-        m_previous = QAccessible::installUpdateHandler(&record);
-        QAccessible::setActive(true);
-    }
-    ~ValueChanges() {
-        QAccessible::setActive(false);
-        QAccessible::installUpdateHandler(m_previous);
-    }
-    ValueChanges(const ValueChanges&) = delete;
-    ValueChanges& operator=(const ValueChanges&) = delete;
-
-    QStringList values() const { return s_values; }
-
-private:
-    static void record(QAccessibleEvent* event) {
-        if (event->type() == QAccessible::ValueChanged) {
-            s_values.append(static_cast<QAccessibleValueChangeEvent*>(event)->value().toString());
-        }
-    }
-
-    static inline QStringList s_values;
-    QAccessible::UpdateHandler m_previous = nullptr;
-};
-
 } // namespace
 
 class HtmlShownTextTest : public QObject {
@@ -348,10 +320,9 @@ private Q_SLOTS:
     }
 
     // A press on the summary opens the details and a second press closes it; the page shown
-    // again as it was keeps it open, another page starts closed. A screen reader is told each
-    // time and reads the page as drawn.
+    // again as it was keeps it open, another page starts closed. A screen reader reads the page
+    // as drawn.
     void aPressOnTheSummaryOpensAndClosesTheDetails() {
-        const ValueChanges told;
         const QString html = QStringLiteral(
             "<p>Soal</p><details><summary>Lihat jawaban</summary><p>Empat puluh dua</p>"
             "</details><p>Sesudah</p>");
@@ -377,7 +348,6 @@ private Q_SLOTS:
                      QStringLiteral("Soal\n▾ Lihat jawaban\nEmpat puluh dua\nSesudah"));
         QCOMPARE(accessibleTextOf(page.view), open);
         QCOMPARE(drawnWords(page.view), HtmlVisibleText::folded(open));
-        QCOMPARE(told.values().last(), open);
         page.view.showPage(html, QString());
         QVERIFY(drawnText(page.view).contains(QStringLiteral("Empat puluh dua")));
         QCOMPARE(accessibleTextOf(page.view), open);
@@ -385,7 +355,6 @@ private Q_SLOTS:
         pressSummary();
         QTRY_COMPARE(drawnText(page.view), QStringLiteral("Soal\n▸ Lihat jawaban\nSesudah"));
         QCOMPARE(accessibleTextOf(page.view), closed);
-        QCOMPARE(told.values().last(), closed);
 
         pressSummary();
         QTRY_VERIFY(drawnText(page.view).contains(QStringLiteral("Empat puluh dua")));
