@@ -9,6 +9,7 @@
 #include "features/exam/widgets/html_text_view.h"
 #include "features/notification/widgets/notification_body_view.h"
 #include "presentation/widgets/html/html_view.h"
+#include "presentation/widgets/html/html_visible_text.h"
 #include "support/book_pages_fixture.h"
 #include "support/demo_data_folder.h"
 #include "support/exam_page_fixture.h"
@@ -181,7 +182,8 @@ private Q_SLOTS:
     }
 
     // Every widget that draws HTML reads its visible text, through its name, its value and the
-    // text interface: entities decoded, inline tags joined, scripts left out.
+    // text interface: entities decoded, inline tags joined, scripts and hidden text left out, a
+    // formula in one line, a closed details by its summary. What it reads is what it draws.
     void everyHtmlAreaReadsItsText_data() {
         QTest::addColumn<Area>("area");
         QTest::addColumn<QAccessible::Role>("role");
@@ -197,11 +199,16 @@ private Q_SLOTS:
         QFETCH(QAccessible::Role, role);
         const std::unique_ptr<QWidget> widget = areaShowing(
             area, "<p>Libur <b>semester</b> &amp; cuti&nbsp;bersama</p><script>x()</script>"
-                  "<ul><li>H<sub>2</sub>O</li></ul>");
+                  "<ul><li>H<sub>2</sub>O</li></ul><p hidden>rahasia</p><p>Luas <span "
+                  "style=\"display:none\">kunci</span><math><msup><mi>r</mi><mn>2</mn></msup>"
+                  "</math></p><details><summary>Catatan</summary><p>isi tertutup</p></details>");
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget.get());
         QVERIFY(node);
         QCOMPARE(node->role(), role);
-        const QString text = QStringLiteral("Libur semester & cuti bersama H2O");
+        const QString text = QStringLiteral("Libur semester & cuti bersama H2O Luas r² Catatan");
+        const auto* drawn = qobject_cast<const HtmlView*>(widget.get());
+        QVERIFY(drawn);
+        QCOMPARE(HtmlVisibleText::normalized(drawn->plainText()), text);
         QCOMPARE(node->text(QAccessible::Name), text);
         QCOMPARE(node->text(QAccessible::Value), text);
         QCOMPARE(textInterfaceText(widget.get()), text);

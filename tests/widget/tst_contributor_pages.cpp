@@ -11,6 +11,8 @@
 #include "features/contributor/widgets/summary_html_view.h"
 #include "presentation/providers/contributor_provider.h"
 #include "presentation/widgets/elided_label.h"
+#include "presentation/widgets/html/html_text_block.h"
+#include "presentation/widgets/html/html_text_document.h"
 #include "presentation/widgets/list_load_view.h"
 #include "presentation/widgets/network_picture.h"
 #include "presentation/widgets/pattern_app_bar.h"
@@ -345,7 +347,9 @@ private Q_SLOTS:
                                         "Pendidikan", "Pengalaman"}));
         auto* summary = details->findChild<SummaryHtmlView*>();
         QVERIFY(summary->plainText().contains("Mengajar Pemrograman Dasar dan Algoritma."));
-        QCOMPARE(summary->document().begin().blockFormat().alignment(), Qt::AlignJustify);
+        QVERIFY(!summary->textBlocks().isEmpty());
+        QCOMPARE(summary->textBlocks().first()->document()->begin().blockFormat().alignment(),
+                 Qt::AlignJustify);
         QCOMPARE(details->teamHeading()->text(), "Tim lecturer Lainnya");
         QCOMPARE(namesOf(details->teamRow()->cards()),
                  (QStringList{"Ir. Hendra Saputra, M.T.", "Siti Aminah, S.Kom., M.Cs."}));

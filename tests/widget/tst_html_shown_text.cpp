@@ -117,6 +117,13 @@ QTextBlock blockHolding(const HtmlView& view, const QString& text, HtmlTextBlock
     return {};
 }
 
+// The words assistive technology gets of `view` through the text interface.
+QString accessibleTextOf(HtmlView& view) {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&view);
+    QAccessibleTextInterface* text = node ? node->textInterface() : nullptr;
+    return text ? text->text(0, text->characterCount()) : QStringLiteral("<no text interface>");
+}
+
 } // namespace
 
 class HtmlShownTextTest : public QObject {
@@ -313,7 +320,8 @@ private Q_SLOTS:
     }
 
     // A press on the summary opens the details and a second press closes it; the page shown
-    // again as it was keeps it open, another page starts closed.
+    // again as it was keeps it open, another page starts closed. A screen reader reads the page
+    // as drawn.
     void aPressOnTheSummaryOpensAndClosesTheDetails() {
         const QString html = QStringLiteral(
             "<p>Soal</p><details><summary>Lihat jawaban</summary><p>Empat puluh dua</p>"
@@ -331,14 +339,22 @@ private Q_SLOTS:
         };
         QCOMPARE(drawnText(page.view), QStringLiteral("Soal\n▸ Lihat jawaban\nSesudah"));
 
+        const QString closed = QStringLiteral("Soal Lihat jawaban Sesudah");
+        const QString open = QStringLiteral("Soal Lihat jawaban Empat puluh dua Sesudah");
+        QCOMPARE(accessibleTextOf(page.view), closed);
+
         pressSummary();
         QTRY_COMPARE(drawnText(page.view),
                      QStringLiteral("Soal\n▾ Lihat jawaban\nEmpat puluh dua\nSesudah"));
+        QCOMPARE(accessibleTextOf(page.view), open);
+        QCOMPARE(drawnWords(page.view), HtmlVisibleText::folded(open));
         page.view.showPage(html, QString());
         QVERIFY(drawnText(page.view).contains(QStringLiteral("Empat puluh dua")));
+        QCOMPARE(accessibleTextOf(page.view), open);
 
         pressSummary();
         QTRY_COMPARE(drawnText(page.view), QStringLiteral("Soal\n▸ Lihat jawaban\nSesudah"));
+        QCOMPARE(accessibleTextOf(page.view), closed);
 
         pressSummary();
         QTRY_VERIFY(drawnText(page.view).contains(QStringLiteral("Empat puluh dua")));

@@ -6,6 +6,8 @@
 #include "features/notification/widgets/notification_body_view.h"
 #include "features/notification/widgets/notification_card.h"
 #include "presentation/providers/user_provider.h"
+#include "presentation/widgets/html/html_text_block.h"
+#include "presentation/widgets/html/html_text_document.h"
 #include "presentation/widgets/list_load_view.h"
 #include "presentation/widgets/pattern_app_bar.h"
 #include "presentation/widgets/primary_button.h"
@@ -263,7 +265,9 @@ private Q_SLOTS:
         NotificationDetailView* detail =
             openDetail(notification("News", QDateTime::currentDateTimeUtc(), body));
         QVERIFY(detail);
-        const QTextDocument* document = detail->body()->document();
+        const QList<HtmlTextBlock*> parts = detail->body()->textBlocks();
+        QCOMPARE(parts.size(), 1);
+        HtmlTextDocument* document = parts.first()->document();
         QVERIFY(detail->body()->plainText().startsWith("Halo dunia"));
         detail->grab(); // lays the pictures out and draws them
         for (const QUrl& address : {local, QUrl(picturePath), remote}) {

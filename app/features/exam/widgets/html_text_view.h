@@ -1,52 +1,37 @@
 #pragma once
 
-#include "presentation/widgets/html/html_accessible_text.h"
+#include "presentation/widgets/html/html_view.h"
 
 #include <QColor>
 #include <QFont>
 #include <QString>
-#include <QWidget>
-
-class QTextDocument;
 
 namespace velora {
 
-// A block of HTML from the service, drawn read-only at the width it is given. It loads no
-// resource (no local file, no picture), runs nothing and lets clicks through to its parent.
-// Assistive technology reads it as static text of its visible text.
-class HtmlTextView : public QWidget, public HtmlTextSource {
+// A block of HTML from the service, drawn read-only by the shared renderer at the width it is
+// given, so that it draws the words a screen reader reads. It loads no resource (no local file,
+// no picture) and runs nothing; a press on a details summary opens or closes it, other presses
+// go through to its parent. Assistive technology reads it as static text of its visible text.
+class HtmlTextView : public HtmlView {
     Q_OBJECT
-    Q_INTERFACES(velora::HtmlTextSource)
 public:
     explicit HtmlTextView(const QString& html, QWidget* parent = nullptr);
     ~HtmlTextView() override;
 
     void setBaseFont(const QFont& font);
     void setTextColor(const QColor& color);
-    // Applied to every block, as the toolkit ignores CSS alignment.
+    // Applied to every block, over the author's alignment.
     void setBlockAlignment(Qt::Alignment alignment);
 
-    QString html() const { return m_html; }
-    QString plainText() const;
     QColor textColor() const { return m_color; }
-    QString visibleText() const override;
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    QAccessible::Role accessibleTextRole() const override { return QAccessible::StaticText; }
 
 private:
-    void rebuild();
+    void applyStyle();
 
-    QString m_html;
+    QFont m_font;
     QColor m_color;
     Qt::Alignment m_alignment = Qt::AlignLeft;
-    QTextDocument* m_document = nullptr;
 };
 
 } // namespace velora

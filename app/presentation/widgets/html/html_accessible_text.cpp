@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace velora {
 
@@ -128,11 +129,22 @@ QString HtmlTextSource::accessibleText() const {
 }
 
 void HtmlTextSource::accessibleTextChanged(QObject* widget) {
-    m_text.reset();
-    if (QAccessible::isActive()) {
-        QAccessibleEvent changed(widget, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
+    const std::optional<QString> before = std::exchange(m_text, std::nullopt);
+    if (!QAccessible::isActive()) {
+        return;
     }
+    // A screen reader hears of the new words through whichever it follows: the name, the
+    // value or the text.
+    const QString after = accessibleText();
+    if (before && *before == after) {
+        return;
+    }
+    QAccessibleEvent named(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    QAccessibleValueChangeEvent valued(widget, after);
+    QAccessible::updateAccessibility(&valued);
+    QAccessibleTextUpdateEvent updated(widget, 0, before.value_or(QString()), after);
+    QAccessible::updateAccessibility(&updated);
 }
 
 } // namespace velora

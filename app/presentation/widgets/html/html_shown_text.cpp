@@ -4,8 +4,9 @@
 
 namespace velora {
 
-QString HtmlShownText::of(const QString& html, const QString& replacedClass) {
-    return HtmlVisibleText::segments(html, replacedClass).join(QLatin1Char(' '));
+QString HtmlShownText::of(const QString& html, const QString& replacedClass,
+                          const QSet<unsigned>& toggledDetails) {
+    return HtmlVisibleText::segments(html, replacedClass, toggledDetails).join(QLatin1Char(' '));
 }
 
 } // namespace velora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 namespace velora {
@@ -9,8 +10,10 @@ namespace velora {
 // and replaced elements left out).
 class HtmlShownText {
 public:
-    // Elements carrying `replacedClass` (when not empty) are replaced by widgets and add no text.
-    static QString of(const QString& html, const QString& replacedClass = {});
+    // Elements carrying `replacedClass` (when not empty) are replaced by widgets and add no text;
+    // details elements keyed in `toggledDetails` show opposite to how the page writes them.
+    static QString of(const QString& html, const QString& replacedClass = {},
+                      const QSet<unsigned>& toggledDetails = {});
 };
 
 } // namespace velora

@@ -26,7 +26,6 @@ HtmlTextBlock::HtmlTextBlock(std::unique_ptr<HtmlTextDocument> document, QWidget
         updateGeometry();
         update();
     });
-    m_document->loadImages();
 }
 
 HtmlTextBlock::~HtmlTextBlock() = default;

@@ -10,6 +10,7 @@ class HtmlTextDocument;
 
 // Shows one text document of a rendered page at the width it is given, as tall as the text.
 // Links are shown, never followed; only a press on a details element's summary does something.
+// Its pictures load once the owner calls the document's loadImages().
 class HtmlTextBlock : public QWidget {
     Q_OBJECT
 public:

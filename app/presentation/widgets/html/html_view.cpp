@@ -50,6 +50,9 @@ void HtmlView::build() {
         QWidget* widget = part.widget;
         if (part.document) {
             auto* block = new HtmlTextBlock(std::move(part.document), this);
+            if (m_loadsPictures) {
+                block->document()->loadImages();
+            }
             connect(block, &HtmlTextBlock::summaryPressed, this, &HtmlView::toggleDetails,
                     Qt::QueuedConnection);
             widget = block;
@@ -87,7 +90,7 @@ QList<HtmlTextBlock*> HtmlView::textBlocks() const {
 }
 
 QString HtmlView::visibleText() const {
-    return HtmlShownText::of(m_html);
+    return HtmlShownText::of(m_html, {}, m_toggledDetails);
 }
 
 QString HtmlView::plainText() const {

@@ -31,6 +31,8 @@ public:
     void setReplacementFunction(HtmlReplacementFunction replacements) {
         m_replacements = std::move(replacements);
     }
+    // Off: no picture the HTML names is fetched; each keeps its declared size, empty.
+    void setLoadsPictures(bool loads) { m_loadsPictures = loads; }
 
     // Lays out `html` anew with the style and functions set before. Details elements the
     // student opened or closed stay so while the HTML stays the same.
@@ -51,12 +53,14 @@ public:
     // Whether the input was too large or too deep and only its beginning is shown.
     bool wasCut() const { return m_cut; }
 
-    // The visible text of the HTML set last.
+    // The visible text of the HTML set last, details shown as the student left them.
     QString visibleText() const override;
     QAccessible::Role accessibleTextRole() const override { return QAccessible::Document; }
 
     // Opens a closed details element, or closes an open one (as a press on its summary does).
     void toggleDetails(unsigned key);
+    // The details elements shown opposite to how the HTML writes them (HtmlDetails::keyOf).
+    const QSet<unsigned>& toggledDetails() const { return m_toggledDetails; }
 
 protected:
     // The column was laid out anew (by setHtml or a details element opening or closing).
@@ -73,6 +77,7 @@ private:
     QList<QWidget*> m_parts;
     QSet<unsigned> m_toggledDetails; // shown opposite to how the HTML writes them
     bool m_cut = false;
+    bool m_loadsPictures = true;
 };
 
 } // namespace velora

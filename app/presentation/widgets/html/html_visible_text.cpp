@@ -29,8 +29,9 @@ bool isText(const GumboNode* node) {
 // Walks the tree the way HtmlDocumentBuilder does and keeps only the text it would insert.
 class TextWalker {
 public:
-    explicit TextWalker(QString replacedClass)
-        : m_replacedClass(std::move(replacedClass)) {}
+    TextWalker(QString replacedClass, const QSet<unsigned>& toggledDetails)
+        : m_replacedClass(std::move(replacedClass))
+        , m_toggledDetails(toggledDetails) {}
 
     QStringList run(const GumboNode* body) {
         if (body) {
@@ -132,7 +133,8 @@ private:
         } else {
             visibleText(HtmlDetails::kDefaultSummary, true);
         }
-        if (!HtmlDetails::isWrittenOpen(node)) {
+        if (HtmlDetails::isWrittenOpen(node) ==
+            m_toggledDetails.contains(HtmlDetails::keyOf(node))) {
             return;
         }
         for (unsigned i = 0; i < childrenOf(node).length; ++i) {
@@ -209,6 +211,7 @@ private:
     }
 
     const QString m_replacedClass;
+    const QSet<unsigned>& m_toggledDetails;
     HtmlStyleSheet m_sheet;
     bool m_visible = true; // under visibility: hidden the text is not shown
     QString m_text;
@@ -218,9 +221,10 @@ private:
 
 } // namespace
 
-QStringList HtmlVisibleText::segments(const QString& html, const QString& replacedClass) {
+QStringList HtmlVisibleText::segments(const QString& html, const QString& replacedClass,
+                                      const QSet<unsigned>& toggledDetails) {
     const HtmlDocumentTree tree(html);
-    return TextWalker(replacedClass).run(tree.body());
+    return TextWalker(replacedClass, toggledDetails).run(tree.body());
 }
 
 bool HtmlVisibleText::isBlank(QChar c) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +19,11 @@ namespace velora {
 class HtmlVisibleText {
 public:
     // The pieces of visible text, in order; elements carrying `replacedClass` (when not empty)
-    // are replaced by widgets and add no text. Input is bounded as the renderer bounds it.
-    static QStringList segments(const QString& html, const QString& replacedClass = {});
+    // are replaced by widgets and add no text. Details elements whose key (HtmlDetails::keyOf)
+    // is in `toggledDetails` show opposite to how the page writes them, as the student left
+    // them. Input is bounded as the renderer bounds it.
+    static QStringList segments(const QString& html, const QString& replacedClass = {},
+                                const QSet<unsigned>& toggledDetails = {});
 
     // Blanks of any kind (line and paragraph breaks, no-break spaces, the stand-in of a
     // picture) collapsed to one blank, trimmed.

@@ -7,6 +7,7 @@
 #include "presentation/reading/book_page_text.h"
 #include "presentation/themes/app_theme.h"
 #include "presentation/widgets/html/html_element.h"
+#include "presentation/widgets/html/html_shown_text.h"
 #include "presentation/widgets/html/html_text_block.h"
 #include "presentation/widgets/html/html_text_document.h"
 #include "presentation/widgets/html/html_visible_text.h"
@@ -60,7 +61,7 @@ void BookPageView::partsBuilt() {
 }
 
 QString BookPageView::visibleText() const {
-    return BookPageText::visibleText(html());
+    return HtmlShownText::of(html(), BookPageText::kEmbedClass, toggledDetails());
 }
 
 QWidget* BookPageView::replacementFor(const HtmlElement& element) {
