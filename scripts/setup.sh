@@ -19,7 +19,9 @@ while (($#)); do
   case "$1" in
     # The test command checks the formatting of the sources with this version.
     # ... and lints the Debian package it builds.
-    --tests) packages+=(clang-format-14 lintian) ;;
+    # ... and ccache, which several checkouts on one machine share when CMAKE_CXX_COMPILER_LAUNCHER
+    # is set to it (nothing uses it otherwise).
+    --tests) packages+=(clang-format-14 lintian ccache) ;;
     --windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 googletest nsis xdotool) ;;
     *) packages+=("$1") ;;
   esac
