@@ -1,0 +1,126 @@
+#include "presentation/providers/load_job.h"
+
+namespace velora {
+
+namespace {
+
+bool sameState(const LoadState& a, const LoadState& b) {
+    return a.isLoading() == b.isLoading() && a.error() == b.error() &&
+           a.hasSucceeded() == b.hasSucceeded();
+}
+
+} // namespace
+
+LoadRun::LoadRun(LoadJobCore& job, ChangeNotifier& owner, quint64 generation,
+                 std::optional<quint64> session)
+    : m_job(&job)
+    , m_owner(&owner)
+    , m_generation(generation)
+    , m_session(session) {}
+
+LoadRun::LoadRun(LoadRun&& other) noexcept
+    : m_job(std::exchange(other.m_job, nullptr))
+    , m_owner(std::move(other.m_owner))
+    , m_generation(other.m_generation)
+    , m_session(other.m_session) {}
+
+LoadRun::~LoadRun() {
+    // Only while the owner lives: otherwise the job went with it.
+    if (m_job && !isOrphaned()) {
+        m_job->abandon(*this);
+    }
+}
+
+bool LoadRun::isNewest() const {
+    return m_job && m_job->m_generation == m_generation;
+}
+
+std::optional<quint64> LoadRun::sessionNow() const {
+    return m_job->m_client ? m_job->m_client->requestSession() : std::nullopt;
+}
+
+bool LoadRun::isStale() const {
+    if (isOrphaned() || !isNewest()) {
+        return true;
+    }
+    return m_job->m_client && sessionNow() != m_session;
+}
+
+bool LoadRun::isSuperseded() const {
+    if (isOrphaned() || !isNewest()) {
+        return true;
+    }
+    if (!m_job->m_client) {
+        return false;
+    }
+    const std::optional<quint64> now = sessionNow();
+    return now.has_value() && now != m_session;
+}
+
+LoadJobCore::LoadJobCore(ChangeNotifier& owner, const ApiClient* client)
+    : m_owner(owner)
+    , m_client(client) {}
+
+LoadRun LoadJobCore::begin() {
+    const LoadState before = m_state;
+    m_state.begin();
+    LoadRun run(*this, m_owner, ++m_generation,
+                m_client ? m_client->requestSession() : std::nullopt);
+    notifyIfChanged(before);
+    return run;
+}
+
+bool LoadJobCore::fail(LoadRun& run, QString sentence) {
+    if (!run.isOpen()) {
+        return false;
+    }
+    if (run.isSuperseded()) {
+        abandon(run);
+        return false;
+    }
+    const LoadState before = m_state;
+    close(run);
+    m_state.fail(std::move(sentence));
+    notifyIfChanged(before);
+    return true;
+}
+
+void LoadJobCore::abandon(LoadRun& run) {
+    if (!run.isOpen()) {
+        return;
+    }
+    const LoadState before = m_state;
+    close(run);
+    m_state.abandon();
+    notifyIfChanged(before);
+}
+
+void LoadJobCore::forget() {
+    m_state.reset();
+    ++m_generation;
+}
+
+bool LoadJobCore::endSucceeded(LoadRun& run) {
+    if (!run.isOpen()) {
+        return false;
+    }
+    if (run.isStale()) {
+        abandon(run);
+        return false;
+    }
+    close(run);
+    m_state.succeed();
+    return true;
+}
+
+void LoadJobCore::notifyIfChanged(const LoadState& before, bool resultsChanged) {
+    if (resultsChanged || !sameState(before, m_state)) {
+        Q_EMIT m_owner.changed();
+    }
+}
+
+void LoadJobCore::close(LoadRun& run) {
+    run.m_job = nullptr;
+}
+
+} // namespace velora
