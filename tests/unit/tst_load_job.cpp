@@ -134,10 +134,14 @@ private Q_SLOTS:
         std::optional<bool> landed;
         fireAndForget([](Owner& job, std::shared_ptr<HeldRequest> request,
                          std::optional<bool>& outcome) -> QCoro::Task<void> {
-            LoadJob<QString>& load = job.job;
-            outcome = co_await load.load(
-                [request] { return waitFor(request); },
-                [](const std::exception& error) { return QString::fromUtf8(error.what()); });
+            // Bound to locals: temporaries inside a co_await expression are not safe here.
+            const std::function<QCoro::Task<QString>()> wait = [request] {
+                return waitFor(request);
+            };
+            const std::function<QString(const std::exception&)> sentence =
+                [](const std::exception& error) { return QString::fromUtf8(error.what()); };
+            QCoro::Task<bool> loading = job.job.load(wait, sentence);
+            outcome = co_await std::move(loading);
         }(*owner, held, landed));
         owner.reset();
         held->answerWith(QStringLiteral("late"));

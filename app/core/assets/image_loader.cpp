@@ -70,6 +70,7 @@ ImageLoader::~ImageLoader() {
             waiter.resume();
         }
     }
+    resumeFinishedWaiters();
 }
 
 QString ImageLoader::defaultCacheFolder() {
@@ -230,12 +231,21 @@ void ImageLoader::finish(const QUrl& address, const QImage& image) {
     }
     if (std::shared_ptr<PendingLoad> pending = m_pending.take(address)) {
         pending->result = image;
-        for (std::coroutine_handle<> waiter : std::exchange(pending->waiters, {})) {
+        if (m_finishedWaiters.empty() && !pending->waiters.empty()) {
             QMetaObject::invokeMethod(
-                this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+                this, [this] { resumeFinishedWaiters(); }, Qt::QueuedConnection);
+        }
+        for (std::coroutine_handle<> waiter : std::exchange(pending->waiters, {})) {
+            m_finishedWaiters.push_back(waiter);
         }
     }
     Q_EMIT finished(address, image);
+}
+
+void ImageLoader::resumeFinishedWaiters() {
+    for (std::coroutine_handle<> waiter : std::exchange(m_finishedWaiters, {})) {
+        waiter.resume();
+    }
 }
 
 } // namespace velora

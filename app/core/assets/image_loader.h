@@ -8,9 +8,11 @@
 #include <QObject>
 #include <QUrl>
 #include <chrono>
+#include <coroutine>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace velora {
 
@@ -64,6 +66,8 @@ private:
     void sendWaiting(const QString& host);
     void fetch(const QUrl& address);
     void finish(const QUrl& address, const QImage& image);
+    // Resumes the waiters whose picture came, on a later turn of the event loop.
+    void resumeFinishedWaiters();
 
     QNetworkAccessManager m_network;
     QCache<QUrl, QImage> m_memory;
@@ -71,6 +75,9 @@ private:
     struct PendingLoad;
     struct PendingLoadAwaiter;
     QHash<QUrl, std::shared_ptr<PendingLoad>> m_pending;
+    // Waiters whose load ended, to resume on the next turn; the loader resumes them itself when
+    // it goes first, so that no caller is left suspended.
+    std::vector<std::coroutine_handle<>> m_finishedWaiters;
     std::chrono::milliseconds m_timeLimit = kTimeLimit;
     QHash<QString, int> m_underWay;             // by host
     QHash<QString, std::deque<QUrl>> m_waiting; // by host, oldest first
