@@ -22,8 +22,14 @@ file(GLOB velora_prefix_dlls ${VELORA_WIN_QT_PREFIX}/bin/libQCoro6*.dll
 install(FILES ${velora_prefix_dlls} DESTINATION .)
 
 # Plug-ins Qt looks for beside the program: the window system, the native style, TLS through
-# Schannel, picture formats, SVG icons, Media Foundation playback and the connectivity monitor.
-foreach(kind platforms styles tls imageformats iconengines multimedia networkinformation)
+# Schannel, picture formats, SVG icons and Media Foundation playback. There is no connectivity
+# plug-in (the Network List Manager one is not built): the program reads the network
+# interfaces itself.
+foreach(kind platforms styles tls imageformats iconengines multimedia)
+  file(GLOB velora_plugins ${VELORA_WIN_QT_PREFIX}/plugins/${kind}/*.dll)
+  if(NOT velora_plugins)
+    message(FATAL_ERROR "No ${kind} plug-ins in ${VELORA_WIN_QT_PREFIX}/plugins/${kind}")
+  endif()
   install(DIRECTORY ${VELORA_WIN_QT_PREFIX}/plugins/${kind} DESTINATION . FILES_MATCHING PATTERN "*.dll")
 endforeach()
 

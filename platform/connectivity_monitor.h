@@ -19,8 +19,9 @@ public:
 
     virtual ConnectionKinds currentKinds() const = 0;
 
-    // This machine's monitor. Without a usable system backend (no NetworkManager, say) it is
-    // one that always reports a connection, so nothing ever claims the machine is offline.
+    // This machine's monitor. Without a usable system backend (no NetworkManager, say) it is,
+    // on Windows, one that reads the network interfaces; elsewhere one that always reports a
+    // connection, so nothing ever claims the machine is offline.
     static std::unique_ptr<ConnectivityMonitor> createSystemMonitor();
 
 Q_SIGNALS:

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the program for 64-bit Windows. On first use it cross-builds Qt 6.4.2 (from Debian's
-# source packages), QtSvg, QtHttpServer, QCoro and gumbo into a cache folder (about 3 CPU-hours;
-# reused by every later run), then the engine, the module and the host program over them, lays
-# out a ready folder and packs it into the installer.
+# Builds the program for 64-bit Windows. On first use it unpacks the packed cache of this recipe
+# or else cross-builds Qt 6.4.2 (from Debian's source packages), QtSvg, QtHttpServer, QCoro and
+# gumbo into a cache folder (about 3 CPU-hours; reused by every later run), then the engine, the
+# module and the host program over them, lays out a ready folder and packs it into the installer.
 # Usage: scripts/build-windows.sh [--env FILE] [--deps-only | --cache-ready | --with-tests]
 #   --env FILE            the .env the ready folder and the installer ship (data\app_assets\.env),
 #                         exactly as it is; without it (and without VELORA_PACKAGE_ENV) they ship
 #                         none and the installed program stops at start-up saying so
 #   --cache-ready         only tell (exit status) whether the cross-built libraries are cached
+#                         (unpacking the packed cache if there is one for this recipe)
 #   --with-tests          also cross-build the tests that run under Wine (tests/windows)
 #   VELORA_WIN_CACHE      cache of the cross-built libraries (default ~/.cache/velora-windows)
+#   VELORA_WIN_PACKED     folder of packed caches (<cache key>.tar.xz, digests in SHA256SUMS),
+#                         unpacked instead of building (default ../shared/windows-cache)
 #   VELORA_THIRD_PARTY    folder of the upstream archives Debian's mirror lacks
 #                         (default ../shared/third_party beside the checkout)
 #   VELORA_JOBS           parallel compile jobs (default 4)
@@ -27,6 +30,7 @@ if [[ "${1:-}" == "--env" ]]; then
   shift 2
 fi
 if [[ "${1:-}" == "--cache-ready" ]]; then
+  velora_unpack_deps
   [[ -f "$VELORA_DEPS_DIR/.complete" ]]
   exit
 fi

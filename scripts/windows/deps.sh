@@ -11,14 +11,19 @@ VELORA_QCORO_VERSION=0.8.0
 VELORA_GUMBO_VERSION=0.10.1
 VELORA_WIN_DEPS_REVISION=2
 VELORA_WIN_CACHE="${VELORA_WIN_CACHE:-$HOME/.cache/velora-windows}"
-if [[ -z "${VELORA_THIRD_PARTY:-}" ]]; then
-  VELORA_THIRD_PARTY="$VELORA_SOURCE_DIR/../shared/third_party"
-  # A git worktree elsewhere: beside the main checkout instead.
-  if [[ ! -d "$VELORA_THIRD_PARTY" ]] &&
+
+# A folder of the shared folder beside the checkout (or, for a git worktree elsewhere, beside
+# the main checkout).
+shared_folder() {
+  local dir="$VELORA_SOURCE_DIR/../shared/$1" common
+  if [[ ! -d "$dir" ]] &&
     common=$(git -C "$VELORA_SOURCE_DIR" rev-parse --path-format=absolute --git-common-dir 2>/dev/null); then
-    VELORA_THIRD_PARTY="$(dirname "$common")/../shared/third_party"
+    dir="$(dirname "$common")/../shared/$1"
   fi
-fi
+  echo "$dir"
+}
+VELORA_THIRD_PARTY="${VELORA_THIRD_PARTY:-$(shared_folder third_party)}"
+VELORA_WIN_PACKED="${VELORA_WIN_PACKED:-$(shared_folder windows-cache)}"
 VELORA_JOBS="${VELORA_JOBS:-4}"
 MINGW_SYSROOT=/usr/x86_64-w64-mingw32
 
@@ -151,9 +156,10 @@ apply_patches() {
   done
 }
 
-# MinGW's headers are lower-case; Windows sources include some with capitals.
+# MinGW's headers are lower-case; Windows sources include some with capitals. The links go
+# into the folder given.
 deps_lowercase_includes() {
-  local dir="$VELORA_DEPS_DIR/include-case"
+  local dir="$1"
   mkdir -p "$dir"
   local name
   for name in Mferror.h Mfidl.h Mfreadwrite.h Mfapi.h Mfobjects.h Wmcodecdsp.h Dbt.h InitGuid.h \
@@ -163,6 +169,11 @@ deps_lowercase_includes() {
     [[ -f "$MINGW_SYSROOT/include/$lower" ]] && ln -sfn "$MINGW_SYSROOT/include/$lower" "$dir/$name"
   done
   echo "$dir"
+}
+
+# Qt's own sources include "QUrl.h", which only exists as the header QUrl of the prefix.
+deps_qurl_link() {
+  ln -sfn "$VELORA_WIN_QT_PREFIX/include/QtCore/QUrl" "$1/QUrl.h"
 }
 
 qt_cmake_common() {
@@ -324,17 +335,70 @@ deps_notices() {
   stage_mark notices
 }
 
+# The cache packed by an earlier run (tar of the cache folder, named by its key, its digest in
+# SHA256SUMS beside it), unpacked in place of building it. Its files name the folder it was
+# packed from: they are pointed at this one.
+velora_unpack_deps() {
+  [[ -f "$VELORA_DEPS_DIR/.complete" ]] && return 0
+  local key archive
+  key=$(velora_deps_key)
+  archive="$VELORA_WIN_PACKED/$key.tar.xz"
+  if [[ ! -f "$archive" ]]; then
+    local other
+    other=$(find "$VELORA_WIN_PACKED" -maxdepth 1 -name 'qt*.tar.xz' -printf '%f\n' 2>/dev/null | paste -sd ' ')
+    [[ -n "$other" ]] && log "the packed Windows libraries in $VELORA_WIN_PACKED ($other) are for another recipe, not $key: not used"
+    return 0
+  fi
+  if ! (cd "$VELORA_WIN_PACKED" && grep -s " $key.tar.xz\$" SHA256SUMS | sha256sum --check --quiet --status -); then
+    log "$archive does not match its digest in SHA256SUMS: not used"
+    return 0
+  fi
+  log "unpacking the Windows libraries from $archive"
+  mkdir -p "$VELORA_WIN_CACHE"
+  local tmp
+  tmp=$(mktemp -d "$VELORA_WIN_CACHE/.unpack.XXXXXX")
+  tar -xJf "$archive" -C "$tmp" || {
+    rm -rf "$tmp"
+    die "$archive does not unpack"
+  }
+  local unpacked="$tmp/$key"
+  [[ -f "$unpacked/.complete" && -L "$unpacked/include-case/QUrl.h" ]] || {
+    rm -rf "$tmp"
+    die "$archive holds no complete cache folder $key"
+  }
+  local packed_from
+  packed_from=$(readlink "$unpacked/include-case/QUrl.h")
+  packed_from="${packed_from%/prefix/include/QtCore/QUrl}"
+  if [[ "$packed_from" != "$VELORA_DEPS_DIR" ]]; then
+    { grep -rlIZF "$packed_from" "$unpacked/prefix" || true; } |
+      FROM="$packed_from" TO="$VELORA_DEPS_DIR" xargs -0 -r perl -pi -e 's/\Q$ENV{FROM}\E/$ENV{TO}/g'
+    # qmake's target_qt.conf names the prefix relative to the host's /usr.
+    local host_data
+    host_data=$(realpath -m --relative-to=/usr "$VELORA_WIN_QT_PREFIX")
+    sed -i "s|^HostData=.*|HostData=$host_data|" "$unpacked/prefix/bin/target_qt.conf"
+  fi
+  rm -rf "$unpacked/include-case"
+  deps_lowercase_includes "$unpacked/include-case" >/dev/null
+  deps_qurl_link "$unpacked/include-case"
+  # A half-built cache of ours is superseded by the whole one.
+  rm -rf "$VELORA_DEPS_DIR"
+  mv "$unpacked" "$VELORA_DEPS_DIR"
+  rm -rf "$tmp"
+  log "Windows libraries unpacked into $VELORA_DEPS_DIR"
+}
+
 velora_build_deps() {
+  velora_unpack_deps
   if [[ -f "$VELORA_DEPS_DIR/.complete" ]]; then
     log "using the Windows libraries in $VELORA_DEPS_DIR"
     return 0
   fi
   deps_host_packages
   mkdir -p "$VELORA_DEPS_DIR"
-  CASE_INCLUDES=$(deps_lowercase_includes)
+  CASE_INCLUDES=$(deps_lowercase_includes "$VELORA_DEPS_DIR/include-case")
   deps_fetch_debian_sources
   deps_qtbase
-  ln -sfn "$VELORA_WIN_QT_PREFIX/include/QtCore/QUrl" "$CASE_INCLUDES/QUrl.h"
+  deps_qurl_link "$CASE_INCLUDES"
   deps_cmake_module qtsvg "$(third_party_tree "qtsvg-everywhere-src-$VELORA_QT_VERSION.tar.gz" qtsvg)"
   deps_cmake_module qtimageformats "$(debian_tree qt6-imageformats)"
   deps_shadertools_standin

@@ -56,6 +56,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("named");
         QTest::newRow("no test home")
             << QByteArray("VELORA_TEST_HOME") << QByteArray() << "VELORA_TEST_HOME";
+        QTest::newRow("a data folder elsewhere")
+            << QByteArray("VELORA_DATA_DIR") << QByteArray("/home/student/velora")
+            << "VELORA_DATA_DIR";
+#if !defined(_WIN32)
+        // Windows takes the profile's folders from the registry, not from variables.
         QTest::newRow("the real HOME")
             << QByteArray("HOME") << QByteArray("/home/student") << "HOME";
         QTest::newRow("data elsewhere")
@@ -66,14 +71,9 @@ private Q_SLOTS:
             << "/home/student";
         QTest::newRow("caches elsewhere") << QByteArray("XDG_CACHE_HOME")
                                           << QByteArray("/home/student/.cache") << "/home/student";
-        QTest::newRow("a data folder elsewhere")
-            << QByteArray("VELORA_DATA_DIR") << QByteArray("/home/student/velora")
-            << "VELORA_DATA_DIR";
+#endif
     }
     void anEscapeIsFound() {
-#if defined(_WIN32)
-        QSKIP("Under Wine the profile is the run's own prefix");
-#endif
         QFETCH(QByteArray, variable);
         QFETCH(QByteArray, value);
         QFETCH(QString, named);

@@ -3,6 +3,7 @@
 # Qt Test's own output does not reach a Linux pipe through Wine, so the test writes it to a file.
 #   run_wine_test.sh WINE_SESSION STATE_DIR LOG_DIR PROGRAM.exe [ARGS...]
 #   VELORA_WINE_DLL_DIRS  colon-separated Linux folders the program loads its DLLs from
+#   VELORA_TEST_HOME      the run's private home, handed on as the program sees it
 set -euo pipefail
 session=$1
 state=$2
@@ -19,6 +20,8 @@ if [[ -n "${VELORA_WINE_DLL_DIRS:-}" ]]; then
   done
   export WINEPATH
 fi
+
+[[ -n "${VELORA_TEST_HOME:-}" ]] && export VELORA_TEST_HOME="$(windows_path "$VELORA_TEST_HOME")"
 
 mkdir -p "$logs"
 log="$logs/$(basename "$program" .exe).txt"

@@ -221,7 +221,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(log.count("GET", "/api/media/findByMediaType/BANNER") >= 1,
                                  120000);
         QCOMPARE(log.count("POST", "/api/auth/login/email"), 0);
-        keepScreenshot(grabScreen(), QStringLiteral("home-after-restart"));
+        // The banners are asked for while the splash still stands over the tab shell.
+        QImage home;
+        QTRY_VERIFY_WITH_TIMEOUT(!SplashGradient::find(home = grabScreen()), 60000);
+        keepScreenshot(home, QStringLiteral("home-after-restart"));
         QCOMPARE(service.activeSessionCount(SignInFixture::kCompleteUser), 1);
     }
 };

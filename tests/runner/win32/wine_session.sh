@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One Wine session for a test run of the Windows host: a private Wine prefix and an X server
-# of its own (large enough for windows at 168 DPI), made once and shared by the tests.
+# of its own (large enough for windows at 168 DPI), made once and shared by the tests. In a test
+# run (VELORA_TEST_HOME set) the folders where programs keep their data lie in the test home.
 #   wine_session.sh start STATE_DIR
 #   wine_session.sh run STATE_DIR PROGRAM.exe [ARGS...]
 #   wine_session.sh stop STATE_DIR
@@ -16,6 +17,13 @@ export WINEPREFIX="$state/prefix"
 export WINEDEBUG=-all
 # No Mono or Gecko installers: the host needs neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# A Linux path as Windows programs see it (Wine maps the root to drive Z:).
+windows_path() {
+  local path
+  path=$(realpath -m "$1")
+  echo "Z:${path//\//\\}"
+}
 
 stop_session() {
   if [[ -d "$WINEPREFIX" ]]; then
@@ -48,6 +56,17 @@ start)
   "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >>"$state/wineboot.log" 2>&1
   "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 2560x1600 /f \
     >>"$state/wineboot.log" 2>&1
+  if [[ -n "${VELORA_TEST_HOME:-}" ]]; then
+    # Wine rewrites USERPROFILE and the AppData variables for every process; the shell folders
+    # Qt asks for are read from the registry.
+    profile="$VELORA_TEST_HOME/wine-$(basename "$state")"
+    mkdir -p "$profile/AppData/Local" "$profile/AppData/Roaming"
+    folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+    "$wine" reg add "$folders" /v "Local AppData" /t REG_EXPAND_SZ \
+      /d "$(windows_path "$profile/AppData/Local")" /f >>"$state/wineboot.log" 2>&1
+    "$wine" reg add "$folders" /v AppData /t REG_EXPAND_SZ \
+      /d "$(windows_path "$profile/AppData/Roaming")" /f >>"$state/wineboot.log" 2>&1
+  fi
   "$wineserver" -k 2>/dev/null || true
   # A server that outlives single programs keeps every later start fast.
   setsid "$wineserver" -p </dev/null >"$state/wineserver.log" 2>&1 || true
