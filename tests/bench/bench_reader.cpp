@@ -83,24 +83,44 @@ public:
             const qint64 now = m_clock.nsecsElapsed();
             m_longest = std::max(m_longest, now - m_last);
             m_last = now;
+            ++m_beats;
         });
     }
     void start() {
         m_clock.start();
         m_last = 0;
         m_longest = 0;
+        m_beats = 0;
         m_timer.start();
     }
     void stop() { m_timer.stop(); }
     double longestMs() const { return m_longest / 1e6; }
     int over(double ms) const { return m_longest / 1e6 > ms ? 1 : 0; }
+    int beats() const { return m_beats; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    int m_beats = 0;
 };
+
+// The UI thread has come back to the watch's timer this many times since: what it was given
+// before has run, and what that started too, unless it waits on something else.
+constexpr int kQuietBeats = 10;
+
+void waitQuiet(const StallWatch& stalls) {
+    const int from = stalls.beats();
+    waitOrStop([&] { return stalls.beats() >= from + kQuietBeats; }, 10000);
+}
+
+void waitQuiet() {
+    StallWatch stalls;
+    stalls.start();
+    waitQuiet(stalls);
+    stalls.stop();
+}
 
 // Counts paint events that reach the widgets inside a pane.
 class PaintWatch : public QObject {
@@ -223,7 +243,7 @@ RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints
     navigator.pushNamed(QStringLiteral("/book/table"), std::any(book));
     waitOrStop([&] { return !books.isLoading() && books.bookContents().size() > 0; }, 30000);
     books.goToPage(0);
-    QTest::qWait(300);
+    waitQuiet();
 
     // Opening the reader over the loaded pages, until both panes are painted.
     const bool trace = qEnvironmentVariableIsSet("VELORA_BENCH_TRACE");
@@ -247,18 +267,21 @@ RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints
         10000);
     waitPainted(paints);
     figures.openMs = clock.nsecsElapsed() / 1e6;
-    QTest::qWait(200);
+    // The stall watch runs on until the reader has drawn the spreads beside the first.
+    waitOrStop([&] { return reader->isAheadReady(); }, 10000);
+    waitQuiet(stalls);
     stalls.stop();
     figures.openStallMs = stalls.longestMs();
     const int paneWidth = reader->leftPane()->viewport()->width() - 2 * BookPagePane::kMargin;
     figures.bareOpenMs = bareSpreadMs(pageHtml(books, 0), pageHtml(books, 1), paneWidth);
     figures.pageWidth = paneWidth;
 
-    // Turns at a reading pace: the reader may use the time between turns.
+    // Turns at a reading pace: each after the reader has drawn ahead what the turn shows.
     std::vector<double> turns, bare, worst;
     const double afterOpen = residentMiB();
     for (int turn = 0; turn < kTurns; ++turn) {
-        QTest::qWait(150);
+        waitOrStop([&] { return reader->isAheadReady(); }, 10000);
+        waitQuiet();
         if (trace) {
             std::fprintf(stderr, "turn %d\n", turn);
         }
@@ -269,7 +292,7 @@ RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints
         paints.watch(reader->leftPane(), reader->rightPane());
         waitPainted(paints);
         turns.push_back(clock.nsecsElapsed() / 1e6);
-        QTest::qWait(20);
+        waitQuiet(stalls);
         stalls.stop();
         worst.push_back(stalls.longestMs());
         figures.turnsOver50 += stalls.over(50);
@@ -281,7 +304,8 @@ RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints
     figures.memoryAfterTurnsMiB = residentMiB() - afterOpen;
 
     // A jump far away, with nothing prepared for it.
-    QTest::qWait(150);
+    waitOrStop([&] { return reader->isAheadReady(); }, 10000);
+    waitQuiet();
     clock.restart();
     books.goToPage(240);
     paints.watch(reader->leftPane(), reader->rightPane());
@@ -293,7 +317,7 @@ RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints
     reader->searchField()->setText(QStringLiteral("data"));
     std::vector<double> searches;
     for (int i = 0; i < 4; ++i) {
-        QTest::qWait(100);
+        waitQuiet();
         clock.restart();
         QTest::mouseClick(reader->searchButton(), Qt::LeftButton);
         searches.push_back(clock.nsecsElapsed() / 1e6);
@@ -315,9 +339,10 @@ RunFigures runOnce(SignInFixture& app, const BookModel& book, PaintWatch& paints
     // Leaving the reader.
     QTest::mouseClick(reader->appBar()->leadingButton(), Qt::LeftButton);
     waitOrStop([&] { return !qobject_cast<BookContentView*>(navigator.topPage()); }, 5000);
-    QTest::qWait(300);
+    waitQuiet();
+    QPointer<QWidget> table(navigator.topPage());
     navigator.pop();
-    QTest::qWait(300);
+    waitOrStop([&] { return table.isNull(); }, 5000);
     return figures;
 }
 
@@ -391,7 +416,7 @@ struct MemoryCycles {
 };
 
 void settle() {
-    QTest::qWait(300);
+    waitQuiet();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -424,7 +449,8 @@ MemoryCycles measureOpenLeaveCycles(SignInFixture& app, const BookModel& book, P
         QTest::mouseClick(reader->searchToggle(), Qt::LeftButton);
         reader->searchField()->setText(QStringLiteral("data"));
         QTest::mouseClick(reader->searchButton(), Qt::LeftButton);
-        QTest::qWait(200);
+        waitOrStop([&] { return reader->isAheadReady(); }, 10000);
+        waitQuiet();
         QTest::mouseClick(reader->appBar()->leadingButton(), Qt::LeftButton);
         waitOrStop([&] { return !qobject_cast<BookContentView*>(navigator.topPage()); }, 5000);
         settle();
@@ -452,8 +478,8 @@ MemoryCycles measureOpenLeaveCycles(SignInFixture& app, const BookModel& book, P
     return cycles;
 }
 
-// The longest stall of the UI thread while a dialog opens (until it has painted and `ready`
-// holds, then a while) and while it closes (a while after).
+// The longest stall of the UI thread while a dialog opens (until it has painted, `ready` holds
+// and the thread is quiet again) and while it closes (until it is gone and the thread quiet).
 template <typename Ready>
 std::pair<double, double> dialogStalls(Navigator& navigator, QWidget* body, Ready ready,
                                        PaintWatch& paints) {
@@ -464,13 +490,13 @@ std::pair<double, double> dialogStalls(Navigator& navigator, QWidget* body, Read
     paints.watch(body, nullptr);
     waitPainted(paints);
     waitOrStop(ready, 15000);
-    QTest::qWait(500);
+    waitQuiet(stalls);
     stalls.stop();
     const double open = stalls.longestMs();
     stalls.start();
     navigator.pop();
     waitOrStop([&] { return shown.isNull() && closed.isReady(); }, 5000);
-    QTest::qWait(500);
+    waitQuiet(stalls);
     stalls.stop();
     return {open, stalls.longestMs()};
 }
@@ -534,7 +560,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the generated book is not in the catalogue\n");
         return 1;
     }
-    QTest::qWait(500);
+    waitQuiet();
 
     PaintWatch paints;
     application.installEventFilter(&paints);

@@ -43,6 +43,8 @@ private Q_SLOTS:
                                       << "<td>x</td>";
         QTest::newRow("any case, among others") << "<td class=\"a\" TH=\"b\" style=\"c\">x</td>"
                                                 << "<td class=\"a\" style=\"c\">x</td>";
+        QTest::newRow("mixed case, after other values") << "<td a=\"1\" b=\"2\" tH=\"c\">x</td>"
+                                                        << "<td a=\"1\" b=\"2\">x</td>";
         QTest::newRow("empty value") << "<td th=\"\">x</td>"
                                      << "<td>x</td>";
         QTest::newRow("other names stay") << "<td data-th=\"a\" width=\"2\">x</td>"

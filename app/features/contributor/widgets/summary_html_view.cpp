@@ -1,6 +1,7 @@
 #include "features/contributor/widgets/summary_html_view.h"
 
 #include "presentation/themes/app_theme.h"
+#include "presentation/themes/reading_text_style.h"
 #include "presentation/widgets/html/html_element.h"
 
 namespace velora {
@@ -11,13 +12,7 @@ SummaryHtmlView::SummaryHtmlView(const QString& html, QWidget* parent)
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setLoadsPictures(false);
-    const AppTheme& theme = AppTheme::current();
-    HtmlBaseStyle base;
-    base.fontFamily = theme.fontFamily;
-    base.fontSize = kFontSize;
-    base.lineHeight = kLineHeight;
-    base.color = theme.bodyLarge.color;
-    setBaseStyle(base);
+    setBaseStyle(readingTextStyle(AppTheme::current(), kFontSize, kLineHeight));
     setStyleFunction([](const HtmlElement&) {
         return HtmlStyleMap{{QStringLiteral("text-align"), QStringLiteral("justify")}};
     });

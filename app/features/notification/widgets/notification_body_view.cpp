@@ -1,7 +1,7 @@
 #include "features/notification/widgets/notification_body_view.h"
 
-#include "presentation/themes/app_fonts.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/themes/reading_text_style.h"
 #include "presentation/widgets/html/html_element.h"
 
 #include <QEvent>
@@ -22,13 +22,7 @@ NotificationBodyView::NotificationBodyView(const QString& html, QWidget* parent)
 }
 
 void NotificationBodyView::applyTheme() {
-    const AppTheme& theme = AppTheme::current();
-    HtmlBaseStyle base;
-    base.fontFamily = AppFonts::family();
-    base.fontSize = kFontSize;
-    base.lineHeight = kLineHeight;
-    base.color = theme.bodyLarge.color;
-    setBaseStyle(base);
+    setBaseStyle(readingTextStyle(AppTheme::current(), kFontSize, kLineHeight));
 }
 
 void NotificationBodyView::changeEvent(QEvent* event) {

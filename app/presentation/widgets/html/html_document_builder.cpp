@@ -9,6 +9,7 @@
 #include "presentation/widgets/html/html_inline_svg.h"
 #include "presentation/widgets/html/html_list_numbering.h"
 #include "presentation/widgets/html/html_math_text.h"
+#include "presentation/widgets/html/html_node_text.h"
 #include "presentation/widgets/html/html_table_grid.h"
 #include "presentation/widgets/html/html_tag_defaults.h"
 #include "presentation/widgets/html/html_text_document.h"
@@ -29,6 +30,30 @@ namespace {
 bool isHtmlSpace(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
            c == QLatin1Char('\r') || c == QLatin1Char('\f');
+}
+
+// `raw` with each run of white space made one blank and none at either end; `trailing` tells
+// whether it ended in white space. Written straight into the result: a page's text passes here
+// character by character.
+QString collapsedSpaces(const QString& raw, bool* trailing) {
+    QString collapsed(raw.size(), Qt::Uninitialized);
+    QChar* out = collapsed.data();
+    QChar* const start = out;
+    bool space = false;
+    for (const QChar c : raw) {
+        if (isHtmlSpace(c)) {
+            space = true;
+            continue;
+        }
+        if (space && out != start) {
+            *out++ = QLatin1Char(' ');
+        }
+        space = false;
+        *out++ = c;
+    }
+    collapsed.truncate(out - start);
+    *trailing = space;
+    return collapsed;
 }
 
 QTextListFormat::Style listStyleOf(const QString& type) {
@@ -130,35 +155,31 @@ void HtmlDocumentBuilder::replaceWith(QWidget* widget) {
 }
 
 const HtmlStyleMap& HtmlDocumentBuilder::inlineDeclarations(const QString& styleAttribute) {
-    auto found = m_inlineStyles.constFind(styleAttribute);
-    if (found == m_inlineStyles.cend()) {
-        found = m_inlineStyles.insert(
-            styleAttribute,
-            HtmlComputedStyle::expandShorthands(CssValues::parseDeclarations(styleAttribute)));
+    auto found = m_inlineStyles.find(styleAttribute);
+    if (found == m_inlineStyles.end()) {
+        found = m_inlineStyles
+                    .emplace(styleAttribute, HtmlComputedStyle::expandShorthands(
+                                                 CssValues::parseDeclarations(styleAttribute)))
+                    .first;
     }
-    return *found;
+    return found->second;
 }
 
-HtmlStyleMap HtmlDocumentBuilder::declarationsOf(const HtmlElement& element) {
-    HtmlStyleMap merged =
+const HtmlStyleMap& HtmlDocumentBuilder::declarationsOf(const HtmlElement& element) {
+    static const HtmlStyleMap none;
+    const HtmlStyleMap& defaults =
         m_styleCache.expanded(HtmlTagDefaults::declarations(element, m_base.linkColor));
-    const auto addExpanded = [&merged](const HtmlStyleMap& expanded) {
-        for (auto it = expanded.cbegin(); it != expanded.cend(); ++it) {
-            merged.insert(it.key(), it.value());
-        }
-    };
-    if (const auto inlineStyle = element.attribute(QStringLiteral("style"))) {
-        addExpanded(inlineDeclarations(*inlineStyle));
+    const auto inlineStyle = element.attribute(QStringLiteral("style"));
+    const HtmlStyleMap& written = inlineStyle ? inlineDeclarations(*inlineStyle) : none;
+    if (!m_styles) {
+        return m_styleCache.merged(defaults, written, none);
     }
-    if (m_styles) {
-        HtmlStyleMap given;
-        const HtmlStyleMap raw = m_styles(element);
-        for (auto it = raw.cbegin(); it != raw.cend(); ++it) {
-            given.insert(it.key().trimmed().toLower(), it.value().trimmed());
-        }
-        addExpanded(m_styleCache.expanded(given));
+    HtmlStyleMap given;
+    const HtmlStyleMap raw = m_styles(element);
+    for (auto it = raw.cbegin(); it != raw.cend(); ++it) {
+        given.insert(it.key().trimmed().toLower(), it.value().trimmed());
     }
-    return merged;
+    return m_styleCache.merged(defaults, written, m_styleCache.expanded(given));
 }
 
 HtmlElementDisplay::Result HtmlDocumentBuilder::displayOf(const HtmlElement& element) {
@@ -186,7 +207,7 @@ void HtmlDocumentBuilder::walk(const GumboInternalNode* node, const HtmlComputed
         return;
     }
     if (depth > kMaxElementDepth) {
-        flattenedText(node, parent);
+        text(HtmlNodeText::of(node, HtmlNodeText::Elements::Parted), parent);
         return;
     }
     const HtmlElement element(node);
@@ -403,20 +424,8 @@ void HtmlDocumentBuilder::text(const QString& raw, const HtmlComputedStyle& styl
         m_flow.atLineStart = kept.endsWith(QChar::LineSeparator);
         return;
     }
-    QString collapsed;
-    collapsed.reserve(raw.size());
     bool space = false;
-    for (QChar c : raw) {
-        if (isHtmlSpace(c)) {
-            space = true;
-            continue;
-        }
-        if (space && !collapsed.isEmpty()) {
-            collapsed += QLatin1Char(' ');
-        }
-        space = false;
-        collapsed += c;
-    }
+    const QString collapsed = collapsedSpaces(raw, &space);
     const bool leading = !raw.isEmpty() && isHtmlSpace(raw.front());
     if (collapsed.isEmpty()) {
         if (leading && !m_flow.atLineStart && !m_flow.blockNeeded) {
@@ -487,29 +496,6 @@ void HtmlDocumentBuilder::image(const HtmlElement& element, const HtmlComputedSt
     m_cursor.insertImage(format);
     m_flow.pendingSpace = false;
     m_flow.atLineStart = false;
-}
-
-void HtmlDocumentBuilder::flattenedText(const GumboInternalNode* node,
-                                        const HtmlComputedStyle& style) {
-    QString collected;
-    std::vector<const GumboNode*> pending{node};
-    while (!pending.empty()) {
-        const GumboNode* current = pending.back();
-        pending.pop_back();
-        if (current->type == GUMBO_NODE_TEXT || current->type == GUMBO_NODE_WHITESPACE ||
-            current->type == GUMBO_NODE_CDATA) {
-            collected += QString::fromUtf8(current->v.text.text);
-            continue;
-        }
-        if (!isElement(current) || HtmlElementKinds::isSkipped(HtmlElement::tagNameOf(current))) {
-            continue;
-        }
-        collected += QLatin1Char(' ');
-        for (unsigned i = childrenOf(current).length; i > 0; --i) {
-            pending.push_back(childAt(current, i - 1));
-        }
-    }
-    text(collected, style);
 }
 
 void HtmlDocumentBuilder::table(const GumboInternalNode* node, const HtmlComputedStyle& style,

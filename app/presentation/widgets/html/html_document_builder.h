@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextListFormat>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct GumboInternalNode;
@@ -83,7 +84,8 @@ private:
     void finishDocument();
     void walkChildren(const GumboInternalNode* node, const HtmlComputedStyle& style, int depth);
     void walk(const GumboInternalNode* node, const HtmlComputedStyle& parent, int depth);
-    HtmlStyleMap declarationsOf(const HtmlElement& element);
+    // The element's declarations over its tag defaults, as a map the style cache keeps.
+    const HtmlStyleMap& declarationsOf(const HtmlElement& element);
     HtmlElementDisplay::Result displayOf(const HtmlElement& element);
     // A style attribute's declarations, shorthands expanded, read once for each distinct
     // attribute of the page.
@@ -105,7 +107,6 @@ private:
     void lineBreak(const HtmlComputedStyle& style);
     void horizontalRule(const HtmlComputedStyle& style);
     void text(const QString& text, const HtmlComputedStyle& style);
-    void flattenedText(const GumboInternalNode* node, const HtmlComputedStyle& style);
     void replaceWith(QWidget* widget);
     void ensureBlock();
     // The format of the text before the cursor, for a space that joins it to what follows.
@@ -120,7 +121,7 @@ private:
     Flow m_flow;
     std::vector<std::unique_ptr<ListLevel>> m_lists;
     int m_tableNesting = 0;
-    QHash<QString, HtmlStyleMap> m_inlineStyles;
+    std::unordered_map<QString, HtmlStyleMap> m_inlineStyles; // node-based: kept in place
     HtmlStyleCache m_styleCache;
     HtmlStyleSheet m_sheet;
     QSet<unsigned> m_toggledDetails;

@@ -103,13 +103,16 @@ QString HtmlElement::tagName() const {
 }
 
 std::optional<QString> HtmlElement::attribute(const QString& name) const {
-    const QByteArray key = name.toUtf8();
-    const GumboAttribute* found =
-        gumbo_get_attribute(&m_node->v.element.attributes, key.constData());
-    if (!found) {
-        return std::nullopt;
+    // Compared in place, as gumbo_get_attribute does (in any case), without making the name
+    // UTF-8 first: styles ask for attributes of every element.
+    const GumboVector& attributes = m_node->v.element.attributes;
+    for (unsigned i = 0; i < attributes.length; ++i) {
+        const auto* found = static_cast<const GumboAttribute*>(attributes.data[i]);
+        if (QAnyStringView::compare(QUtf8StringView(found->name), name, Qt::CaseInsensitive) == 0) {
+            return QString::fromUtf8(found->value);
+        }
     }
-    return QString::fromUtf8(found->value);
+    return std::nullopt;
 }
 
 QStringList HtmlElement::classes() const {

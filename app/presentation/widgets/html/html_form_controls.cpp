@@ -1,6 +1,7 @@
 #include "presentation/widgets/html/html_form_controls.h"
 
 #include "presentation/widgets/html/html_gumbo_nodes.h"
+#include "presentation/widgets/html/html_node_text.h"
 #include "presentation/widgets/html/html_visible_text.h"
 
 #include <gumbo.h>
@@ -26,20 +27,6 @@ void collectOptions(const GumboNode* parent, std::vector<const GumboNode*>& opti
             collectOptions(child, options);
         }
     }
-}
-
-QString textOf(const GumboNode* node) {
-    QString text;
-    for (unsigned i = 0; i < childrenOf(node).length; ++i) {
-        const GumboNode* child = childAt(node, i);
-        if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
-            child->type == GUMBO_NODE_CDATA) {
-            text += QString::fromUtf8(child->v.text.text);
-        } else if (isElement(child)) {
-            text += textOf(child);
-        }
-    }
-    return text;
 }
 
 } // namespace
@@ -68,7 +55,7 @@ QString HtmlFormControls::chosenOptionText(const GumboInternalNode* select) {
         label && *label->value) {
         return HtmlVisibleText::normalized(QString::fromUtf8(label->value));
     }
-    return HtmlVisibleText::normalized(textOf(chosen));
+    return HtmlVisibleText::normalized(HtmlNodeText::of(chosen, HtmlNodeText::Elements::Joined));
 }
 
 } // namespace velora

@@ -2,6 +2,7 @@
 
 #include "presentation/widgets/html/html_element.h"
 #include "presentation/widgets/html/html_gumbo_nodes.h"
+#include "presentation/widgets/html/html_node_text.h"
 #include "presentation/widgets/html/html_visible_text.h"
 
 #include <QHash>
@@ -210,21 +211,7 @@ public:
 
 private:
     static QString plainText(const GumboNode* node) {
-        QString text;
-        std::vector<const GumboNode*> pending{node};
-        while (!pending.empty()) {
-            const GumboNode* current = pending.back();
-            pending.pop_back();
-            if (current->type == GUMBO_NODE_TEXT || current->type == GUMBO_NODE_WHITESPACE ||
-                current->type == GUMBO_NODE_CDATA) {
-                text += QString::fromUtf8(current->v.text.text);
-            } else if (isElement(current)) {
-                for (unsigned i = childrenOf(current).length; i > 0; --i) {
-                    pending.push_back(childAt(current, i - 1));
-                }
-            }
-        }
-        return text;
+        return HtmlNodeText::of(node, HtmlNodeText::Elements::Joined);
     }
 
     static std::optional<QString> attribute(const GumboNode* node, const char* name) {

@@ -21,16 +21,36 @@ std::size_t HtmlStyleCache::Hash::operator()(const HtmlStyleMap& declarations) c
 }
 
 std::size_t HtmlStyleCache::Hash::operator()(const ChildKey& key) const {
-    return qHashMulti((*this)(key.parent), (*this)(key.declarations), key.isInline);
+    return qHashMulti((*this)(key.parent), key.declarations, key.isInline);
+}
+
+std::size_t HtmlStyleCache::Hash::operator()(const MergeKey& key) const {
+    return qHashMulti(0, key[0], key[1], key[2]);
 }
 
 const HtmlComputedStyle& HtmlStyleCache::child(const HtmlComputedStyle& parent,
                                                const HtmlStyleMap& declarations, bool isInline) {
-    ChildKey key{parent, declarations, isInline};
+    ChildKey key{parent, &declarations, isInline};
     auto found = m_children.find(key);
     if (found == m_children.end()) {
         HtmlComputedStyle style = parent.child(declarations, isInline);
         found = m_children.emplace(std::move(key), std::move(style)).first;
+    }
+    return found->second;
+}
+
+const HtmlStyleMap& HtmlStyleCache::merged(const HtmlStyleMap& defaults,
+                                           const HtmlStyleMap& written, const HtmlStyleMap& given) {
+    const MergeKey key{&defaults, &written, &given};
+    auto found = m_merged.find(key);
+    if (found == m_merged.end()) {
+        HtmlStyleMap all = defaults;
+        for (const HtmlStyleMap* over : {&written, &given}) {
+            for (auto it = over->cbegin(); it != over->cend(); ++it) {
+                all.insert(it.key(), it.value());
+            }
+        }
+        found = m_merged.emplace(key, std::move(all)).first;
     }
     return found->second;
 }
@@ -57,6 +77,7 @@ void HtmlStyleCache::clear(const QFont& documentFont) {
     m_children.clear();
     m_charFormats.clear();
     m_expanded.clear();
+    m_merged.clear();
 }
 
 } // namespace velora

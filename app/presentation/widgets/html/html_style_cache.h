@@ -4,6 +4,7 @@
 #include "presentation/widgets/html/html_style.h"
 
 #include <QTextCharFormat>
+#include <array>
 #include <unordered_map>
 
 namespace velora {
@@ -13,9 +14,14 @@ namespace velora {
 // equal styles then share one character format, which the document also finds faster.
 class HtmlStyleCache {
 public:
-    // HtmlComputedStyle::child of `parent`.
+    // HtmlComputedStyle::child of `parent`; `declarations` is a map merged() handed out, told
+    // apart by where it is.
     const HtmlComputedStyle& child(const HtmlComputedStyle& parent,
                                    const HtmlStyleMap& declarations, bool isInline);
+    // The declarations of `defaults`, then of `written` over them, then of `given`, one map for
+    // each distinct three; each of the three stays where it is until clear().
+    const HtmlStyleMap& merged(const HtmlStyleMap& defaults, const HtmlStyleMap& written,
+                               const HtmlStyleMap& given);
     // HtmlComputedStyle::charFormat of `style` over the document font given to clear().
     const QTextCharFormat& charFormat(const HtmlComputedStyle& style);
     // HtmlComputedStyle::expandShorthands of `declarations`.
@@ -28,14 +34,16 @@ public:
 private:
     struct ChildKey {
         HtmlComputedStyle parent;
-        HtmlStyleMap declarations;
+        const HtmlStyleMap* declarations;
         bool isInline;
         bool operator==(const ChildKey&) const = default;
     };
+    using MergeKey = std::array<const HtmlStyleMap*, 3>;
     struct Hash {
         std::size_t operator()(const HtmlComputedStyle& style) const;
         std::size_t operator()(const HtmlStyleMap& declarations) const;
         std::size_t operator()(const ChildKey& key) const;
+        std::size_t operator()(const MergeKey& key) const;
     };
 
     QFont m_documentFont;
@@ -43,6 +51,7 @@ private:
     std::unordered_map<ChildKey, HtmlComputedStyle, Hash> m_children;
     std::unordered_map<HtmlComputedStyle, QTextCharFormat, Hash> m_charFormats;
     std::unordered_map<HtmlStyleMap, HtmlStyleMap, Hash> m_expanded;
+    std::unordered_map<MergeKey, HtmlStyleMap, Hash> m_merged;
 };
 
 } // namespace velora

@@ -9,6 +9,7 @@
 #include "presentation/widgets/html/html_form_controls.h"
 #include "presentation/widgets/html/html_gumbo_nodes.h"
 #include "presentation/widgets/html/html_math_text.h"
+#include "presentation/widgets/html/html_node_text.h"
 #include "presentation/widgets/html/html_style_sheet.h"
 #include "presentation/widgets/html/html_table_grid.h"
 #include "presentation/widgets/html/html_text_document.h"
@@ -166,23 +167,7 @@ private:
     }
 
     void flattened(const GumboNode* node) {
-        std::vector<const GumboNode*> pending{node};
-        while (!pending.empty()) {
-            const GumboNode* current = pending.back();
-            pending.pop_back();
-            if (isText(current)) {
-                m_text += QString::fromUtf8(current->v.text.text);
-                continue;
-            }
-            if (!isElement(current) ||
-                HtmlElementKinds::isSkipped(HtmlElement::tagNameOf(current))) {
-                continue;
-            }
-            m_text += QLatin1Char(' ');
-            for (unsigned i = childrenOf(current).length; i > 0; --i) {
-                pending.push_back(childAt(current, i - 1));
-            }
-        }
+        m_text += HtmlNodeText::of(node, HtmlNodeText::Elements::Parted);
     }
 
     // Captions first, then the cells row by row, within the builder's bounds.

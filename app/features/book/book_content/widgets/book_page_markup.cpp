@@ -40,13 +40,26 @@ void setReplacing(HtmlStyleMap& styles, const QString& shorthand, const QString&
     styles.insert(shorthand, value);
 }
 
+// Whether `html` has `th="` in any case. Looked for through its `="`, which is rare in a page,
+// not by a case-insensitive search of the whole page, which is slow.
+bool mayHaveStrayAttribute(const QString& html) {
+    const QStringView quoted(u"=\"");
+    for (qsizetype at = html.indexOf(quoted, 2); at >= 0; at = html.indexOf(quoted, at + 1)) {
+        if (html.at(at - 1).toLower() == QLatin1Char('h') &&
+            html.at(at - 2).toLower() == QLatin1Char('t')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QString BookPageMarkup::_sanitizeHtml(const QString& html) {
     static const QRegularExpression strayAttribute(QStringLiteral("\\sth=\"[^\"]*\""),
                                                    QRegularExpression::CaseInsensitiveOption);
     // Most pages have none: the tag walk below is then left out.
-    if (!html.contains(QLatin1String("th=\""), Qt::CaseInsensitive)) {
+    if (!mayHaveStrayAttribute(html)) {
         return html;
     }
     return mapParts(html, true, [](QString tag) { return tag.remove(strayAttribute); });

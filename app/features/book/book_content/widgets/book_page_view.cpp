@@ -6,6 +6,7 @@
 #include "features/book/book_content/widgets/play_video_button.h"
 #include "presentation/reading/book_page_text.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/themes/reading_text_style.h"
 #include "presentation/widgets/html/html_element.h"
 #include "presentation/widgets/html/html_shown_text.h"
 #include "presentation/widgets/html/html_text_block.h"
@@ -25,13 +26,7 @@ BookPageView::BookPageView(QWidget* parent)
 }
 
 void BookPageView::showPage(const QString& contentValue, const QString& searchQuery) {
-    const AppTheme& theme = AppTheme::current();
-    HtmlBaseStyle base;
-    base.fontFamily = theme.fontFamily;
-    base.fontSize = kFontSize;
-    base.lineHeight = kLineHeight;
-    base.color = theme.bodyLarge.color;
-    setBaseStyle(base);
+    setBaseStyle(readingTextStyle(AppTheme::current(), kFontSize, kLineHeight));
     m_query = HtmlVisibleText::queryForm(searchQuery);
     setHtml(BookPageMarkup::_sanitizeHtml(contentValue));
 }

@@ -4,6 +4,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/ui/navigator.h"
 #include "presentation/themes/app_theme.h"
+#include "presentation/themes/reading_text_style.h"
 #include "presentation/widgets/html/html_view.h"
 #include "presentation/widgets/pattern_app_bar.h"
 
@@ -83,11 +84,7 @@ MyBottomSheet::MyBottomSheet(QList<BibliographyModel> bibliographies, QWidget* p
     items->setContentsMargins(16, 16, 16, 0);
     items->setSpacing(16);
     const AppTheme& theme = AppTheme::current();
-    HtmlBaseStyle base;
-    base.fontFamily = theme.fontFamily;
-    base.fontSize = theme.bodyLarge.size;
-    base.lineHeight = 1.5;
-    base.color = theme.bodyLarge.color;
+    const HtmlBaseStyle base = readingTextStyle(theme, theme.bodyLarge.size);
     for (const BibliographyModel& entry : m_bibliographies) {
         auto* view = new HtmlView(list);
         view->setBaseStyle(base);
