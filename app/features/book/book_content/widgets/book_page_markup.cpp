@@ -32,11 +32,18 @@ template <typename Change> QString mapParts(const QString& html, bool tags, Chan
     return result;
 }
 
+bool isSideOf(const QString& property, const QString& shorthand) {
+    if (!property.startsWith(shorthand)) {
+        return false;
+    }
+    const QStringView side = QStringView(property).mid(shorthand.size());
+    return side == u"-top" || side == u"-right" || side == u"-bottom" || side == u"-left";
+}
+
 // Replaces the properties of `shorthand` and its sides with one declaration.
 void setReplacing(HtmlStyleMap& styles, const QString& shorthand, const QString& value) {
-    for (const char* side : {"-top", "-right", "-bottom", "-left"}) {
-        styles.remove(shorthand + QLatin1String(side));
-    }
+    // Looked for among the few declarations there are, not by name: no side name is made.
+    styles.removeIf([&shorthand](const auto& entry) { return isSideOf(entry.key(), shorthand); });
     styles.insert(shorthand, value);
 }
 
