@@ -128,15 +128,24 @@ private Q_SLOTS:
         QCOMPARE(page.blockFormatOf(QStringLiteral("biru")).leftMargin(), 24.0);
     }
 
+    void styleFunctionWinsOverTheElementsOwnStyle_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("as CSS writes it") << "color"
+                                          << "green";
+        QTest::newRow("any case, blanks around") << " Color "
+                                                 << " green ";
+    }
     void styleFunctionWinsOverTheElementsOwnStyle() {
-        const Rendered page(
-            QStringLiteral("<p style=\"color: blue; margin-left: 5px\">a</p>"
-                           "<div style=\"color: blue\">b</div>"),
-            [](const HtmlElement& element) {
-                return element.tagName() == QLatin1String("p")
-                           ? HtmlStyleMap{{QStringLiteral("color"), QStringLiteral("green")}}
-                           : HtmlStyleMap{};
-            });
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        const Rendered page(QStringLiteral("<p style=\"color: blue; margin-left: 5px\">a</p>"
+                                           "<div style=\"color: blue\">b</div>"),
+                            [name, value](const HtmlElement& element) {
+                                return element.tagName() == QLatin1String("p")
+                                           ? HtmlStyleMap{{name, value}}
+                                           : HtmlStyleMap{};
+                            });
         QCOMPARE(page.charFormatOf(QStringLiteral("a")).foreground().color(),
                  QColor(QStringLiteral("green")));
         QCOMPARE(page.blockFormatOf(QStringLiteral("a")).leftMargin(), 5.0);

@@ -21,6 +21,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QWidget>
+#include <algorithm>
 #include <gumbo.h>
 
 namespace velora {
@@ -54,6 +55,27 @@ QString collapsedSpaces(const QString& raw, bool* trailing) {
     collapsed.truncate(out - start);
     *trailing = space;
     return collapsed;
+}
+
+bool isTrimmed(const QString& text) {
+    return text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace());
+}
+
+// Declarations with lower-case names and no white space around names and values; as given
+// where they are so already, as style functions write them.
+HtmlStyleMap normalizedNames(HtmlStyleMap declarations) {
+    const bool normalized =
+        std::all_of(declarations.keyValueBegin(), declarations.keyValueEnd(), [](auto entry) {
+            return isTrimmed(entry.first) && entry.first.isLower() && isTrimmed(entry.second);
+        });
+    if (normalized) {
+        return declarations;
+    }
+    HtmlStyleMap result;
+    for (auto it = declarations.cbegin(); it != declarations.cend(); ++it) {
+        result.insert(it.key().trimmed().toLower(), it.value().trimmed());
+    }
+    return result;
 }
 
 QTextListFormat::Style listStyleOf(const QString& type) {
@@ -174,12 +196,8 @@ const HtmlStyleMap& HtmlDocumentBuilder::declarationsOf(const HtmlElement& eleme
     if (!m_styles) {
         return m_styleCache.merged(defaults, written, none);
     }
-    HtmlStyleMap given;
-    const HtmlStyleMap raw = m_styles(element);
-    for (auto it = raw.cbegin(); it != raw.cend(); ++it) {
-        given.insert(it.key().trimmed().toLower(), it.value().trimmed());
-    }
-    return m_styleCache.merged(defaults, written, m_styleCache.expanded(given));
+    return m_styleCache.merged(defaults, written,
+                               m_styleCache.expanded(normalizedNames(m_styles(element))));
 }
 
 HtmlElementDisplay::Result HtmlDocumentBuilder::displayOf(const HtmlElement& element) {

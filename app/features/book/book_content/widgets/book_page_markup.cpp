@@ -32,20 +32,27 @@ template <typename Change> QString mapParts(const QString& html, bool tags, Chan
     return result;
 }
 
+bool isSideOf(const QString& property, const QString& shorthand) {
+    if (!property.startsWith(shorthand)) {
+        return false;
+    }
+    const QStringView side = QStringView(property).mid(shorthand.size());
+    return side == u"-top" || side == u"-right" || side == u"-bottom" || side == u"-left";
+}
+
 // Replaces the properties of `shorthand` and its sides with one declaration.
 void setReplacing(HtmlStyleMap& styles, const QString& shorthand, const QString& value) {
-    for (const char* side : {"-top", "-right", "-bottom", "-left"}) {
-        styles.remove(shorthand + QLatin1String(side));
-    }
+    // Looked for among the few declarations there are, not by name: no side name is made.
+    styles.removeIf([&shorthand](const auto& entry) { return isSideOf(entry.key(), shorthand); });
     styles.insert(shorthand, value);
 }
 
-// Whether `html` has `th="` in any case. Looked for through its `="`, which is rare in a page,
-// not by a case-insensitive search of the whole page, which is slow.
+// Whether `html` has `th="` in any case. Looked for through its '=' signs, which are rare in a
+// page, not by a case-insensitive search of the whole page, which is slow.
 bool mayHaveStrayAttribute(const QString& html) {
-    const QStringView quoted(u"=\"");
-    for (qsizetype at = html.indexOf(quoted, 2); at >= 0; at = html.indexOf(quoted, at + 1)) {
-        if (html.at(at - 1).toLower() == QLatin1Char('h') &&
+    for (qsizetype at = html.indexOf(QLatin1Char('='), 2); at >= 0 && at + 1 < html.size();
+         at = html.indexOf(QLatin1Char('='), at + 1)) {
+        if (html.at(at + 1) == QLatin1Char('"') && html.at(at - 1).toLower() == QLatin1Char('h') &&
             html.at(at - 2).toLower() == QLatin1Char('t')) {
             return true;
         }
