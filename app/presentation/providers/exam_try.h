@@ -70,10 +70,8 @@ public:
     bool isPastSessionEnd() const;
     // The service still takes answers of this try: until its end and the grace after it.
     bool acceptsAnswers() const;
-    // Questions (by identifier) whose answers the service never received before the try was
-    // submitted at its time-out; its score leaves them out.
-    const QSet<QString>& unreceivedQuestionIds() const { return m_unreceived; }
-    // Their positions in the try, counted from 1.
+    // The positions (from 1) of the questions whose answers the service never received before
+    // the try was submitted at its time-out; its score leaves them out.
     QList<int> unreceivedQuestionNumbers() const;
 
     // Files a choice or a doubt mark; false when the try takes none now (or nothing changed).
@@ -88,7 +86,6 @@ public:
 
     void setPhase(TryPhase phase) { m_phase = phase; }
     void setError(const QString& text);
-    void clearError() { m_errorMessage.reset(); }
     // Submitted; `unreceived` are the answers the service never got.
     void setFinished(QSet<QString> unreceived = {});
 
