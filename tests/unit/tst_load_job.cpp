@@ -134,10 +134,13 @@ private Q_SLOTS:
         std::optional<bool> landed;
         fireAndForget([](Owner& job, std::shared_ptr<HeldRequest> request,
                          std::optional<bool>& outcome) -> QCoro::Task<void> {
-            LoadJob<QString>& load = job.job;
-            outcome = co_await load.load(
-                [request] { return waitFor(request); },
-                [](const std::exception& error) { return QString::fromUtf8(error.what()); });
+            // Named first: GCC 12 destroys a std::function built inside co_await twice.
+            std::function<QCoro::Task<QString>()> wait = [request] { return waitFor(request); };
+            std::function<QString(const std::exception&)> text = [](const std::exception& error) {
+                return QString::fromUtf8(error.what());
+            };
+            QCoro::Task<bool> loaded = job.job.load(std::move(wait), std::move(text));
+            outcome = co_await std::move(loaded);
         }(*owner, held, landed));
         owner.reset();
         held->answerWith(QStringLiteral("late"));
@@ -164,6 +167,30 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 4);
         owner.job.setValue(QStringLiteral("edited"));
         QCOMPARE(changes.count(), 5);
+    }
+
+    // A job that changed what it shows for a new run has its owner told once, also while an
+    // overtaken run still counts as under way and begin() itself sees no change.
+    void aRunBegunAfterAChangeIsToldOnce_data() {
+        QTest::addColumn<bool>("olderUnderWay");
+        QTest::newRow("nothing under way") << false;
+        QTest::newRow("an older run under way") << true;
+    }
+    void aRunBegunAfterAChangeIsToldOnce() {
+        QFETCH(bool, olderUnderWay);
+        Owner owner(client.get());
+        auto older = std::make_shared<HeldRequest>();
+        if (olderUnderWay) {
+            startLoad(owner, older);
+        }
+        QSignalSpy changes(&owner, &ChangeNotifier::changed);
+        {
+            LoadRun run = owner.job.beginAfterChange();
+            QCOMPARE(changes.count(), 1);
+        }
+        older->answerWith(QStringLiteral("old"));
+        QTRY_VERIFY(!owner.job.isLoading());
+        QCOMPARE(owner.job.value(), QString());
     }
 
     // A run dropped without an outcome (an early return, an exception) ends its load.
