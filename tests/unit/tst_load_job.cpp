@@ -170,6 +170,30 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 5);
     }
 
+    // A job that changed what it shows for a new run has its owner told once, also while an
+    // overtaken run still counts as under way and begin() itself sees no change.
+    void aRunBegunAfterAChangeIsToldOnce_data() {
+        QTest::addColumn<bool>("olderUnderWay");
+        QTest::newRow("nothing under way") << false;
+        QTest::newRow("an older run under way") << true;
+    }
+    void aRunBegunAfterAChangeIsToldOnce() {
+        QFETCH(bool, olderUnderWay);
+        Owner owner(client.get());
+        auto older = std::make_shared<HeldRequest>();
+        if (olderUnderWay) {
+            startLoad(owner, older);
+        }
+        QSignalSpy changes(&owner, &ChangeNotifier::changed);
+        {
+            LoadRun run = owner.job.beginAfterChange();
+            QCOMPARE(changes.count(), 1);
+        }
+        older->answerWith(QStringLiteral("old"));
+        QTRY_VERIFY(!owner.job.isLoading());
+        QCOMPARE(owner.job.value(), QString());
+    }
+
     // A run dropped without an outcome (an early return, an exception) ends its load.
     void aDroppedRunEndsItsLoad() {
         Owner owner(client.get());

@@ -12,6 +12,7 @@ struct ExamAttemptModel : ExamAttempt {
     // Reads a record; fails with RecordReadError when it breaks the reading rules.
     static ExamAttemptModel fromJson(const QJsonObject& json);
     OrderedJsonObject toJson() const;
+    bool operator==(const ExamAttemptModel&) const = default;
 };
 
 } // namespace velora

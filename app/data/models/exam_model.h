@@ -12,6 +12,7 @@ struct ExamModel : Exam {
     // Reads a record; fails with RecordReadError when it breaks the reading rules.
     static ExamModel fromJson(const QJsonObject& json);
     OrderedJsonObject toJson() const;
+    bool operator==(const ExamModel&) const = default;
 };
 
 } // namespace velora

@@ -13,6 +13,7 @@ struct ExamQuestionModel : ExamQuestion {
     // "question_categories" is missing.
     static ExamQuestionModel fromJson(const QJsonObject& json);
     OrderedJsonObject toJson() const;
+    bool operator==(const ExamQuestionModel&) const = default;
 };
 
 } // namespace velora

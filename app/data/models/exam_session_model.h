@@ -12,6 +12,7 @@ struct ExamSessionModel : ExamSession {
     // Reads a record; fails with RecordReadError when it breaks the reading rules.
     static ExamSessionModel fromJson(const QJsonObject& json);
     OrderedJsonObject toJson() const;
+    bool operator==(const ExamSessionModel&) const = default;
 };
 
 } // namespace velora

@@ -12,6 +12,7 @@ struct ExamSubmissionModel : ExamSubmission {
     // Reads a record; fails with RecordReadError when it breaks the reading rules.
     static ExamSubmissionModel fromJson(const QJsonObject& json);
     OrderedJsonObject toJson() const;
+    bool operator==(const ExamSubmissionModel&) const = default;
 };
 
 } // namespace velora

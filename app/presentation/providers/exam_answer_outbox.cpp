@@ -11,7 +11,6 @@
 #include "presentation/providers/exam_try.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QRegularExpression>
 #include <exception>
 
@@ -26,7 +25,7 @@ QString sendKey(const QString& submissionId, const QString& questionId) {
 } // namespace
 
 ExamAnswerOutbox::ExamAnswerOutbox(ExamContext& context, ExamTry& examTry, QObject* parent)
-    : QObject(parent)
+    : ChangeNotifier(parent)
     , m_context(context)
     , m_try(examTry) {}
 
@@ -87,30 +86,35 @@ QCoro::Task<void> ExamAnswerOutbox::sendQuestion(int index) {
     const QString submissionId = m_try.submission()->examSubmissionId;
     const QString examId = m_try.exam() ? m_try.exam()->examId : m_try.submission()->examId;
     const QString key = sendKey(submissionId, question.examQuestionId);
-    if (m_sendsUnderWay.contains(key)) {
+    if (m_sends.contains(key)) {
         // Without its reply the answer has no attempt uuid yet; a second create would store a
         // second attempt for the question.
         m_sendAgain.insert(key);
         co_return;
     }
-    const QPointer<ExamAnswerOutbox> self(this);
-    m_sendsUnderWay.insert(key);
+    LoadJob<void>& send =
+        *m_sends.emplace(key, std::make_unique<LoadJob<void>>(*this, &m_context.client()))
+             .first->second;
+    LoadRun run = send.begin();
     bool again = true;
     while (again) {
-        co_await sendAnswer(question, examId, submissionId);
-        if (!self) {
+        QCoro::Task<void> sent = sendAnswer(question, examId, submissionId, run);
+        co_await std::move(sent);
+        if (run.isOrphaned()) {
             co_return;
         }
         again = m_sendAgain.remove(key) && m_try.isCurrentTry(submissionId);
     }
-    m_sendsUnderWay.remove(key);
-    if (m_sendsUnderWay.isEmpty()) {
+    // What got through is in m_undelivered; the send's load goes with it.
+    send.abandon(run);
+    m_sends.erase(key);
+    if (m_sends.empty()) {
         Q_EMIT sendsSettled();
     }
 }
 
 QCoro::Task<void> ExamAnswerOutbox::sendAnswer(ExamQuestionModel question, QString examId,
-                                               QString submissionId) {
+                                               QString submissionId, const LoadRun& run) {
     const QString questionId = question.examQuestionId;
     if (!m_try.isCurrentTry(submissionId) || !hasSomethingToSend(questionId)) {
         co_return;
@@ -137,8 +141,6 @@ QCoro::Task<void> ExamAnswerOutbox::sendAnswer(ExamQuestionModel question, QStri
     }
     const QString attemptUuid = sent ? sent->examAttemptUuid : QString();
     const bool update = !attemptUuid.isEmpty();
-    // The client ends its requests when it goes, which may be after this object has gone.
-    const QPointer<ExamAnswerOutbox> self(this);
     try {
         ExamAttemptRequestModel form;
         form.userId = m_context.requireUserId();
@@ -148,13 +150,12 @@ QCoro::Task<void> ExamAnswerOutbox::sendAnswer(ExamQuestionModel question, QStri
         form.isCorrect = isCorrect;
         form.selectedOption = code;
         form.attemptStatus = status;
-        QList<ExamAttemptModel> stored;
-        if (update) {
-            stored = co_await m_context.repository().updateAttempt(form, attemptUuid);
-        } else {
-            stored = co_await m_context.repository().createAttempt(form);
-        }
-        if (!self) {
+        QCoro::Task<QList<ExamAttemptModel>> reply =
+            update ? m_context.repository().updateAttempt(form, attemptUuid)
+                   : m_context.repository().createAttempt(form);
+        const QList<ExamAttemptModel> stored = co_await std::move(reply);
+        // The client ends its requests when it goes, which may be after this object has gone.
+        if (run.isOrphaned()) {
             co_return;
         }
         const int n = m_try.currentIndex() + 1;
@@ -162,8 +163,8 @@ QCoro::Task<void> ExamAnswerOutbox::sendAnswer(ExamQuestionModel question, QStri
                                           ? QStringLiteral("✅ Jawaban soal %1 berhasil DIUPDATE.")
                                           : QStringLiteral("✅ Jawaban soal %1 berhasil DIKIRIM."))
                                          .arg(n);
-        // A reply of an earlier try must not land in the answers of the current one.
-        if (!m_try.isCurrentTry(submissionId)) {
+        // A reply of an earlier try or session must not land in the answers of the current one.
+        if (run.isStale() || !m_try.isCurrentTry(submissionId)) {
             co_return;
         }
         const auto current = m_try.answers().find(questionId);
@@ -177,7 +178,7 @@ QCoro::Task<void> ExamAnswerOutbox::sendAnswer(ExamQuestionModel question, QStri
             m_undelivered.remove(questionId);
         }
     } catch (const std::exception& error) {
-        if (!self) {
+        if (run.isOrphaned()) {
             co_return;
         }
         m_undelivered.insert(questionId);
@@ -191,7 +192,6 @@ QCoro::Task<bool> ExamAnswerOutbox::deliver() {
     if (!m_try.submission()) {
         co_return true;
     }
-    QPointer<ExamAnswerOutbox> self(this);
     QElapsedTimer waited;
     waited.start();
     // The question on screen first, then every other one the service does not hold; a send
@@ -206,7 +206,7 @@ QCoro::Task<bool> ExamAnswerOutbox::deliver() {
         for (int index = 0; index < questions.size(); ++index) {
             const QString questionId = questions.at(index).examQuestionId;
             if (m_undelivered.contains(questionId) &&
-                !m_sendsUnderWay.contains(sendKey(submissionId, questionId))) {
+                !m_sends.contains(sendKey(submissionId, questionId))) {
                 toSend.append(index);
             }
         }
@@ -216,23 +216,21 @@ QCoro::Task<bool> ExamAnswerOutbox::deliver() {
         for (int index : toSend) {
             fireAndForget(sendQuestion(index));
         }
-        while (self && !m_sendsUnderWay.isEmpty() && waited.elapsed() < m_deliveryTimeLimitMs) {
+        while (isSending() && waited.elapsed() < m_deliveryTimeLimitMs) {
             const auto left = std::chrono::milliseconds(m_deliveryTimeLimitMs - waited.elapsed());
+            // False once this object has gone: nothing of it may be touched then.
             if (!co_await awaitSignalWithin(this, &ExamAnswerOutbox::sendsSettled, left)) {
                 co_return false;
             }
         }
-        if (!self) {
-            co_return false;
-        }
-        if (!m_sendsUnderWay.isEmpty()) {
+        if (isSending()) {
             break; // out of time: a reply still missing counts as not delivered
         }
     }
     if (!m_undelivered.isEmpty()) {
         qCInfo(lcExams) << m_undelivered.size() << "answers have not reached the service.";
     }
-    co_return self&& m_undelivered.isEmpty() && m_sendsUnderWay.isEmpty();
+    co_return m_undelivered.isEmpty() && !isSending();
 }
 
 } // namespace velora

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/ui/change_notifier.h"
 #include "data/models/exam_question_model.h"
+#include "presentation/providers/load_job.h"
 
 #include <QCoroTask>
-#include <QObject>
 #include <QSet>
 #include <QString>
+#include <map>
+#include <memory>
 
 namespace velora {
 
@@ -15,7 +18,7 @@ class ExamTry;
 // Takes the answers and doubt marks of the try to the service: one send per question at a
 // time, the newest state of a question sent once the pending reply is in, and a record of what
 // the service does not hold yet.
-class ExamAnswerOutbox : public QObject {
+class ExamAnswerOutbox : public ChangeNotifier {
     Q_OBJECT
 public:
     // How long a finish or the exam page's closing waits for the answers to reach the service.
@@ -29,7 +32,7 @@ public:
     void markChanged(const QString& questionId) { m_undelivered.insert(questionId); }
     // Questions whose answer or doubt mark has not reached the service.
     const QSet<QString>& undeliveredQuestionIds() const { return m_undelivered; }
-    bool isSending() const { return !m_sendsUnderWay.isEmpty(); }
+    bool isSending() const { return !m_sends.empty(); }
     // The open try has answers or doubt marks the service does not hold yet, or sends of them
     // are under way; none once the try is finished or the service takes no more answers.
     bool hasAnswersToDeliver() const;
@@ -60,16 +63,18 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> sendQuestion(int index);
     // Sends the current answer of `question` for the try of `submissionId` once and files the
-    // reply.
-    QCoro::Task<void> sendAnswer(ExamQuestionModel question, QString examId, QString submissionId);
+    // reply while `run` is current and that try is the one shown.
+    QCoro::Task<void> sendAnswer(ExamQuestionModel question, QString examId, QString submissionId,
+                                 const LoadRun& run);
     bool hasSomethingToSend(const QString& questionId) const;
 
     ExamContext& m_context;
     ExamTry& m_try;
     int m_deliveryTimeLimitMs = kDeliveryTimeLimitMs;
     QSet<QString> m_undelivered;
-    // "<submission>/<question>" of the sends under way, and of those to send again after them.
-    QSet<QString> m_sendsUnderWay;
+    // The load of each send under way, by "<submission>/<question>": one at a time for a
+    // question, and the keys to send again once it is in.
+    std::map<QString, std::unique_ptr<LoadJob<void>>> m_sends;
     QSet<QString> m_sendAgain;
 };
 

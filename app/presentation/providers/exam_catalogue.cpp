@@ -7,33 +7,99 @@
 #include "domain/repositories/exam_repository.h"
 #include "presentation/providers/exam_context.h"
 #include "presentation/providers/exam_texts.h"
-#include "presentation/providers/session_ticket.h"
 
-#include <QPointer>
 #include <QSet>
 #include <exception>
 
 namespace velora {
 
+namespace {
+
+const std::optional<QString> kNoError;
+
+QString failedTextOf(ExamCatalogue::List list) {
+    switch (list) {
+    case ExamCatalogue::List::Exams:
+        return ExamTexts::kExamsFailedText;
+    case ExamCatalogue::List::Submissions:
+        return ExamTexts::kSubmissionsFailedText;
+    case ExamCatalogue::List::Sessions:
+        break;
+    }
+    return ExamTexts::kSessionsFailedText;
+}
+
+const char* logLineOf(ExamCatalogue::List list) {
+    switch (list) {
+    case ExamCatalogue::List::Exams:
+        return "The exam list did not load:";
+    case ExamCatalogue::List::Submissions:
+        return "The submissions did not load:";
+    case ExamCatalogue::List::Sessions:
+        break;
+    }
+    return "The sessions did not load:";
+}
+
+bool hasOutcome(const LoadState& load) {
+    return load.hasSucceeded() || load.hasFailed();
+}
+
+} // namespace
+
 ExamCatalogue::ExamCatalogue(ExamContext& context, QObject* parent)
-    : QObject(parent)
-    , m_context(context) {}
+    : ChangeNotifier(parent)
+    , m_context(context)
+    , m_exams(*this, &context.client())
+    , m_submissions(*this, &context.client())
+    , m_sessions(*this, &context.client())
+    , m_delete(*this, &context.client()) {}
 
 bool ExamCatalogue::isLoading() const {
-    return m_examsLoad.isLoading() || m_submissionsLoad.isLoading() || m_sessionsLoad.isLoading() ||
-           m_deleteLoad.isLoading();
+    return m_exams.isLoading() || m_submissions.isLoading() || m_sessions.isLoading() ||
+           m_delete.isLoading();
 }
 
 const LoadState& ExamCatalogue::load(List list) const {
     switch (list) {
     case List::Exams:
-        return m_examsLoad;
+        return m_exams.state();
     case List::Submissions:
-        return m_submissionsLoad;
+        return m_submissions.state();
     case List::Sessions:
         break;
     }
-    return m_sessionsLoad;
+    return m_sessions.state();
+}
+
+const std::optional<QString>& ExamCatalogue::errorMessage() const {
+    if (m_newestFailure && load(*m_newestFailure).hasFailed()) {
+        return load(*m_newestFailure).error();
+    }
+    // A success answers for its own list only: another list's failure stays said.
+    for (const List list : kLists) {
+        if (load(list).hasFailed()) {
+            return load(list).error();
+        }
+    }
+    for (const List list : kLists) {
+        if (load(list).hasSucceeded()) {
+            return kNoError;
+        }
+    }
+    return m_textOfEndedSession;
+}
+
+QCoro::Task<void> ExamCatalogue::fetch(List list, const QString& majorId) {
+    switch (list) {
+    case List::Exams:
+        return fetchExams(majorId);
+    case List::Submissions:
+        return fetchSubmissions(m_context.requireUserId());
+    case List::Sessions:
+        break;
+    }
+    return fetchSessions();
 }
 
 QCoro::Task<void> ExamCatalogue::reload(List list) {
@@ -41,39 +107,8 @@ QCoro::Task<void> ExamCatalogue::reload(List list) {
     if (majorId.isEmpty()) {
         co_return;
     }
-    switch (list) {
-    case List::Exams:
-        co_await fetchExams(majorId);
-        break;
-    case List::Submissions:
-        co_await fetchSubmissions(m_context.requireUserId());
-        break;
-    case List::Sessions:
-        co_await fetchSessions();
-        break;
-    }
-}
-
-void ExamCatalogue::endLoad(LoadState& load, const std::optional<QString>& failure, bool stale) {
-    if (stale) {
-        // Another session's outcome is not this one's.
-        load.abandon();
-        return;
-    }
-    if (failure) {
-        load.fail(*failure);
-        m_errorMessage = failure;
-        return;
-    }
-    load.succeed();
-    // A success answers for its own list only: another list's failure stays said.
-    m_errorMessage.reset();
-    for (const LoadState* other : {&m_examsLoad, &m_submissionsLoad, &m_sessionsLoad}) {
-        if (other->hasFailed()) {
-            m_errorMessage = other->error();
-            break;
-        }
-    }
+    QCoro::Task<void> loaded = fetch(list, majorId);
+    co_await std::move(loaded);
 }
 
 QCoro::Task<void> ExamCatalogue::fetchAll() {
@@ -96,74 +131,75 @@ QCoro::Task<void> ExamCatalogue::fetchAll() {
     }
 }
 
-QCoro::Task<void> ExamCatalogue::fetchExams(QString majorId) {
-    const SessionTicket ticket(m_context.client());
-    m_examsLoad.begin();
-    Q_EMIT changed();
+template <typename Row>
+QCoro::Task<void> ExamCatalogue::fetchList(List list, LoadJob<QList<Row>>& job,
+                                           Request<Row> request) {
+    LoadRun run = job.begin();
     std::optional<QString> failure;
+    QList<Row> rows;
     try {
-        QList<ExamModel> exams = co_await m_context.repository().getExams(majorId);
-        if (!ticket.isStale()) {
-            m_exams = std::move(exams);
-        }
+        QCoro::Task<QList<Row>> reply = request();
+        rows = co_await std::move(reply);
     } catch (const std::exception& error) {
-        qCInfo(lcExams).noquote() << "The exam list did not load:" << textFormOf(error);
-        failure = ExamTexts::kExamsFailedText + ReplyTexts::failureSentence(error);
+        qCInfo(lcExams).noquote() << logLineOf(list) << textFormOf(error);
+        failure = failedTextOf(list) + ReplyTexts::failureSentence(error);
     }
-    endLoad(m_examsLoad, failure, failure ? ticket.isSuperseded() : ticket.isStale());
-    Q_EMIT changed();
+    if (run.isOrphaned()) {
+        co_return;
+    }
+    if (!failure) {
+        job.succeed(run, std::move(rows));
+        co_return;
+    }
+    if (!run.isSuperseded()) {
+        // Before fail(): the change it tells already shows this text.
+        m_newestFailure = list;
+    }
+    job.fail(run, std::move(*failure));
 }
 
-QCoro::Task<std::optional<QString>> ExamCatalogue::loadSubmissions(QString userId) {
-    const SessionTicket ticket(m_context.client());
-    try {
-        QList<ExamSubmissionModel> submissions =
-            co_await m_context.repository().getExamSubmissions(userId);
-        if (!ticket.isStale()) {
-            m_submissions = std::move(submissions);
-        }
-        co_return std::nullopt;
-    } catch (const std::exception& error) {
-        qCInfo(lcExams).noquote() << "The submissions did not load:" << textFormOf(error);
-        co_return ExamTexts::kSubmissionsFailedText + ReplyTexts::failureSentence(error);
-    }
-}
-
-QCoro::Task<std::optional<QString>> ExamCatalogue::loadSessions() {
-    const SessionTicket ticket(m_context.client());
-    try {
-        QList<ExamSessionModel> sessions = co_await m_context.repository().getExamSessions();
-        if (!ticket.isStale()) {
-            m_sessions = std::move(sessions);
-        }
-        co_return std::nullopt;
-    } catch (const std::exception& error) {
-        qCInfo(lcExams).noquote() << "The sessions did not load:" << textFormOf(error);
-        co_return ExamTexts::kSessionsFailedText + ReplyTexts::failureSentence(error);
-    }
+QCoro::Task<void> ExamCatalogue::fetchExams(QString majorId) {
+    Request<ExamModel> request = [this, majorId] {
+        return m_context.repository().getExams(majorId);
+    };
+    return fetchList(List::Exams, m_exams, std::move(request));
 }
 
 QCoro::Task<void> ExamCatalogue::fetchSubmissions(QString userId) {
-    const SessionTicket ticket(m_context.client());
-    m_submissionsLoad.begin();
-    Q_EMIT changed();
-    const std::optional<QString> failure = co_await loadSubmissions(userId);
-    endLoad(m_submissionsLoad, failure, failure ? ticket.isSuperseded() : ticket.isStale());
-    Q_EMIT changed();
+    Request<ExamSubmissionModel> request = [this, userId] {
+        return m_context.repository().getExamSubmissions(userId);
+    };
+    return fetchList(List::Submissions, m_submissions, std::move(request));
 }
 
 QCoro::Task<void> ExamCatalogue::fetchSessions() {
-    const SessionTicket ticket(m_context.client());
-    m_sessionsLoad.begin();
-    Q_EMIT changed();
-    const std::optional<QString> failure = co_await loadSessions();
-    endLoad(m_sessionsLoad, failure, failure ? ticket.isSuperseded() : ticket.isStale());
-    Q_EMIT changed();
+    Request<ExamSessionModel> request = [this] { return m_context.repository().getExamSessions(); };
+    return fetchList(List::Sessions, m_sessions, std::move(request));
 }
 
-QCoro::Task<void> ExamCatalogue::readTries(QString userId) {
-    QCoro::Task<std::optional<QString>> submissions = loadSubmissions(userId);
-    QCoro::Task<std::optional<QString>> sessions = loadSessions();
+template <typename Row>
+QCoro::Task<std::optional<QString>> ExamCatalogue::readList(List list, LoadJob<QList<Row>>& job,
+                                                            QCoro::Task<QList<Row>> reply,
+                                                            const LoadRun& start) {
+    QList<Row> rows;
+    try {
+        rows = co_await std::move(reply);
+    } catch (const std::exception& error) {
+        qCInfo(lcExams).noquote() << logLineOf(list) << textFormOf(error);
+        co_return failedTextOf(list) + ReplyTexts::failureSentence(error);
+    }
+    if (!start.isStale()) {
+        job.setValue(std::move(rows));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> ExamCatalogue::readTries(QString userId, const LoadRun& start) {
+    ExamRepository& repository = m_context.repository();
+    QCoro::Task<std::optional<QString>> submissions =
+        readList(List::Submissions, m_submissions, repository.getExamSubmissions(userId), start);
+    QCoro::Task<std::optional<QString>> sessions =
+        readList(List::Sessions, m_sessions, repository.getExamSessions(), start);
     const std::optional<QString> submissionsFailure = co_await std::move(submissions);
     const std::optional<QString> sessionsFailure = co_await std::move(sessions);
     if (submissionsFailure) {
@@ -175,33 +211,31 @@ QCoro::Task<void> ExamCatalogue::readTries(QString userId) {
 }
 
 QCoro::Task<std::optional<QString>> ExamCatalogue::deleteSubmission(QString examSubmissionUuid) {
-    const QPointer<ExamCatalogue> self(this);
-    m_deleteLoad.begin();
-    Q_EMIT changed();
+    LoadRun run = m_delete.begin();
     std::optional<QString> failure;
     try {
-        co_await m_context.repository().deleteSubmission(examSubmissionUuid);
+        QCoro::Task<> deleted = m_context.repository().deleteSubmission(examSubmissionUuid);
+        co_await std::move(deleted);
     } catch (const std::exception& error) {
         // The reload below would replace it in `errorMessage`: the caller says it.
         failure = ReplyTexts::failureSentenceAfter(ExamTexts::kDeleteFailedText, error);
         qCInfo(lcExams).noquote() << "The delete failed:" << textFormOf(error);
     }
-    if (!self) {
+    if (run.isOrphaned()) {
         co_return failure;
     }
     if (failure) {
-        m_deleteLoad.fail(*failure);
+        m_delete.fail(run, *failure);
     } else {
-        m_deleteLoad.succeed();
+        m_delete.succeed(run, false);
     }
-    Q_EMIT changed();
     fireAndForget(fetchAll());
     co_return failure;
 }
 
 QList<ExamModel> ExamCatalogue::inProgressExams() const {
     QSet<QString> runningSubmissionIds;
-    for (const ExamSessionModel& session : m_sessions) {
+    for (const ExamSessionModel& session : sessions()) {
         if (session.isRunning) {
             runningSubmissionIds.insert(session.examSubmissionId);
         }
@@ -210,13 +244,13 @@ QList<ExamModel> ExamCatalogue::inProgressExams() const {
         return {};
     }
     QSet<QString> examIds;
-    for (const ExamSubmissionModel& submission : m_submissions) {
+    for (const ExamSubmissionModel& submission : submissions()) {
         if (runningSubmissionIds.contains(submission.examSubmissionId)) {
             examIds.insert(submission.examId);
         }
     }
     QList<ExamModel> inProgress;
-    for (const ExamModel& exam : m_exams) {
+    for (const ExamModel& exam : exams()) {
         if (examIds.contains(exam.examId)) {
             inProgress.append(exam);
         }
@@ -226,7 +260,7 @@ QList<ExamModel> ExamCatalogue::inProgressExams() const {
 
 std::optional<ExamSubmissionModel> ExamCatalogue::newestSubmission(const QString& examId) const {
     std::optional<ExamSubmissionModel> newest;
-    for (const ExamSubmissionModel& submission : m_submissions) {
+    for (const ExamSubmissionModel& submission : submissions()) {
         if (submission.examId == examId && (!newest || submission.createdAt > newest->createdAt)) {
             newest = submission;
         }
@@ -236,7 +270,7 @@ std::optional<ExamSubmissionModel> ExamCatalogue::newestSubmission(const QString
 
 std::optional<ExamSessionModel>
 ExamCatalogue::runningSession(const QString& examSubmissionId) const {
-    for (const ExamSessionModel& session : m_sessions) {
+    for (const ExamSessionModel& session : sessions()) {
         if (session.isRunning && session.examSubmissionId == examSubmissionId) {
             return session;
         }
@@ -245,7 +279,7 @@ ExamCatalogue::runningSession(const QString& examSubmissionId) const {
 }
 
 bool ExamCatalogue::hasAnySession(const QString& examSubmissionId) const {
-    for (const ExamSessionModel& session : m_sessions) {
+    for (const ExamSessionModel& session : sessions()) {
         if (session.examSubmissionId == examSubmissionId) {
             return true;
         }
@@ -253,14 +287,17 @@ bool ExamCatalogue::hasAnySession(const QString& examSubmissionId) const {
     return false;
 }
 
-void ExamCatalogue::reset() {
-    m_examsLoad.reset();
-    m_submissionsLoad.reset();
-    m_sessionsLoad.reset();
-    m_deleteLoad.reset();
-    m_exams = {};
-    m_submissions = {};
-    m_sessions = {};
+bool ExamCatalogue::reset() {
+    const bool held = !exams().isEmpty() || !submissions().isEmpty() || !sessions().isEmpty() ||
+                      hasOutcome(examsLoad()) || hasOutcome(submissionsLoad()) ||
+                      hasOutcome(sessionsLoad()) || hasOutcome(m_delete.state());
+    m_textOfEndedSession = std::optional<QString>(errorMessage());
+    m_newestFailure.reset();
+    m_exams.reset();
+    m_submissions.reset();
+    m_sessions.reset();
+    m_delete.reset();
+    return held;
 }
 
 } // namespace velora

@@ -13,7 +13,6 @@
 #include "presentation/providers/exam_texts.h"
 #include "presentation/providers/exam_try.h"
 
-#include <QPointer>
 #include <QSet>
 #include <exception>
 
@@ -21,21 +20,21 @@ namespace velora {
 
 ExamFinisher::ExamFinisher(ExamContext& context, ExamCatalogue& catalogue, ExamTry& examTry,
                            ExamAnswerOutbox& outbox, QObject* parent)
-    : QObject(parent)
+    : ChangeNotifier(parent)
     , m_context(context)
     , m_catalogue(catalogue)
     , m_try(examTry)
-    , m_outbox(outbox) {}
+    , m_outbox(outbox)
+    , m_finish(*this, &context.client())
+    , m_owed(*this, &context.client()) {}
 
 QCoro::Task<void> ExamFinisher::finish() {
     if (isFinalizing() || m_try.isFinished()) {
         co_return;
     }
-    const QPointer<ExamFinisher> self(this);
-    m_finishLoad.begin();
     const ExamTry::TryPhase before = m_try.phase();
     m_try.setPhase(ExamTry::TryPhase::Finishing);
-    Q_EMIT changed();
+    LoadRun run = m_finish.begin();
     std::optional<QString> failure;
     QSet<QString> unreceived;
     try {
@@ -47,10 +46,12 @@ QCoro::Task<void> ExamFinisher::finish() {
         // Nothing is submitted while an answer the student gave can still reach the service.
         // Once the time and its grace are over the service takes no more: the try is submitted
         // with what it holds, and the answers it never got are named with the result.
-        if (!co_await m_outbox.deliver()) {
-            if (!self) {
-                co_return;
-            }
+        QCoro::Task<bool> delivery = m_outbox.deliver();
+        const bool delivered = co_await std::move(delivery);
+        if (run.isOrphaned()) {
+            co_return;
+        }
+        if (!delivered) {
             if (m_try.acceptsAnswers()) {
                 throw AppException(ExamTexts::kAnswersNotSentText);
             }
@@ -68,12 +69,13 @@ QCoro::Task<void> ExamFinisher::finish() {
         // Should the window go before the service answers, the next start closes the try.
         closing.save();
         m_closing = closing;
-        co_await closeOnService(closing);
+        QCoro::Task<void> closed = closeOnService(closing, run);
+        co_await std::move(closed);
     } catch (const std::exception& error) {
         failure = ExamTexts::kFinishFailedText + ReplyTexts::failureSentence(error);
         qCInfo(lcExams).noquote() << textFormOf(error);
     }
-    if (!self) {
+    if (run.isOrphaned()) {
         co_return;
     }
     if (m_closing && (!failure || !m_quitting)) {
@@ -81,18 +83,17 @@ QCoro::Task<void> ExamFinisher::finish() {
         OwedExamFinish::clear();
     }
     m_closing.reset();
-    if (failure) {
+    if (failure && !run.isSuperseded()) {
         m_try.setError(*failure);
         m_try.setPhase(before);
-        m_finishLoad.fail(*failure);
-        Q_EMIT changed();
+        m_finish.fail(run, *failure);
         Q_EMIT finishFailed(*failure);
-        Q_EMIT finishEnded();
-        co_return;
+    } else if (!failure && !run.isStale()) {
+        m_try.setFinished(std::move(unreceived));
+        m_finish.succeed(run);
+    } else {
+        m_finish.abandon(run); // another session owns the try now
     }
-    m_try.setFinished(std::move(unreceived));
-    m_finishLoad.succeed();
-    Q_EMIT changed();
     Q_EMIT finishEnded();
 }
 
@@ -101,10 +102,9 @@ QCoro::Task<void> ExamFinisher::settleBeforeQuit(int limitMs) {
         co_return;
     }
     m_quitting = true;
-    const QPointer<ExamFinisher> self(this);
-    (void)co_await awaitSignalWithin(this, &ExamFinisher::finishEnded,
-                                     std::chrono::milliseconds(limitMs));
-    if (self && m_closing) {
+    const bool alive = co_await awaitSignalWithin(this, &ExamFinisher::finishEnded,
+                                                  std::chrono::milliseconds(limitMs));
+    if (alive && m_closing) {
         qCInfo(lcExams) << "The finish did not get through before quitting; it runs at the next "
                            "start.";
     }
@@ -113,25 +113,30 @@ QCoro::Task<void> ExamFinisher::settleBeforeQuit(int limitMs) {
 QCoro::Task<void> ExamFinisher::finishOwed() {
     const std::optional<OwedExamFinish> owed = OwedExamFinish::load();
     const AuthProvider* auth = m_context.authProvider();
-    if (m_owedUnderWay || !owed || !auth || !auth->user() || auth->user()->userId != owed->userId) {
+    if (m_owed.isLoading() || !owed || !auth || !auth->user() ||
+        auth->user()->userId != owed->userId) {
         co_return;
     }
-    const QPointer<ExamFinisher> self(this);
-    m_owedUnderWay = true;
+    LoadRun run = m_owed.begin();
     qCInfo(lcExams) << "Finishing the try the last run left open.";
     try {
-        co_await closeOnService(*owed);
+        QCoro::Task<void> closed = closeOnService(*owed, run);
+        co_await std::move(closed);
+        if (run.isOrphaned()) {
+            co_return;
+        }
         OwedExamFinish::clear();
+        m_owed.succeed(run, false);
     } catch (const std::exception& error) {
         qCInfo(lcExams).noquote() << "The owed finish failed; it runs again at the next start:"
                                   << textFormOf(error);
-    }
-    if (self) {
-        m_owedUnderWay = false;
+        if (!run.isOrphaned()) {
+            m_owed.fail(run, textFormOf(error));
+        }
     }
 }
 
-QCoro::Task<void> ExamFinisher::closeOnService(OwedExamFinish closing) {
+QCoro::Task<void> ExamFinisher::closeOnService(OwedExamFinish closing, const LoadRun& run) {
     const QString userId = closing.userId;
     ExamSessionRequestModel form;
     form.userId = userId;
@@ -139,13 +144,24 @@ QCoro::Task<void> ExamFinisher::closeOnService(OwedExamFinish closing) {
     form.isRunning = QStringLiteral("0");
     form.sessionStartedAt = closing.sessionStartedAt;
     form.sessionFinishedAt = closing.closedAt;
-    co_await m_context.repository().updateExamSession(form, closing.sessionUuid);
+    QCoro::Task<QList<ExamSessionModel>> stopped =
+        m_context.repository().updateExamSession(form, closing.sessionUuid);
+    co_await std::move(stopped);
+    if (run.isOrphaned()) {
+        co_return;
+    }
     qCInfo(lcExams).noquote() << QStringLiteral("Sesi diperbarui menjadi tidak berjalan.");
 
-    co_await m_context.repository().submitSubmission(closing.submissionUuid);
+    QCoro::Task<QList<ExamSubmissionModel>> submitted =
+        m_context.repository().submitSubmission(closing.submissionUuid);
+    co_await std::move(submitted);
+    if (run.isOrphaned()) {
+        co_return;
+    }
     qCInfo(lcExams).noquote() << QStringLiteral("Submission telah dikirim.");
 
-    co_await m_catalogue.fetchSubmissions(userId);
+    QCoro::Task<void> reloaded = m_catalogue.fetchSubmissions(userId);
+    co_await std::move(reloaded);
 }
 
 } // namespace velora

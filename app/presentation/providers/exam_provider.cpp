@@ -5,6 +5,7 @@
 #include "presentation/providers/auth_provider.h"
 
 #include <QPointer>
+#include <initializer_list>
 
 namespace velora {
 
@@ -16,10 +17,11 @@ ExamProvider::ExamProvider(ExamRepository& repository, AuthProvider& authProvide
     , m_outbox(m_context, m_try)
     , m_finisher(m_context, m_catalogue, m_try, m_outbox)
     , m_review(m_context) {
-    connect(&m_catalogue, &ExamCatalogue::changed, this, &ExamProvider::notifyListeners);
-    connect(&m_try, &ExamTry::changed, this, &ExamProvider::notifyListeners);
-    connect(&m_finisher, &ExamFinisher::changed, this, &ExamProvider::notifyListeners);
-    connect(&m_review, &ExamReview::changed, this, &ExamProvider::notifyListeners);
+    // The sends' own changes are not the pages' business: a move or a choice tells of its own.
+    for (ChangeNotifier* job :
+         std::initializer_list<ChangeNotifier*>{&m_catalogue, &m_try, &m_finisher, &m_review}) {
+        connect(job, &ChangeNotifier::changed, this, &ExamProvider::changed);
+    }
     connect(&m_finisher, &ExamFinisher::finishFailed, this, &ExamProvider::finishFailed);
     connect(&m_outbox, &ExamAnswerOutbox::sendsSettled, this, &ExamProvider::sendsSettled);
 }
@@ -46,11 +48,13 @@ void ExamProvider::update(AuthProvider& authProvider) {
 QCoro::Task<void> ExamProvider::startOrResumeExam(ExamModel exam) {
     const QPointer<ExamProvider> self(this);
     m_outbox.clear();
-    const bool expired = co_await m_try.startOrResume(exam);
+    QCoro::Task<bool> start = m_try.startOrResume(exam);
+    const bool expired = co_await std::move(start);
     if (!self || !expired) {
         co_return;
     }
-    co_await m_finisher.finish();
+    QCoro::Task<void> finish = m_finisher.finish();
+    co_await std::move(finish);
     if (self && m_try.isFinished()) {
         fireAndForget(fetchAllExams());
         qCInfo(lcExams).noquote() << QStringLiteral("✅ Sesi kedaluwarsa telah diselesaikan dan "
@@ -69,11 +73,15 @@ QCoro::Task<void> ExamProvider::settleBeforeQuit() {
 }
 
 void ExamProvider::resetDataExam() {
-    m_review.reset();
-    m_catalogue.reset();
-    m_try.reset();
+    const bool owedAnswers = !m_outbox.undeliveredQuestionIds().isEmpty();
     m_outbox.clear();
-    notifyListeners();
+    // Every job is reset, whatever an earlier one held.
+    const bool heldReview = m_review.reset();
+    const bool heldLists = m_catalogue.reset();
+    const bool heldTry = m_try.reset();
+    if (owedAnswers || heldReview || heldLists || heldTry) {
+        notifyListeners();
+    }
 }
 
 void ExamProvider::selectAnswer(const QString& questionId, const QString& optionCode) {
@@ -86,8 +94,8 @@ void ExamProvider::selectAnswer(const QString& questionId, const QString& option
 void ExamProvider::setDoubt(const QString& questionId, bool doubtful) {
     if (m_try.setDoubt(questionId, doubtful)) {
         m_outbox.markChanged(questionId);
+        notifyListeners();
     }
-    notifyListeners();
 }
 
 void ExamProvider::moveTo(int index) {
@@ -95,8 +103,9 @@ void ExamProvider::moveTo(int index) {
         return;
     }
     fireAndForget(m_outbox.sendCurrent());
-    m_try.moveTo(index);
-    notifyListeners();
+    if (m_try.moveTo(index)) {
+        notifyListeners();
+    }
 }
 
 void ExamProvider::finishExam() {

@@ -20,8 +20,9 @@ class ExamRepository;
 
 // The exam state the pages read: the student's exam lists (`ExamCatalogue`), the try of the
 // exam page (`ExamTry`) with its answers on their way (`ExamAnswerOutbox`) and its finish
-// (`ExamFinisher`), and the review of a past try (`ExamReview`). It forwards to those jobs,
-// notifies for all of them and follows the session through `update`.
+// (`ExamFinisher`), and the review of a past try (`ExamReview`). It forwards to those jobs and
+// their changes (the sends' own are not shown), notifies for a call of its own only when that
+// changed something, and follows the session through `update`.
 class ExamProvider : public ChangeNotifier, public ExamTexts {
     Q_OBJECT
 public:

@@ -11,22 +11,48 @@
 
 namespace velora {
 
+namespace {
+
+QList<ExamAttemptModel> attemptsOf(const QList<ExamAttemptModel>& attempts,
+                                   const QString& examSubmissionId) {
+    QList<ExamAttemptModel> own;
+    for (const ExamAttemptModel& attempt : attempts) {
+        if (attempt.examSubmissionId == examSubmissionId) {
+            own.append(attempt);
+        }
+    }
+    return own;
+}
+
+QString failureTextOf(const std::exception_ptr& raised) {
+    try {
+        std::rethrow_exception(raised);
+    } catch (const std::exception& error) {
+        const QString text = ExamTexts::kHistoryFailedText + ReplyTexts::failureSentence(error);
+        qCInfo(lcExams).noquote() << QStringLiteral("❌ Error: ") + text + QStringLiteral(" (") +
+                                         textFormOf(error) + QLatin1Char(')');
+        return text;
+    }
+}
+
+} // namespace
+
 ExamReview::ExamReview(ExamContext& context, QObject* parent)
-    : QObject(parent)
-    , m_context(context) {}
+    : ChangeNotifier(parent)
+    , m_context(context)
+    , m_review(*this, &context.client()) {}
 
 QCoro::Task<void> ExamReview::load(ExamSubmissionModel submission) {
-    const int load = ++m_loadCount;
     // Another submission's questions must never show under this one's score.
     if (!m_submission || m_submission->examSubmissionId != submission.examSubmissionId) {
         m_questions = {};
         m_attempts = {};
     }
-    m_errorMessage.reset();
-    m_reviewLoad.begin();
     m_submission = submission;
-    Q_EMIT changed();
-    std::optional<QString> failure;
+    LoadRun run = m_review.beginAfterChange();
+    std::exception_ptr raised;
+    QList<ExamQuestionModel> questions;
+    QList<ExamAttemptModel> attempts;
     try {
         const QString userId = m_context.requireUserId();
         QCoro::Task<QList<ExamQuestionModel>> questionsTask =
@@ -34,57 +60,40 @@ QCoro::Task<void> ExamReview::load(ExamSubmissionModel submission) {
         QCoro::Task<QList<ExamAttemptModel>> attemptsTask =
             m_context.repository().getExamAttempts(userId);
         // Both are awaited to their end before a failure is raised.
-        std::exception_ptr raised;
-        QList<ExamQuestionModel> questions;
-        QList<ExamAttemptModel> attempts;
         try {
             questions = co_await std::move(questionsTask);
         } catch (...) {
             raised = std::current_exception();
         }
-        try {
-            attempts = co_await std::move(attemptsTask);
-        } catch (...) {
-            if (!raised) {
-                raised = std::current_exception();
-            }
+        attempts = co_await std::move(attemptsTask);
+    } catch (...) {
+        if (!raised) {
+            raised = std::current_exception();
         }
-        if (load != m_loadCount) {
-            m_reviewLoad.abandon(); // a newer review load owns the review state
-            Q_EMIT changed();
-            co_return;
-        }
-        if (raised) {
-            std::rethrow_exception(raised);
-        }
-        QList<ExamAttemptModel> own;
-        for (const ExamAttemptModel& attempt : attempts) {
-            if (attempt.examSubmissionId == submission.examSubmissionId) {
-                own.append(attempt);
-            }
-        }
-        m_questions = questions;
-        m_attempts = own;
-    } catch (const std::exception& error) {
-        failure = ExamTexts::kHistoryFailedText + ReplyTexts::failureSentence(error);
-        qCInfo(lcExams).noquote() << QStringLiteral("❌ Error: ") + *failure + QStringLiteral(" (") +
-                                         textFormOf(error) + QLatin1Char(')');
     }
-    m_errorMessage = failure;
-    if (failure) {
-        m_reviewLoad.fail(*failure);
-    } else {
-        m_reviewLoad.succeed();
+    if (run.isOrphaned()) {
+        co_return;
     }
-    Q_EMIT changed();
+    if (raised) {
+        QString failure = failureTextOf(raised);
+        m_review.fail(run, std::move(failure));
+        co_return;
+    }
+    if (!run.isStale()) {
+        m_questions = std::move(questions);
+        m_attempts = attemptsOf(attempts, submission.examSubmissionId);
+    }
+    m_review.succeed(run);
 }
 
-void ExamReview::reset() {
+bool ExamReview::reset() {
+    const bool held = m_submission || !m_questions.isEmpty() || !m_attempts.isEmpty() ||
+                      m_review.state().hasSucceeded() || m_review.state().hasFailed();
     m_submission.reset();
-    m_errorMessage.reset();
     m_questions = {};
     m_attempts = {};
-    m_reviewLoad.reset();
+    m_review.reset();
+    return held;
 }
 
 } // namespace velora

@@ -30,9 +30,10 @@ qint64 decimalOrZero(const QString& text) {
 } // namespace
 
 ExamTry::ExamTry(ExamContext& context, ExamCatalogue& catalogue, QObject* parent)
-    : QObject(parent)
+    : ChangeNotifier(parent)
     , m_context(context)
-    , m_catalogue(catalogue) {}
+    , m_catalogue(catalogue)
+    , m_start(*this, &context.client()) {}
 
 bool ExamTry::isDoubtful(const QString& questionId) const {
     return m_doubtfulQuestionIds.contains(questionId);
@@ -66,21 +67,25 @@ void ExamTry::forgetAfterFailedStart() {
 
 QCoro::Task<bool> ExamTry::startOrResume(ExamModel exam) {
     reset();
-    m_startLoad.begin();
     m_exam = exam;
     m_phase = TryPhase::Preparing;
     m_errorMessage.reset();
-    Q_EMIT changed();
+    LoadRun run = m_start.beginAfterChange();
     bool expired = false;
     try {
         const QString userId = m_context.requireUserId();
-        co_await m_catalogue.readTries(userId);
+        QCoro::Task<void> read = m_catalogue.readTries(userId, run);
+        co_await std::move(read);
+        if (run.isStale()) {
+            co_return false;
+        }
 
         m_submission = m_catalogue.newestSubmission(exam.examId);
+        QCoro::Task<void> prepared;
         if (m_submission && m_submission->isGraded()) {
             qCInfo(lcExams).noquote() << QStringLiteral(
                 "📝 Submission terakhir ditemukan dan sudah dinilai. Memulai sesi baru.");
-            co_await createNewSession(userId, exam, std::nullopt);
+            prepared = createNewSession(userId, exam, std::nullopt, run);
         } else {
             if (m_submission) {
                 m_session = m_catalogue.runningSession(m_submission->examSubmissionId);
@@ -94,7 +99,7 @@ QCoro::Task<bool> ExamTry::startOrResume(ExamModel exam) {
                 if (m_submission && !m_catalogue.hasAnySession(m_submission->examSubmissionId)) {
                     reuse = m_submission;
                 }
-                co_await createNewSession(userId, exam, reuse);
+                prepared = createNewSession(userId, exam, reuse, run);
             } else if (m_context.clock().now() > m_session->sessionFinishedAt) {
                 qCInfo(lcExams).noquote()
                     << QStringLiteral("⏰ Waktu ujian telah habis. Menampilkan hasil dan "
@@ -105,23 +110,33 @@ QCoro::Task<bool> ExamTry::startOrResume(ExamModel exam) {
                 qCInfo(lcExams).noquote()
                     << QStringLiteral("✅ Submission dan Session aktif ditemukan. Melanjutkan "
                                       "ujian...");
-                co_await resume(userId, exam.examId, m_submission->examSubmissionId);
+                prepared = resume(userId, exam.examId, m_submission->examSubmissionId, run);
+            }
+        }
+        if (!expired) {
+            co_await std::move(prepared);
+            if (run.isStale()) {
+                co_return false;
             }
         }
         m_phase = m_isFinished ? TryPhase::Finished : TryPhase::Answering;
-        m_startLoad.succeed();
+        m_start.succeed(run);
     } catch (const std::exception& error) {
+        // A reset or a newer start owns the try now; a session that only ended keeps the text.
+        if (run.isSuperseded()) {
+            co_return false;
+        }
         setError(ExamTexts::kStartFailedText + ReplyTexts::failureSentence(error));
         qCInfo(lcExams).noquote() << textFormOf(error);
         forgetAfterFailedStart();
-        m_startLoad.fail(*m_errorMessage);
+        m_start.fail(run, *m_errorMessage);
     }
-    Q_EMIT changed();
     co_return expired;
 }
 
 QCoro::Task<void> ExamTry::createNewSession(QString userId, ExamModel exam,
-                                            std::optional<ExamSubmissionModel> reuse) {
+                                            std::optional<ExamSubmissionModel> reuse,
+                                            const LoadRun& start) {
     ExamRepository& repository = m_context.repository();
     if (reuse) {
         m_submission = reuse;
@@ -136,14 +151,22 @@ QCoro::Task<void> ExamTry::createNewSession(QString userId, ExamModel exam,
         QList<ExamSubmissionModel> created;
         std::exception_ptr failure;
         try {
-            created = co_await repository.createExamSubmission(form);
+            QCoro::Task<QList<ExamSubmissionModel>> reply = repository.createExamSubmission(form);
+            created = co_await std::move(reply);
         } catch (const std::exception& error) {
             qCInfo(lcExams).noquote() << "Creating the submission failed:" << textFormOf(error);
             failure = std::current_exception();
         }
+        if (start.isStale()) {
+            co_return;
+        }
         if (failure) {
             // The reply may be lost after the service made the submission: look, never resend.
-            co_await m_catalogue.readTries(userId);
+            QCoro::Task<void> read = m_catalogue.readTries(userId, start);
+            co_await std::move(read);
+            if (start.isStale()) {
+                co_return;
+            }
             std::optional<ExamSubmissionModel> newest = m_catalogue.newestSubmission(exam.examId);
             if (!newest || known.contains(newest->examSubmissionId) || newest->isGraded()) {
                 std::rethrow_exception(failure);
@@ -167,13 +190,21 @@ QCoro::Task<void> ExamTry::createNewSession(QString userId, ExamModel exam,
     QList<ExamSessionModel> opened;
     std::exception_ptr failure;
     try {
-        opened = co_await repository.createExamSession(sessionForm);
+        QCoro::Task<QList<ExamSessionModel>> reply = repository.createExamSession(sessionForm);
+        opened = co_await std::move(reply);
     } catch (const std::exception& error) {
         qCInfo(lcExams).noquote() << "Creating the session failed:" << textFormOf(error);
         failure = std::current_exception();
     }
+    if (start.isStale()) {
+        co_return;
+    }
     if (failure) {
-        co_await m_catalogue.readTries(userId);
+        QCoro::Task<void> read = m_catalogue.readTries(userId, start);
+        co_await std::move(read);
+        if (start.isStale()) {
+            co_return;
+        }
         const std::optional<ExamSessionModel> running =
             m_catalogue.runningSession(m_submission->examSubmissionId);
         if (!running) {
@@ -187,19 +218,34 @@ QCoro::Task<void> ExamTry::createNewSession(QString userId, ExamModel exam,
     }
     m_session = opened.first();
 
-    m_questions = co_await repository.getExamQuestions(exam.examId);
+    QCoro::Task<QList<ExamQuestionModel>> questions = repository.getExamQuestions(exam.examId);
+    QList<ExamQuestionModel> loaded = co_await std::move(questions);
+    if (start.isStale()) {
+        co_return;
+    }
+    m_questions = std::move(loaded);
     qCInfo(lcExams).noquote() << QStringLiteral(" Sesi baru berhasil dibuat. Memuat %1 soal. "
                                                 "Waktu berakhir pada: %2")
                                      .arg(m_questions.size())
                                      .arg(isoDateTimeText(m_session->sessionFinishedAt));
 }
 
-QCoro::Task<void> ExamTry::resume(QString userId, QString examId, QString examSubmissionId) {
-    m_questions = co_await m_context.repository().getExamQuestions(examId);
+QCoro::Task<void> ExamTry::resume(QString userId, QString examId, QString examSubmissionId,
+                                  const LoadRun& start) {
+    ExamRepository& repository = m_context.repository();
+    QCoro::Task<QList<ExamQuestionModel>> questionsReply = repository.getExamQuestions(examId);
+    QList<ExamQuestionModel> questions = co_await std::move(questionsReply);
+    if (start.isStale()) {
+        co_return;
+    }
     // Continuing without the stored answers would show them as missing and let new choices
     // overwrite them unseen: the start fails instead and can be retried.
-    const QList<ExamAttemptModel> attempts =
-        co_await m_context.repository().getExamAttempts(userId);
+    QCoro::Task<QList<ExamAttemptModel>> attemptsReply = repository.getExamAttempts(userId);
+    const QList<ExamAttemptModel> attempts = co_await std::move(attemptsReply);
+    if (start.isStale()) {
+        co_return;
+    }
+    m_questions = std::move(questions);
     m_answers = {};
     m_doubtfulQuestionIds = {};
     const QString doubtful = attemptStatusName(AttemptStatus::DOUBTFUL);
@@ -255,8 +301,13 @@ bool ExamTry::selectAnswer(const QString& questionId, const QString& optionCode)
     if (m_phase != TryPhase::Answering || isPastSessionEnd()) {
         return false; // the try is not open for answers
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QString answered = attemptStatusName(AttemptStatus::ANSWERED);
     auto found = m_answers.find(questionId);
+    if (found != m_answers.end() && found->selectedOption == optionCode &&
+        found->attemptStatus == answered) {
+        return false; // the same choice again
+    }
+    const QDateTime now = m_context.clock().now();
     if (found == m_answers.end()) {
         ExamAttemptModel answer;
         answer.examAttemptId = 0;
@@ -267,14 +318,14 @@ bool ExamTry::selectAnswer(const QString& questionId, const QString& optionCode)
         answer.examSubmissionId = m_submission ? m_submission->examSubmissionId : QString();
         answer.isCorrect = false;
         answer.selectedOption = optionCode;
-        answer.attemptStatus = attemptStatusName(AttemptStatus::ANSWERED);
+        answer.attemptStatus = answered;
         answer.createdAt = now;
         answer.updatedAt = now;
         m_answers.insert(questionId, answer);
     } else {
         found->isCorrect = false;
         found->selectedOption = optionCode;
-        found->attemptStatus = attemptStatusName(AttemptStatus::ANSWERED);
+        found->attemptStatus = answered;
         found->updatedAt = now;
     }
     return true;
@@ -294,7 +345,7 @@ bool ExamTry::setDoubt(const QString& questionId, bool doubtful) {
 }
 
 bool ExamTry::moveTo(int index) {
-    if (index < 0 || index >= m_questions.size()) {
+    if (index < 0 || index >= m_questions.size() || index == m_currentIndex) {
         return false;
     }
     m_currentIndex = index;
@@ -316,7 +367,16 @@ void ExamTry::fileStoredAnswer(const QString& questionId,
     current->createdAt = stored.createdAt;
 }
 
-void ExamTry::reset() {
+bool ExamTry::isBlank() const {
+    return m_phase == TryPhase::Idle && !m_exam && !m_submission && !m_session &&
+           m_questions.isEmpty() && m_currentIndex == 0 && m_answers.isEmpty() &&
+           m_doubtfulQuestionIds.isEmpty() && !m_isFinished && m_unreceived.isEmpty() &&
+           !m_start.state().hasSucceeded() && !m_start.state().hasFailed();
+}
+
+bool ExamTry::reset() {
+    const bool held = !isBlank();
+    m_start.reset();
     m_isFinished = false;
     m_unreceived = {};
     m_phase = TryPhase::Idle;
@@ -327,6 +387,7 @@ void ExamTry::reset() {
     m_submission.reset();
     m_session.reset();
     m_questions = {};
+    return held;
 }
 
 } // namespace velora

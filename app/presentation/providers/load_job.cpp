@@ -70,6 +70,16 @@ LoadRun LoadJobCore::begin() {
     return run;
 }
 
+LoadRun LoadJobCore::beginAfterChange() {
+    // begin() tells of a change only when the load was not under way before.
+    const bool toldByBegin = !m_state.isLoading();
+    LoadRun run = begin();
+    if (!toldByBegin) {
+        Q_EMIT m_owner.changed();
+    }
+    return run;
+}
+
 bool LoadJobCore::fail(LoadRun& run, QString sentence) {
     if (!run.isOpen()) {
         return false;

@@ -69,6 +69,9 @@ public:
 
     // Starts a run; every run started before it is stale from here on.
     [[nodiscard]] LoadRun begin();
+    // Like begin(), for a job that has just changed what it shows for the new run: the owner
+    // hears of it once, also while a superseded run still counts as under way.
+    [[nodiscard]] LoadRun beginAfterChange();
     // Ends `run` as failed with `sentence` unless a newer run or session superseded it (then
     // it is only abandoned). False when the failure was dropped.
     bool fail(LoadRun& run, QString sentence);
