@@ -7,7 +7,8 @@ else()
 endif()
 if(velora_env_file STREQUAL "")
   message(NOTICE "velora: no .env packed (set VELORA_PACKAGE_ENV): the installed program "
-                 "stops at start-up until one is placed in data/app_assets")
+                 "stops at start-up until the user places one in their own data folder "
+                 "(com.velora/velora_apps/.env)")
   return()
 endif()
 if(NOT EXISTS "${velora_env_file}" OR IS_DIRECTORY "${velora_env_file}")

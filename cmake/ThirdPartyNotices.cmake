@@ -31,8 +31,17 @@ function(velora_notice_folder dir)
   file(GLOB entries LIST_DIRECTORIES true ${dir}/*)
   list(REMOVE_ITEM entries ${dir}/components.tsv)
   file(COPY ${entries} DESTINATION ${VELORA_NOTICES_DIR})
-  file(READ ${dir}/components.tsv lines)
-  set(velora_notice_lines "${velora_notice_lines}${lines}" PARENT_SCOPE)
+  # Only the components with licence texts: public-domain code (Qt's MD4, MD5 and SHA-1) comes
+  # with none, and a line must name a folder that is there.
+  file(STRINGS ${dir}/components.tsv lines)
+  set(kept "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "\t.*" "" folder "${line}")
+    if(IS_DIRECTORY ${dir}/${folder})
+      string(APPEND kept "${line}\n")
+    endif()
+  endforeach()
+  set(velora_notice_lines "${velora_notice_lines}${kept}" PARENT_SCOPE)
 endfunction()
 
 # The fonts ship with the module on both systems.

@@ -50,5 +50,7 @@ install(FILES ${VELORA_ICON_ICO} DESTINATION .)
 include(WindowsNotices)
 install(DIRECTORY ${VELORA_NOTICES_DIR}/ DESTINATION licenses)
 
-# The version, for scripts/build-windows.sh: the text and the four numbers of the installer.
-file(WRITE ${CMAKE_BINARY_DIR}/velora-version.txt "${VELORA_VERSION_TEXT} ${VELORA_VERSION_QUAD}\n")
+# The version, for scripts/build-windows.sh: the text and the four numbers of the installer,
+# then its copyright line.
+file(WRITE ${CMAKE_BINARY_DIR}/velora-version.txt
+     "${VELORA_VERSION_TEXT} ${VELORA_VERSION_QUAD} ${VELORA_COPYRIGHT}\n")

@@ -29,13 +29,20 @@ foreach(owner IN LISTS velora_runtime_packages)
   velora_notice(mingw-runtime-${owner} "${owner_version}" "${licence}" "${what}"
                 FILES /usr/share/doc/${owner}/copyright)
 endforeach()
+# Qt6Svg.dll is QtSvg changed by our patches: they ship with it, as the LGPL asks.
+file(GLOB velora_qtsvg_patches ${CMAKE_SOURCE_DIR}/scripts/windows/patches/qtsvg/*.patch)
+if(NOT velora_qtsvg_patches)
+  message(FATAL_ERROR "no QtSvg patches in scripts/windows/patches/qtsvg")
+endif()
+velora_notice(qtsvg-patches ${Qt6_VERSION} LGPL-3.0-only
+              "our changes to the upstream QtSvg sources, built into Qt6Svg.dll"
+              FILES ${velora_qtsvg_patches})
 velora_write_notices_readme(
 "The Qt libraries (Qt6*.dll and the plug-ins) are used under the GNU Lesser General Public
 License version 3 (qt/LGPL-3.0-only.txt with qt/GPL-3.0-only.txt). They are separate DLLs: you
 may replace them with your own build of Qt ${Qt6_VERSION}. Their sources are Debian's source
 packages named in the qt line above (https://deb.debian.org/debian/pool/main/q/ and
 https://snapshot.debian.org) and the upstream QtSvg ${Qt6_VERSION} archive
-(https://download.qt.io/archive/qt/), with the changes listed in the program's sources under
-scripts/windows/patches. QCoro (https://github.com/qcoro/qcoro) and gumbo
+(https://download.qt.io/archive/qt/) with the changes in the qtsvg-patches folder. QCoro (https://github.com/qcoro/qcoro) and gumbo
 (https://github.com/google/gumbo-parser) are built from their upstream release archives
 unchanged; MinGW-w64's runtime from Debian's gcc-mingw-w64 and mingw-w64 packages.")

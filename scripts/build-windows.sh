@@ -17,27 +17,41 @@
 #                         (default ../shared/third_party beside the checkout)
 #   VELORA_JOBS           parallel compile jobs (default 4)
 #   VELORA_WIN_BUILD_DIR  the project's Windows build (default build/windows)
-# Results: <build>/velora-apps/ (the ready folder) and <build>/velora-setup-<version>.exe.
+# Results: <build>/velora-apps/ (the ready folder) and the installer,
+# <build>/velora-setup-<version>.exe (with a .env) or velora-setup-<version>-no-env.exe (without),
+# whose path <build>/last-installer.txt holds.
 set -euo pipefail
 VELORA_SOURCE_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 # shellcheck source=windows/deps.sh
 . "$VELORA_SOURCE_DIR/scripts/windows/deps.sh"
 
-if [[ "${1:-}" == "--env" ]]; then
-  [[ -f "${2:-}" ]] || die "--env names no file: ${2:-}"
-  VELORA_PACKAGE_ENV=$(realpath "$2")
-  export VELORA_PACKAGE_ENV
-  shift 2
-fi
-if [[ "${1:-}" == "--cache-ready" ]]; then
+usage="usage: scripts/build-windows.sh [--env FILE] [--deps-only | --cache-ready | --with-tests]"
+mode=program
+while (($#)); do
+  case "$1" in
+  --env)
+    [[ $# -ge 2 && -f "$2" ]] || die "--env names no file: ${2:-}"
+    VELORA_PACKAGE_ENV=$(realpath "$2")
+    export VELORA_PACKAGE_ENV
+    shift 2
+    ;;
+  --deps-only | --cache-ready | --with-tests)
+    [[ "$mode" == program ]] || die "--$mode and $1 do not go together ($usage)"
+    mode=${1#--}
+    shift
+    ;;
+  *) die "unknown argument $1 ($usage)" ;;
+  esac
+done
+if [[ "$mode" == cache-ready ]]; then
   velora_unpack_deps
   [[ -f "$VELORA_DEPS_DIR/.complete" ]]
   exit
 fi
 velora_build_deps
-[[ "${1:-}" == "--deps-only" ]] && exit 0
+[[ "$mode" == deps-only ]] && exit 0
 with_tests=OFF
-[[ "${1:-}" == "--with-tests" ]] && with_tests=ON
+[[ "$mode" == with-tests ]] && with_tests=ON
 
 build="${VELORA_WIN_BUILD_DIR:-$VELORA_SOURCE_DIR/build/windows}"
 ready="$build/velora-apps"
@@ -53,13 +67,15 @@ cmake -S "$VELORA_SOURCE_DIR" -B "$build" --preset windows -DVELORA_BUILD_TESTS=
     die "configuring the Windows build failed (log: $build.configure.log)"
   }
 nice -n 5 cmake --build "$build" --parallel "$VELORA_JOBS"
-# The version text ("1.0.0+19") and its four numbers, from cmake/VeloraVersion.cmake.
-read -r version version_quad <"$build/velora-version.txt"
-installer="$build/velora-setup-$version.exe"
+# The version text ("1.0.0+19"), its four numbers and the copyright, from cmake/VeloraVersion.cmake.
+read -r version version_quad copyright <"$build/velora-version.txt"
+# One without a .env is named so, and never taken for (or written over) one that has it.
 if [[ -n "${VELORA_PACKAGE_ENV:-}" ]]; then
+  installer="$build/velora-setup-$version.exe"
   log "the installer ships $VELORA_PACKAGE_ENV as its .env"
 else
-  log "no .env given (--env FILE): the installer ships none, and the installed program stops at start-up until one is placed in data\\app_assets"
+  installer="$build/velora-setup-$version-no-env.exe"
+  log "no .env given (--env FILE): the installer ships none, and the installed program stops at start-up until the student places one in AppData\\Local\\com.velora\\velora_apps"
 fi
 
 rm -rf "$ready"
@@ -91,8 +107,9 @@ nsis_path() { sed 's/\$/$$/g; s|/|\\|g' <<<"$1"; }
   done
 } >"$lists/uninstall_files.nsh"
 
-makensis -V2 -DVERSION="$version" -DVERSION_QUAD="$version_quad" -DICON="$ready/velora-apps.ico" \
+makensis -V2 -DVERSION="$version" -DVERSION_QUAD="$version_quad" -DCOPYRIGHT="$copyright" -DICON="$ready/velora-apps.ico" \
   -DNOTICES="$ready/licenses/README.txt" -DFILE_LISTS="$lists" -DOUTFILE="$installer" \
   "$VELORA_SOURCE_DIR/packaging/windows/velora.nsi" ||
   die "makensis failed"
+echo "$installer" >"$build/last-installer.txt"
 log "installer: $installer ($(du -m "$installer" | cut -f1) MB); project build and packing took $((SECONDS - start)) s"

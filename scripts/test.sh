@@ -17,14 +17,14 @@ scripts/setup.sh --tests --windows
 scripts/check-format.sh
 
 # The Windows lane (the real program, its installer and the unit tests cross-built, all run under
-# Wine) runs where the cross-built libraries are cached; building them takes hours, so it is
-# never done here.
+# Wine) runs where the cross-built libraries are cached or packed for the recipe (unpacked by
+# --cache-ready); building them takes hours, so it is never done here.
 windows_build=()
 if scripts/build-windows.sh --cache-ready; then
   scripts/build-windows.sh --with-tests
   windows_build=(-DVELORA_WINDOWS_BUILD_DIR="$PWD/build/windows")
 else
-  echo "Windows lane skipped: no cross-built Qt cached in ${VELORA_WIN_CACHE:-$HOME/.cache/velora-windows}; run scripts/build-windows.sh once (about 3 CPU-hours) to enable it."
+  echo "Windows lane skipped: no cross-built Qt cached in ${VELORA_WIN_CACHE:-$HOME/.cache/velora-windows} nor packed for this recipe; run scripts/build-windows.sh once (about 3 CPU-hours) to enable it."
   windows_build=(-DVELORA_WINDOWS_BUILD_DIR=)
 fi
 

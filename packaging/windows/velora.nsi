@@ -1,11 +1,11 @@
 ; The Windows installer: the ready folder into Program Files, a Start menu entry, an uninstaller
 ; that takes away exactly what was installed. Made by scripts/build-windows.sh:
-;   makensis -DVERSION=... -DVERSION_QUAD=... -DICON=... -DNOTICES=... -DFILE_LISTS=...
-;            -DOUTFILE=... velora.nsi
-; VERSION is the program's version text ("1.0.0+19"), VERSION_QUAD its four numbers. FILE_LISTS
-; holds install_files.nsh and uninstall_files.nsh, generated from the ready folder, so the
-; uninstaller never removes a file it did not put there. NOTICES is the third-party notices
-; page's text.
+;   makensis -DVERSION=... -DVERSION_QUAD=... -DCOPYRIGHT=... -DICON=... -DNOTICES=...
+;            -DFILE_LISTS=... -DOUTFILE=... velora.nsi
+; VERSION is the program's version text ("1.0.0+19"), VERSION_QUAD its four numbers, COPYRIGHT
+; the copyright line of the version blocks. FILE_LISTS holds install_files.nsh and
+; uninstall_files.nsh, generated from the ready folder, so the uninstaller never removes a file
+; it did not put there. NOTICES is the third-party notices page's text.
 
 Unicode true
 ; The 32-bit stub cannot start under a 64-bit-only Windows prefix, and the program is 64-bit.
@@ -30,6 +30,7 @@ VIAddVersionKey "CompanyName" "com.velora"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "FileDescription" "${PRODUCT} installer"
+VIAddVersionKey "LegalCopyright" "${COPYRIGHT}"
 
 LicenseText "Velora Apps ships these libraries under their own licences; the texts are in the licenses folder of the installation." "Next >"
 LicenseData "${NOTICES}"
@@ -60,8 +61,45 @@ Function .onInit
   Call CloseRunningProgram
 FunctionEnd
 
+!include "FileFunc.nsh"
+
 Function un.onInit
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/REMOVE_UNINSTALLER" $R1
+  IfErrors 0 remove_uninstaller
   Call un.CloseRunningProgram
+  Return
+  ; The copy an uninstaller that ran in place left behind (see RemoveItself): once that one has
+  ; ended, its file and the then empty folder go.
+  remove_uninstaller:
+    StrCpy $R2 0
+    retry:
+      Delete "$INSTDIR\uninstall.exe"
+      IfFileExists "$INSTDIR\uninstall.exe" 0 removed
+      IntOp $R2 $R2 + 1
+      IntCmp $R2 300 removed
+      Sleep 100
+      Goto retry
+    removed:
+    RMDir "$INSTDIR"
+    Delete /REBOOTOK "$EXEPATH"
+    Quit
+FunctionEnd
+
+; Run in place (_?=), the uninstaller cannot delete its own file: a copy of it in the temporary
+; folder does that once this one has ended. The installer removing an installed version says
+; /KEEP_UNINSTALLER and deletes it itself, before it installs into the same folder.
+Function un.RemoveItself
+  StrCmp $EXEDIR $INSTDIR 0 done
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/KEEP_UNINSTALLER" $R1
+  IfErrors 0 done
+  GetTempFileName $R2
+  CopyFiles /SILENT "$EXEPATH" $R2
+  Exec '"$R2" /S /REMOVE_UNINSTALLER _?=$INSTDIR'
+  done:
 FunctionEnd
 
 ; An installed version goes first, through its own uninstaller, so none of its files stay.
@@ -71,7 +109,7 @@ Function RemoveInstalledVersion
   IfFileExists "$R0\uninstall.exe" 0 done
   DetailPrint "Removing the installed version from $R0"
   ; _?= runs it in place and waits for it.
-  ExecWait '"$R0\uninstall.exe" /S _?=$R0' $R1
+  ExecWait '"$R0\uninstall.exe" /S /KEEP_UNINSTALLER _?=$R0' $R1
   StrCmp $R1 0 +3
     MessageBox MB_OK|MB_ICONSTOP "The installed version of ${PRODUCT} could not be removed." /SD IDOK
     Abort
@@ -95,7 +133,9 @@ Section "Program"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\velora-apps.ico"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ; In place (_?=): the caller waits for it and gets its exit code (2 while the program runs);
+  ; handed over to a copy of itself it would always report 0 at once.
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
@@ -105,6 +145,7 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   !include "${FILE_LISTS}/uninstall_files.nsh"
   Delete "$INSTDIR\uninstall.exe"
+  Call un.RemoveItself
   ; Only empty once every installed file is gone; anything else the user put there stays.
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

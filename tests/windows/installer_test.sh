@@ -3,11 +3,15 @@
 # program into Program Files with a Start menu entry, an uninstaller and the licence texts; the
 # installed program, started as from the Start menu, starts with the .env the installer carries
 # or, when it carries none, stops saying why; installing again over it first removes the
-# installed version; a silent uninstall leaves nothing behind.
-#   installer_test.sh velora-setup-<version>.exe STATE_DIR wine_session.sh
+# installed version; the silent uninstall refuses while the program runs (exit code 2, nothing
+# removed) and otherwise leaves nothing behind.
+#   installer_test.sh INSTALLER STATE_DIR wine_session.sh
+# INSTALLER is velora-setup-<version>[-no-env].exe or the build's last-installer.txt naming it.
 set -euo pipefail
 
-installer=$(realpath "$1")
+installer=$1
+[[ "$installer" == *.txt && -f "$installer" ]] && installer=$(cat "$installer")
+installer=$(realpath -m "$installer")
 state=$(realpath -m "$2")
 session=$3
 
@@ -45,9 +49,14 @@ wait_for 120 test -f "$install_dir/uninstall.exe" || fail "nothing was installed
 [[ -f "$shortcut" ]] || fail "no Start menu entry"
 [[ -f "$install_dir/velora-apps.ico" ]] || fail "the Start menu entry's icon is not installed"
 for notice in README.txt qt/LGPL-3.0-only.txt qt/GPL-3.0-only.txt gumbo/COPYING qcoro/MIT.txt \
-  fonts/OFL.txt qtbase-freetype/LICENSE.txt qtbase-libjpeg/LICENSE; do
+  fonts/OFL.txt qtbase-freetype/LICENSE.txt qtbase-libjpeg/LICENSE \
+  qtsvg-patches/0001-CVE-2023-32573-initialise-units-per-em.patch; do
   [[ -f "$install_dir/licenses/$notice" ]] || fail "the licence text licenses/$notice is not installed"
 done
+# Every component the notices list has its folder beside them.
+while read -r folder; do
+  [[ -d "$install_dir/licenses/$folder" ]] || fail "the notices name licenses/$folder, which is not installed"
+done < <(sed -n 's/^\([A-Za-z0-9_.+-]*\) | .*/\1/p' "$install_dir/licenses/README.txt")
 grep -q "not been chosen yet" "$install_dir/licenses/README.txt" || fail "the notices do not mark the program's own licence"
 wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\VeloraApps' \
   </dev/null >"$state/reg.log" 2>&1 || fail "no uninstall entry in the registry"
@@ -71,13 +80,13 @@ else
   if start_installed; then
     fail "the program without a .env did not stop: $(cat "$state/program.log")"
   fi
-  grep -q "start-up stopped: .*\.env" "$state/program.log" ||
-    fail "the program without a .env did not say why it stopped: $(cat "$state/program.log")"
-  echo "the installer carries no .env; the program stopped saying so"
-  # With one placed (no service is reached before the first frame) it starts.
-  printf 'BASE_URL=http://127.0.0.1:9/api/\nX_API_KEY=test\nSTORAGE_URL=http://127.0.0.1:9/\nIP_ECHO_URL=http://127.0.0.1:9/ip\n' >"$state/.env"
-  start_installed env VELORA_ENV_FILE="Z:$state/.env" ||
-    fail "the installed program did not end well: $(cat "$state/program.log")"
+  # It names the student's own data folder, which needs no administrator, not Program Files.
+  grep -qF "start-up stopped: The configuration file Z:$data/.env is missing" "$state/program.log" ||
+    fail "the program without a .env did not say where it belongs: $(cat "$state/program.log")"
+  echo "the installer carries no .env; the program stopped saying: $(grep -F 'start-up stopped' "$state/program.log")"
+  # With one placed there (no service is reached before the first frame) it starts.
+  printf 'BASE_URL=http://127.0.0.1:9/api/\nX_API_KEY=test\nSTORAGE_URL=http://127.0.0.1:9/\nIP_ECHO_URL=http://127.0.0.1:9/ip\n' >"$data/.env"
+  start_installed || fail "the installed program did not end well: $(cat "$state/program.log")"
 fi
 grep -q "velora-startup-ms" "$state/program.log" || fail "the installed program drew no frame: $(cat "$state/program.log")"
 echo "the installed program started: $(grep velora-startup-ms "$state/program.log")"
@@ -89,9 +98,36 @@ wait_for 120 test -f "$install_dir/velora_apps.exe" || fail "installing again le
 [[ $(find "$install_dir" -type f | wc -l) -eq $installed_files ]] ||
   fail "installing again changed the installed files: $(find "$install_dir" -type f | wc -l) instead of $installed_files"
 
-# The uninstaller copies itself away and runs from there: wait until it is done.
-wine_run "$install_dir/uninstall.exe" /S </dev/null >"$state/uninstall.log" 2>&1 || fail "the uninstaller failed"
-wait_for 120 test ! -e "$install_dir" || fail "left behind: $(find "$install_dir" | head -n 20)"
+# The silent uninstall as Windows records it (QuietUninstallString) runs in place, so whoever
+# starts it learns how it ended. Run from a batch file: the command line goes over unchanged.
+wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\VeloraApps' /v QuietUninstallString \
+  </dev/null >"$state/reg.log" 2>&1 || fail "no silent uninstall command in the registry"
+quiet=$(sed -n 's/^ *QuietUninstallString *REG_SZ *//p' "$state/reg.log" | tr -d '\r')
+[[ "$quiet" == '"C:\Program Files\Velora Apps\uninstall.exe" /S _?=C:\Program Files\Velora Apps' ]] ||
+  fail "the silent uninstall command does not run in place: $quiet"
+printf '@%s\r\n@exit /b %%ERRORLEVEL%%\r\n' "$quiet" >"$state/quiet-uninstall.cmd"
+uninstall_silently() {
+  wine_run cmd /c "Z:${state//\//\\}\\quiet-uninstall.cmd" </dev/null >"$state/uninstall.log" 2>&1
+}
+
+# While the program runs it refuses, says so in its exit code and removes nothing.
+VELORA_STARTUP_PROBE=1 VELORA_DATA_DIR="Z:$data" \
+  "$session" run "$state" "C:\Program Files\Velora Apps\velora_apps.exe" </dev/null >"$state/running.log" 2>&1 &
+running=$!
+wait_for 120 grep -q "velora-startup-ms" "$state/running.log" ||
+  fail "the installed program did not start: $(cat "$state/running.log")"
+status=0
+uninstall_silently || status=$?
+[[ $status -eq 2 ]] || fail "the silent uninstall while the program runs ended with $status, not 2"
+[[ $(find "$install_dir" -type f | wc -l) -eq $installed_files ]] ||
+  fail "the refused uninstall removed files: $(find "$install_dir" -type f | wc -l) of $installed_files left"
+echo "the silent uninstall while the program runs ended with 2 and removed nothing"
+kill "$running"
+wait "$running" 2>/dev/null || true
+
+uninstall_silently || fail "the silent uninstall failed: $(cat "$state/uninstall.log")"
+# Its own file goes last, removed by a copy once it has ended.
+wait_for 60 test ! -e "$install_dir" || fail "left behind: $(find "$install_dir" | head -n 20)"
 [[ ! -e "$shortcut" ]] || fail "the Start menu entry is left"
 if wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\VeloraApps' \
   </dev/null >/dev/null 2>&1; then

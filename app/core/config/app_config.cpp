@@ -2,8 +2,10 @@
 
 #include "core/assets/asset_paths.h"
 #include "core/config/env_file.h"
+#include "core/storage/data_folder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace velora {
 
@@ -23,7 +25,12 @@ QString AppConfig::envFilePath() {
     if (!fromEnvironment.isEmpty()) {
         return fromEnvironment;
     }
-    return QDir(AssetPaths::root()).filePath(QStringLiteral(".env"));
+    const QString shipped = QDir(AssetPaths::root()).filePath(QStringLiteral(".env"));
+    if (QFileInfo::exists(shipped)) {
+        return shipped;
+    }
+    // The installed assets need an administrator to change; the student's own folder does not.
+    return QDir(DataFolder::path()).filePath(QStringLiteral(".env"));
 }
 
 std::optional<AppConfig> AppConfig::loadFromFile(const QString& path, QString* error) {

@@ -14,7 +14,8 @@ struct AppConfig {
 
     static QString defaultIpEchoUrl();
 
-    // Where ".env" is looked for: VELORA_ENV_FILE, else beside the assets.
+    // Where ".env" is looked for: VELORA_ENV_FILE; else the one shipped beside the assets; else
+    // the user's own in the data folder, which is where a missing one is said to belong.
     static QString envFilePath();
 
     // Reads and checks the file; on failure `error` says why and nothing is loaded.

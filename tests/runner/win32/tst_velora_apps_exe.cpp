@@ -105,16 +105,23 @@ TEST_P(FailingEngine, ExitsWithOneWithoutShowingAWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailingEngine, ::testing::Values(L"create", L"engine", L"view"));
 
-TEST(VeloraAppsExe, VersionBlockNamesCompanyProductAndVersion) {
+TEST(VeloraAppsExe, VersionBlockNamesCompanyProductVersionAndSystem) {
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeW(HostProgram().c_str(), &handle);
     ASSERT_GT(size, 0u);
     std::vector<char> block(size);
     ASSERT_TRUE(GetFileVersionInfoW(HostProgram().c_str(), 0, size, block.data()));
     EXPECT_EQ(VersionString(block, L"CompanyName"), L"com.velora");
-    EXPECT_EQ(VersionString(block, L"ProductName"), L"velora_apps");
+    EXPECT_EQ(VersionString(block, L"ProductName"), L"Velora Apps");
+    EXPECT_EQ(VersionString(block, L"FileDescription"), L"Velora Apps");
     EXPECT_EQ(VersionString(block, L"FileVersion"), L"1.0.0+19");
     EXPECT_EQ(VersionString(block, L"ProductVersion"), L"1.0.0+19");
+    EXPECT_NE(VersionString(block, L"LegalCopyright").find(L"com.velora"), std::wstring::npos);
+    void* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", &fixed, &length));
+    ASSERT_GE(length, sizeof(VS_FIXEDFILEINFO));
+    EXPECT_EQ(static_cast<const VS_FIXEDFILEINFO*>(fixed)->dwFileOS, DWORD(VOS_NT_WINDOWS32));
 }
 
 TEST(VeloraAppsExe, IconAndManifestResources) {
