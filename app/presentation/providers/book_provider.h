@@ -42,6 +42,11 @@ public:
     const QList<BookReadSessionModel>& bookReadSessions() const {
         return m_sessions.bookReadSessions();
     }
+    // The sessions as the student left them: the page they moved to in each book, saved or not.
+    // What every card and label that shows a reading place reads.
+    QList<BookReadSessionModel> readingPlaces() const {
+        return m_progress.withPlacesMovedTo(m_sessions.bookReadSessions());
+    }
     const LoadState& categoriesLoad() const { return m_catalogue.categoriesLoad(); }
     const LoadState& booksLoad() const { return m_catalogue.booksLoad(); }
     const LoadState& readSessionsLoad() const { return m_sessions.readSessionsLoad(); }
@@ -78,6 +83,8 @@ public:
     bool hasUnsavedProgress() const { return m_progress.hasUnsavedProgress(); }
     // Whether a place the student moved to is owed after a save of it failed.
     bool hasPlaceNotSaved() const { return m_progress.hasPlaceNotSaved(); }
+    // The service is reachable again: the places not saved go out (one save at a time).
+    void sendPlacesNotSaved() { m_progress.sendPlacesNotSaved(); }
 
     // The open book of the reader.
     QCoro::Task<void> loadBookData(QString bookId) {

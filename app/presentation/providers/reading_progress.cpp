@@ -3,6 +3,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/async/signal_wait.h"
 #include "core/diagnostics/log_categories.h"
+#include "core/network/api_client.h"
 #include "domain/repositories/book_repository.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/read_sessions.h"
@@ -26,6 +27,9 @@ ReadingProgress::ReadingProgress(BookJobContext& context, ReadSessions& sessions
                    m_pendingBookId;
         fireAndForget(updateReadingProgress(m_pendingBookId));
     });
+    // Queued: the request's own caller files its reply first.
+    connect(&m_context.client, &ApiClient::requestSucceeded, this,
+            &ReadingProgress::sendPlacesNotSaved, Qt::QueuedConnection);
 }
 
 void ReadingProgress::setActiveBook(BookModel book) {
@@ -97,7 +101,12 @@ void ReadingProgress::oweRecordedPlace(const QString& bookId) {
                .arg(bookId)
                .arg(m_pendingPageIndex)
                .arg(pageToSave);
-    m_owed.insert(bookId, pageToSave);
+    const auto owed = m_owed.constFind(bookId);
+    if (owed == m_owed.constEnd() || owed.value() != pageToSave) {
+        m_owed.insert(bookId, pageToSave);
+        // The cards show the student's place before the service has it.
+        notifyListeners();
+    }
 }
 
 QCoro::Task<void> ReadingProgress::updateReadingProgress(QString bookId) {
@@ -114,6 +123,25 @@ void ReadingProgress::sendOwedPlaces() {
     if (!m_sending && !m_owed.isEmpty()) {
         fireAndForget(sendUntilSettled());
     }
+}
+
+void ReadingProgress::sendPlacesNotSaved() {
+    if (m_sending || m_sessions.isLoading() || !hasPlaceNotSaved()) {
+        return;
+    }
+    qCInfo(lcReader).noquote() << QStringLiteral(
+        "The service answers again: sending the reading places not saved.");
+    fireAndForget(sendUntilSettled());
+}
+
+QList<BookReadSessionModel>
+ReadingProgress::withPlacesMovedTo(QList<BookReadSessionModel> sessions) const {
+    for (BookReadSessionModel& session : sessions) {
+        if (const std::optional<qint64> moved = unsavedPageOf(session.bookId)) {
+            session.currentPageNumber = *moved;
+        }
+    }
+    return sessions;
 }
 
 std::optional<std::pair<QString, qint64>>

@@ -2,11 +2,13 @@
 
 #include "core/ui/change_notifier.h"
 #include "data/models/book_model.h"
+#include "data/models/book_read_session_model.h"
 #include "presentation/providers/book_job_context.h"
 #include "presentation/providers/unsaved_reading_places.h"
 
 #include <QCoroTask>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QTimer>
@@ -57,8 +59,15 @@ public:
     // the next save (`sendOwedPlaces`).
     void takeUpPlacesOf(const QString& userId);
     // Sends every owed place, one save at a time; a place whose save fails waits for the next
-    // chance (a page move, a flush, opening a book, the next start).
+    // chance (a page move, a flush, opening a book, a request that succeeds, the connection
+    // coming back, the next start).
     void sendOwedPlaces();
+    // Sends the places whose save failed, unless a save or the sessions' load is under way (it
+    // sends them itself as it ends).
+    void sendPlacesNotSaved();
+    // `sessions` with the page of each book the student moved to laid over the saved one: the
+    // student's own newest place, saved or not.
+    QList<BookReadSessionModel> withPlacesMovedTo(QList<BookReadSessionModel> sessions) const;
     // At sign-out: forgets the active book and the owed places of this run (those kept on disk
     // stay with their student); a scheduled save stays and finds no user.
     void reset();
