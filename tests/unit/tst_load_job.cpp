@@ -155,9 +155,14 @@ private Q_SLOTS:
         fireAndForget([](Owner& job, std::shared_ptr<HeldRequest> request,
                          std::optional<bool>& outcome) -> QCoro::Task<void> {
             LoadJob<QString>& load = job.job;
-            outcome = co_await load.load(
-                [request] { return waitFor(request); },
-                [](const std::exception& error) { return QString::fromUtf8(error.what()); });
+            // Bound first: GCC 12 destroys the temporaries of a co_await operand twice.
+            const std::function<QCoro::Task<QString>()> ask = [request] {
+                return waitFor(request);
+            };
+            const std::function<QString(const std::exception&)> failureText =
+                [](const std::exception& error) { return QString::fromUtf8(error.what()); };
+            QCoro::Task<bool> loading = load.load(ask, failureText);
+            outcome = co_await std::move(loading);
         }(*owner, held, landed));
         owner.reset();
         held->answerWith(QStringLiteral("late"));
