@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include "core/network/api_client.h"
+#include "core/network/connectivity_service.h"
 #include "core/ui/accessible_buttons.h"
 #include "core/ui/window_close_delay.h"
 #include "presentation/providers/auth_provider.h"
@@ -110,6 +111,16 @@ void MyApp::keyPressEvent(QKeyEvent* event) {
 
 void MyApp::start() {
     m_scope->navigator().pushNamed(AppRoutes::splash);
+}
+
+void MyApp::followConnectivity(ConnectivityService& connectivity) {
+    AppScope* scope = m_scope;
+    connect(&connectivity, &ConnectivityService::connectionReturned, this, [scope] {
+        // Only a book state that exists: creating one here would start its loads.
+        if (scope->state().isCreated<BookProvider>()) {
+            scope->state().read<BookProvider>().sendPlacesNotSaved();
+        }
+    });
 }
 
 void MyApp::followTheme(bool animate) {

@@ -10,6 +10,7 @@ class QLabel;
 
 namespace velora {
 
+class ConnectivityService;
 class FocusRing;
 
 // The application root: title, themes, route table and the global navigator key. The theme
@@ -26,6 +27,8 @@ public:
     FocusRing* focusRing() const { return m_focusRing; }
     // Opens the initial route "/".
     void start();
+    // The connection coming back is a chance to send what the service could not take.
+    void followConnectivity(ConnectivityService& connectivity);
 
 protected:
     // Keys that reach the root found no focused widget to take them.

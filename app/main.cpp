@@ -17,6 +17,7 @@
 #include "presentation/themes/app_fonts.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cstdio>
@@ -81,6 +82,11 @@ int runEntry(QWidget* rootView, const QString& assetsPath) {
         layout->setContentsMargins(0, 0, 0, 0);
     }
     rootView->layout()->addWidget(app);
+    AfterFirstFrame::run(rootView, [app = QPointer<MyApp>(app)] {
+        if (app) {
+            app->followConnectivity(ConnectivityService::instance());
+        }
+    });
     FocusProbe::installIfAsked();
     app->start();
     return 0;

@@ -24,6 +24,8 @@ struct HeldRequest {
     Wakeup wakeup;
     std::optional<QString> answer;
     std::optional<QString> failure;
+    // The request has its answer; what the load does with it follows in the same turn.
+    bool answered = false;
 
     void answerWith(const QString& value) {
         answer = value;
@@ -37,6 +39,7 @@ struct HeldRequest {
 
 QCoro::Task<QString> waitFor(std::shared_ptr<HeldRequest> held) {
     co_await held->wakeup;
+    held->answered = true;
     if (held->failure) {
         throw AppException(*held->failure);
     }
@@ -50,7 +53,14 @@ void startLoad(Owner& owner, std::shared_ptr<HeldRequest> held) {
 }
 
 // What happens between a run's start and its end.
-enum class Meanwhile { Nothing, NewerRun, Reset, SessionEnds, SessionChanges };
+enum class Meanwhile {
+    Nothing,
+    NewerRun,
+    Reset,
+    SessionEnds,
+    SessionEndsWithReset,
+    SessionChanges
+};
 
 } // namespace
 
@@ -81,6 +91,11 @@ private Q_SLOTS:
         QTest::newRow("value, other session") << Meanwhile::SessionChanges << false << false;
         QTest::newRow("failure, nothing") << Meanwhile::Nothing << true << true;
         QTest::newRow("failure, newer run") << Meanwhile::NewerRun << true << false;
+        QTest::newRow("failure, reset") << Meanwhile::Reset << true << false;
+        QTest::newRow("value, session ended with a reset")
+            << Meanwhile::SessionEndsWithReset << false << false;
+        QTest::newRow("failure, session ended with a reset")
+            << Meanwhile::SessionEndsWithReset << true << true;
         QTest::newRow("failure, session ended") << Meanwhile::SessionEnds << true << true;
         QTest::newRow("failure, other session") << Meanwhile::SessionChanges << true << false;
     }
@@ -105,6 +120,10 @@ private Q_SLOTS:
         case Meanwhile::SessionEnds:
             client->clearToken();
             break;
+        case Meanwhile::SessionEndsWithReset:
+            client->clearToken();
+            owner.job.reset();
+            break;
         case Meanwhile::SessionChanges:
             client->setToken(QStringLiteral("second"));
             break;
@@ -116,7 +135,8 @@ private Q_SLOTS:
         }
         // The newer run is still under way; every other load has ended.
         const bool newerUnderWay = meanwhile == Meanwhile::NewerRun;
-        QTRY_COMPARE(owner.job.isLoading(), newerUnderWay);
+        QTRY_VERIFY(first->answered);
+        QCOMPARE(owner.job.isLoading(), newerUnderWay);
         QCOMPARE(owner.job.value(), QString(lands && !fails ? "old" : ""));
         QCOMPARE(owner.job.error(),
                  lands && fails ? std::optional<QString>(QStringLiteral("Gagal")) : std::nullopt);
@@ -192,6 +212,35 @@ private Q_SLOTS:
         older->answerWith(QStringLiteral("old"));
         QTRY_VERIFY(!owner.job.isLoading());
         QCOMPARE(owner.job.value(), QString());
+    }
+
+    // A reset or a replacing run ends the runs under way at once: they no longer count as under
+    // way, and their late ends change nothing.
+    void endedRunsNoLongerCount_data() {
+        QTest::addColumn<bool>("replacing");
+        QTest::newRow("reset") << false;
+        QTest::newRow("replacing run") << true;
+    }
+    void endedRunsNoLongerCount() {
+        QFETCH(bool, replacing);
+        Owner owner(client.get());
+        std::optional<LoadRun> older(owner.job.begin());
+        std::optional<LoadRun> newer;
+        if (replacing) {
+            newer.emplace(owner.job.beginReplacing());
+        } else {
+            owner.job.reset();
+        }
+        QCOMPARE(owner.job.isLoading(), replacing);
+        QVERIFY(older->isStale());
+        QVERIFY(!owner.job.succeed(*older, QStringLiteral("late")));
+        QCOMPARE(owner.job.isLoading(), replacing);
+        if (newer) {
+            QVERIFY(owner.job.succeed(*newer, QStringLiteral("new")));
+            QVERIFY(!owner.job.isLoading());
+            QCOMPARE(owner.job.value(), QStringLiteral("new"));
+        }
+        QVERIFY(!owner.job.isLoading());
     }
 
     // A run dropped without an outcome (an early return, an exception) ends its load.

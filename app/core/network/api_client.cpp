@@ -476,6 +476,9 @@ QCoro::Task<ApiReply> ApiClient::send(ApiRequest request) {
     if (error) {
         std::rethrow_exception(error);
     }
+    if (self) {
+        Q_EMIT self->requestSucceeded();
+    }
     co_return *reply;
 }
 

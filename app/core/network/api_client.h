@@ -127,6 +127,11 @@ public:
     // cancellation. For an owner of the callers that goes away while they wait.
     void endRequests();
 
+Q_SIGNALS:
+    // A request came back with an answer the service gave as a success: the service is
+    // reachable again, whatever failed before.
+    void requestSucceeded();
+
 private:
     QCoro::Task<ApiReply> sendOnce(const ApiRequest& request);
     QCoro::Task<ApiReply> handleFailure(const ApiRequest& request, const TransportFailure& failure);

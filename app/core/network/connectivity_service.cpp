@@ -43,6 +43,7 @@ void ConnectivityService::_updateConnectionStatus(const ConnectionKinds& kinds) 
     } else if (!m_isConnected && connectedNow) {
         m_isConnected = true;
         _dismissOfflineDialog();
+        Q_EMIT connectionReturned();
     }
 }
 

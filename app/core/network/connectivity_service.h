@@ -32,6 +32,10 @@ public:
     bool isConnected() const { return m_isConnected; }
     bool isDialogShowing() const { return m_isDialogShowing; }
 
+Q_SIGNALS:
+    // The connection came back after a loss.
+    void connectionReturned();
+
 private:
     void _checkInitialConnection();
     void _updateConnectionStatus(const ConnectionKinds& kinds);

@@ -12,6 +12,7 @@ struct BookCategoryModel : BookCategory {
     // Fails with RecordReadError when the record breaks its reading rules.
     static BookCategoryModel fromJson(const QJsonObject& json);
     OrderedJsonObject toJson() const;
+    bool operator==(const BookCategoryModel&) const = default;
 };
 
 } // namespace velora

@@ -12,6 +12,7 @@ struct BookModel : Book {
     // Fails with RecordReadError when the record breaks its reading rules.
     static BookModel fromJson(const QJsonObject& json);
     OrderedJsonObject toJson() const;
+    bool operator==(const BookModel&) const = default;
 };
 
 } // namespace velora

@@ -12,6 +12,7 @@ struct BookReadSessionModel : BookReadSession {
     // Fails with RecordReadError when the record breaks its reading rules.
     static BookReadSessionModel fromJson(const QJsonObject& json);
     OrderedJsonObject toJson() const;
+    bool operator==(const BookReadSessionModel&) const = default;
 };
 
 } // namespace velora

@@ -4,7 +4,7 @@
 #include "data/models/book_category_model.h"
 #include "data/models/book_model.h"
 #include "presentation/providers/book_job_context.h"
-#include "presentation/providers/load_state.h"
+#include "presentation/providers/load_job.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -18,13 +18,14 @@ class BookCatalogue : public ChangeNotifier {
 public:
     explicit BookCatalogue(BookJobContext& context, QObject* parent = nullptr);
 
-    const QList<BookModel>& books() const { return m_books; }
-    const QList<BookCategoryModel>& bookCategories() const { return m_bookCategories; }
-    const LoadState& categoriesLoad() const { return m_categoriesLoad; }
-    const LoadState& booksLoad() const { return m_booksLoad; }
-    bool isLoading() const { return m_categoriesLoad.isLoading() || m_booksLoad.isLoading(); }
+    const QList<BookModel>& books() const { return m_books.value(); }
+    const QList<BookCategoryModel>& bookCategories() const { return m_categories.value(); }
+    const LoadState& categoriesLoad() const { return m_categories.state(); }
+    const LoadState& booksLoad() const { return m_books.state(); }
+    bool isLoading() const { return m_categories.isLoading() || m_books.isLoading(); }
 
-    // Categories, then the books of the user's major.
+    // Categories, then the books of the user's major. A failed reload keeps what was shown and
+    // says its failure beside it.
     QCoro::Task<void> fetchBooks();
     QCoro::Task<void> fetchBookCategories();
     // Empties both lists and forgets how their loads ended; does not notify.
@@ -34,10 +35,8 @@ private:
     QCoro::Task<QList<BookModel>> requestBooksOfUser();
 
     BookJobContext& m_context;
-    QList<BookModel> m_books;
-    QList<BookCategoryModel> m_bookCategories;
-    LoadState m_categoriesLoad;
-    LoadState m_booksLoad;
+    LoadJob<QList<BookCategoryModel>> m_categories;
+    LoadJob<QList<BookModel>> m_books;
 };
 
 } // namespace velora

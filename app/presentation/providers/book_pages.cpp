@@ -3,76 +3,118 @@
 #include "core/diagnostics/log_categories.h"
 #include "data/repositories/reply_texts.h"
 #include "domain/repositories/book_repository.h"
-#include "presentation/providers/auth_provider.h"
 #include "presentation/providers/read_sessions.h"
 #include "presentation/reading/reader_spread.h"
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace velora {
+
+namespace {
+
+// The failure of the one of a load's three fetches that ended last.
+using LastFailure = std::shared_ptr<std::optional<QString>>;
+
+// What one of a load's three fetches logs and says; `fetched` takes the number of records.
+struct PartTexts {
+    QString fetching;
+    QString fetched;
+    QString failureLead;
+    QString failureLog;
+};
+
+// One of the three fetches of a load; never fails: a failure is kept in `lastFailure`.
+template <typename Record>
+QCoro::Task<QList<Record>> fetchPart(const BookJobContext& context,
+                                     std::function<QCoro::Task<QList<Record>>()> request,
+                                     PartTexts texts, LastFailure lastFailure) {
+    if (!texts.fetching.isEmpty()) {
+        qCInfo(lcReader).noquote() << texts.fetching;
+    }
+    QList<Record> records;
+    try {
+        QCoro::Task<QList<Record>> task = context.guarded<QList<Record>>(std::move(request));
+        records = co_await std::move(task);
+        if (!texts.fetched.isEmpty()) {
+            qCInfo(lcReader).noquote() << texts.fetched.arg(records.size());
+        }
+    } catch (const std::exception& error) {
+        *lastFailure = texts.failureLead + ReplyTexts::failureSentence(error);
+        qCInfo(lcReader).noquote() << texts.failureLog + textFormOf(error);
+    }
+    co_return records;
+}
+
+} // namespace
 
 BookPages::BookPages(BookJobContext& context, ReadSessions& sessions, QObject* parent)
     : ChangeNotifier(parent)
     , m_context(context)
-    , m_sessions(sessions) {}
+    , m_sessions(sessions)
+    , m_reader(*this, &context.client) {}
 
 QCoro::Task<void> BookPages::loadBookData(QString bookId) {
-    // A newer load (another book opened meanwhile) supersedes this one: its results are
-    // dropped, and only the newest load ends the loading state.
-    const quint64 generation = ++m_loadGeneration;
-    if (!m_loadCounted) {
-        m_readerLoad.begin();
-        m_loadCounted = true;
-    }
-    m_context.lastFetchError.reset();
+    // Only the newest load counts as under way: an older one ends here, without an outcome.
+    LoadRun run = m_reader.beginReplacing();
     emptyOpenBook();
     notifyListeners();
 
     // The three start together; each task runs until its first wait when it is created.
-    auto tableOfContentsTask = fetchTableOfContents(bookId);
-    auto contentsTask = fetchBookContents(bookId);
-    auto bibliographiesTask = fetchBibliographies(bookId);
-    FetchOutcome<TableOfContentModel> tableOfContents = co_await std::move(tableOfContentsTask);
-    FetchOutcome<BookContentModel> contents = co_await std::move(contentsTask);
-    FetchOutcome<BibliographyModel> bibliographies = co_await std::move(bibliographiesTask);
-    if (generation != m_loadGeneration) {
+    const LastFailure lastFailure = std::make_shared<std::optional<QString>>();
+    BookRepository& repository = m_context.repository;
+    const PartTexts tableOfContentsTexts{QStringLiteral("Fetching TOC for book ID: ") + bookId,
+                                         QStringLiteral("TOC fetched successfully: %1 items"),
+                                         QStringLiteral("Gagal memuat daftar isi: "),
+                                         QStringLiteral("Error fetching TOC: ")};
+    const PartTexts contentsTexts{QStringLiteral("Fetching Book Contents for book ID: ") + bookId,
+                                  QStringLiteral("Book contents fetched and sorted: %1 pages"),
+                                  QStringLiteral("Gagal memuat konten buku: "),
+                                  QStringLiteral("Error fetching book contents: ")};
+    const PartTexts bibliographiesTexts{QString(), QString(),
+                                        QStringLiteral("Gagal memuat bibliografi: "),
+                                        QStringLiteral("Error fetching bibliographies: ")};
+    QCoro::Task<QList<TableOfContentModel>> tableOfContentsTask = fetchPart<TableOfContentModel>(
+        m_context, [&repository, bookId] { return repository.getTableOfContents(bookId); },
+        tableOfContentsTexts, lastFailure);
+    QCoro::Task<QList<BookContentModel>> contentsTask = fetchPart<BookContentModel>(
+        m_context, [&repository, bookId] { return repository.getBookContent(bookId); },
+        contentsTexts, lastFailure);
+    QCoro::Task<QList<BibliographyModel>> bibliographiesTask = fetchPart<BibliographyModel>(
+        m_context, [&repository, bookId] { return repository.getBibliographies(bookId); },
+        bibliographiesTexts, lastFailure);
+    QList<TableOfContentModel> tableOfContents = co_await std::move(tableOfContentsTask);
+    QList<BookContentModel> contents = co_await std::move(contentsTask);
+    QList<BibliographyModel> bibliographies = co_await std::move(bibliographiesTask);
+    if (run.isOrphaned()) {
+        co_return;
+    }
+    if (run.isStale()) {
         qCInfo(lcReader).noquote() << QStringLiteral("Book load superseded for book ID: ") + bookId;
         co_return;
     }
-
-    std::optional<QString> failure;
-    quint64 failedAt = 0;
-    for (const auto& [text, endedAt] :
-         {std::pair{tableOfContents.failure, tableOfContents.endedAt},
-          std::pair{contents.failure, contents.endedAt},
-          std::pair{bibliographies.failure, bibliographies.endedAt}}) {
-        if (text && (!failure || endedAt > failedAt)) {
-            failure = text;
-            failedAt = endedAt;
-        }
-    }
-    if (failure) {
-        const QString text = QStringLiteral("Gagal memuat data buku: ") + *failure;
-        m_context.lastFetchError = text;
-        qCInfo(lcReader).noquote() << QStringLiteral("❌ ") + text;
-        emptyOpenBook();
-        m_loadCounted = false;
-        m_readerLoad.fail(text);
-        notifyListeners();
+    if (*lastFailure) {
+        failLoad(run, **lastFailure);
         co_return;
     }
-    m_tableOfContents = std::move(tableOfContents.records);
+    std::stable_sort(contents.begin(), contents.end(),
+                     [](const BookContentModel& a, const BookContentModel& b) {
+                         return a.pageNumber < b.pageNumber;
+                     });
+    m_tableOfContents = std::move(tableOfContents);
     m_expansionStates = QList<bool>(m_tableOfContents.size(), false);
-    m_bookContents = std::move(contents.records);
-    m_bibliographies = std::move(bibliographies.records);
-    m_context.lastFetchError.reset();
+    m_bookContents = std::move(contents);
+    m_bibliographies = std::move(bibliographies);
     if (!m_sessions.sessionOf(bookId)) {
-        const std::optional<UserModel>& user = m_context.auth->user();
-        if (user) {
-            const QString userId = user->userId;
-            co_await m_sessions.fetchBookReadSessions(userId);
-            if (generation != m_loadGeneration) {
+        if (const std::optional<UserModel> user = m_context.user()) {
+            QCoro::Task<void> fetching = m_sessions.fetchBookReadSessions(user->userId);
+            co_await std::move(fetching);
+            if (run.isOrphaned()) {
+                co_return;
+            }
+            if (run.isStale()) {
                 qCInfo(lcReader).noquote()
                     << QStringLiteral("Book load superseded for book ID: ") + bookId;
                 co_return;
@@ -86,10 +128,15 @@ QCoro::Task<void> BookPages::loadBookData(QString bookId) {
     if (m_expansionStates.isEmpty() && !m_tableOfContents.isEmpty()) {
         m_expansionStates = QList<bool>(m_tableOfContents.size(), false);
     }
-    m_loadCounted = false;
-    m_readerLoad.succeed();
-    Q_EMIT pagesLoaded(generation);
-    notifyListeners();
+    Q_EMIT pagesLoaded();
+    m_reader.succeed(run);
+}
+
+void BookPages::failLoad(LoadRun& run, const QString& failure) {
+    const QString text = QStringLiteral("Gagal memuat data buku: ") + failure;
+    qCInfo(lcReader).noquote() << QStringLiteral("❌ ") + text;
+    emptyOpenBook();
+    m_reader.fail(run, text);
 }
 
 bool BookPages::pagesNumberedInOrder() const {
@@ -141,72 +188,6 @@ void BookPages::restoreSavedSpread(const QString& bookId) {
                                       "Berhasil mengatur halaman aktif ke %1 (konten halaman: %2)")
                                       .arg(position)
                                       .arg(m_currentContent->pageNumber);
-}
-
-QCoro::Task<BookPages::FetchOutcome<TableOfContentModel>>
-BookPages::fetchTableOfContents(QString bookId) {
-    qCInfo(lcReader).noquote() << QStringLiteral("Fetching TOC for book ID: ") + bookId;
-    FetchOutcome<TableOfContentModel> outcome;
-    try {
-        const std::function<QCoro::Task<QList<TableOfContentModel>>()> request = [this, bookId] {
-            return m_context.repository.getTableOfContents(bookId);
-        };
-        outcome.records =
-            co_await m_context.auth->handleApiRequest<QList<TableOfContentModel>>(request);
-        qCInfo(lcReader).noquote()
-            << QStringLiteral("TOC fetched successfully: %1 items").arg(outcome.records.size());
-    } catch (const std::exception& error) {
-        outcome.failure =
-            QStringLiteral("Gagal memuat daftar isi: ") + ReplyTexts::failureSentence(error);
-        qCInfo(lcReader).noquote() << QStringLiteral("Error fetching TOC: ") + textFormOf(error);
-    }
-    outcome.endedAt = ++m_fetchesEnded;
-    co_return outcome;
-}
-
-QCoro::Task<BookPages::FetchOutcome<BookContentModel>>
-BookPages::fetchBookContents(QString bookId) {
-    qCInfo(lcReader).noquote() << QStringLiteral("Fetching Book Contents for book ID: ") + bookId;
-    FetchOutcome<BookContentModel> outcome;
-    try {
-        const std::function<QCoro::Task<QList<BookContentModel>>()> request = [this, bookId] {
-            return m_context.repository.getBookContent(bookId);
-        };
-        outcome.records =
-            co_await m_context.auth->handleApiRequest<QList<BookContentModel>>(request);
-        std::stable_sort(outcome.records.begin(), outcome.records.end(),
-                         [](const BookContentModel& a, const BookContentModel& b) {
-                             return a.pageNumber < b.pageNumber;
-                         });
-        qCInfo(lcReader).noquote() << QStringLiteral("Book contents fetched and sorted: %1 pages")
-                                          .arg(outcome.records.size());
-    } catch (const std::exception& error) {
-        outcome.failure =
-            QStringLiteral("Gagal memuat konten buku: ") + ReplyTexts::failureSentence(error);
-        qCInfo(lcReader).noquote()
-            << QStringLiteral("Error fetching book contents: ") + textFormOf(error);
-    }
-    outcome.endedAt = ++m_fetchesEnded;
-    co_return outcome;
-}
-
-QCoro::Task<BookPages::FetchOutcome<BibliographyModel>>
-BookPages::fetchBibliographies(QString bookId) {
-    FetchOutcome<BibliographyModel> outcome;
-    try {
-        const std::function<QCoro::Task<QList<BibliographyModel>>()> request = [this, bookId] {
-            return m_context.repository.getBibliographies(bookId);
-        };
-        outcome.records =
-            co_await m_context.auth->handleApiRequest<QList<BibliographyModel>>(request);
-    } catch (const std::exception& error) {
-        outcome.failure =
-            QStringLiteral("Gagal memuat bibliografi: ") + ReplyTexts::failureSentence(error);
-        qCInfo(lcReader).noquote()
-            << QStringLiteral("Error fetching bibliographies: ") + textFormOf(error);
-    }
-    outcome.endedAt = ++m_fetchesEnded;
-    co_return outcome;
 }
 
 int BookPages::positionOfPage(qint64 pageNumber) const {
@@ -311,16 +292,12 @@ void BookPages::emptyOpenBook() {
     m_expansionStates.clear();
     m_currentContent.reset();
     m_currentPageIndex = 0;
+    Q_EMIT pagesReplaced();
 }
 
 void BookPages::reset() {
-    if (m_loadCounted) {
-        // A load under way belongs to the old session: it is dropped and ends nothing.
-        ++m_loadGeneration;
-        m_loadCounted = false;
-        m_readerLoad.abandon();
-    }
-    m_readerLoad.reset();
+    // A load under way belongs to the old session: it is dropped and ends nothing.
+    m_reader.reset();
     emptyOpenBook();
 }
 

@@ -5,7 +5,7 @@
 #include "data/models/book_content_model.h"
 #include "data/models/table_of_content_model.h"
 #include "presentation/providers/book_job_context.h"
-#include "presentation/providers/load_state.h"
+#include "presentation/providers/load_job.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -29,25 +29,14 @@ public:
     const QList<bool>& expansionStates() const { return m_expansionStates; }
     int currentPageIndex() const { return m_currentPageIndex; }
     const std::optional<BookContentModel>& currentContent() const { return m_currentContent; }
-    const LoadState& readerLoad() const { return m_readerLoad; }
-    bool isLoading() const { return m_readerLoad.isLoading(); }
-    // Counts the loads started; a load whose number is no longer the last one is superseded.
-    quint64 loadGeneration() const { return m_loadGeneration; }
+    const LoadState& readerLoad() const { return m_reader.state(); }
+    bool isLoading() const { return m_reader.isLoading(); }
 
     // Loads the table of contents, the pages and the bibliography together and restores the
-    // saved spread; never fails (a failure leaves the book empty with the error text set).
+    // saved spread; never fails (a failure leaves the book empty with the error text set). A
+    // newer load (another book opened meanwhile) supersedes this one: its results are dropped
+    // and it no longer counts as under way.
     QCoro::Task<void> loadBookData(QString bookId);
-    // How one of the three loads of `loadBookData` ended: what it fetched, its failure text
-    // (none on success) and when it ended, counted over every load.
-    template <typename Record> struct FetchOutcome {
-        QList<Record> records;
-        std::optional<QString> failure;
-        quint64 endedAt = 0;
-    };
-    // Each never fails and never notifies.
-    QCoro::Task<FetchOutcome<TableOfContentModel>> fetchTableOfContents(QString bookId);
-    QCoro::Task<FetchOutcome<BookContentModel>> fetchBookContents(QString bookId);
-    QCoro::Task<FetchOutcome<BibliographyModel>> fetchBibliographies(QString bookId);
 
     // Shows the spread whose left page is at `index`; false when it was already shown or there
     // are no pages. A move emits `spreadMoved`.
@@ -76,10 +65,15 @@ public:
 Q_SIGNALS:
     // The reader moved to the spread whose left page is at `position`.
     void spreadMoved(int position);
-    // A load stored the pages of load number `generation`.
-    void pagesLoaded(quint64 generation);
+    // A load stored the pages of the open book.
+    void pagesLoaded();
+    // The pages of the open book were replaced or emptied.
+    void pagesReplaced();
 
 private:
+    // Ends the load's `run` as failed: the book stays empty.
+    void failLoad(LoadRun& run, const QString& failure);
+
     int positionOfPage(qint64 pageNumber) const;
     void restoreSavedSpread(const QString& bookId);
     // Whether the pages carry the numbers 1 to N in order, so a saved page is a page number.
@@ -94,12 +88,7 @@ private:
     QList<bool> m_expansionStates;
     int m_currentPageIndex = 0;
     std::optional<BookContentModel> m_currentContent;
-    LoadState m_readerLoad;
-    quint64 m_loadGeneration = 0;
-    // Whether the newest load is under way: superseded loads are not counted.
-    bool m_loadCounted = false;
-    // Counts ended fetches, so a load knows which of its failed fetches ended last.
-    quint64 m_fetchesEnded = 0;
+    LoadJob<void> m_reader;
 };
 
 } // namespace velora

@@ -11,15 +11,18 @@ namespace velora {
 
 BookProvider::BookProvider(BookRepository& repository, AuthProvider& authProvider, QObject* parent)
     : ChangeNotifier(parent)
-    , m_context{repository, authProvider.apiClient(), &authProvider, std::nullopt}
+    , m_context{repository, authProvider.apiClient(), &authProvider}
     , m_catalogue(m_context)
     , m_sessions(m_context)
     , m_progress(m_context, m_sessions)
     , m_pages(m_context, m_sessions)
-    , m_search(m_pages) {
+    , m_search(m_pages)
+    , m_fetchError{&m_catalogue.categoriesLoad(), &m_catalogue.booksLoad(),
+                   &m_sessions.readSessionsLoad(), &m_sessions.creationLoad(),
+                   &m_pages.readerLoad()} {
     for (ChangeNotifier* part : std::initializer_list<ChangeNotifier*>{
              &m_catalogue, &m_sessions, &m_progress, &m_pages, &m_search}) {
-        connect(part, &ChangeNotifier::changed, this, &BookProvider::notifyListeners);
+        connect(part, &ChangeNotifier::changed, this, &BookProvider::partChanged);
     }
     connect(&m_pages, &BookPages::spreadMoved, &m_progress, &ReadingProgress::pageMoved);
     connect(&m_progress, &ReadingProgress::progressSaveEnded, this,
@@ -31,6 +34,11 @@ BookProvider::BookProvider(BookRepository& repository, AuthProvider& authProvide
     connect(&m_pages, &BookPages::pagesLoaded, &m_progress, &ReadingProgress::sendOwedPlaces);
     m_pages.setUnsavedPageLookup(
         [this](const QString& bookId) { return m_progress.unsavedPageOf(bookId); });
+}
+
+void BookProvider::partChanged() {
+    m_fetchError.follow();
+    notifyListeners();
 }
 
 void BookProvider::update(AuthProvider& authProvider) {
@@ -51,7 +59,8 @@ void BookProvider::update(AuthProvider& authProvider) {
 
 QCoro::Task<void> BookProvider::loadSessionsAndSendOwedPlaces(QString userId) {
     QPointer<BookProvider> self(this);
-    co_await m_sessions.fetchBookReadSessions(std::move(userId));
+    QCoro::Task<void> loading = m_sessions.fetchBookReadSessions(std::move(userId));
+    co_await std::move(loading);
     if (self) {
         m_progress.sendOwedPlaces();
     }
@@ -63,7 +72,7 @@ QCoro::Task<void> BookProvider::resetBookData() {
     m_progress.reset();
     m_pages.reset();
     m_search.forgetPageTexts();
-    m_context.lastFetchError.reset();
+    m_fetchError.forget();
     m_search.clearSearch();
     qCInfo(lcBooks).noquote() << QStringLiteral("Book data reset.");
     notifyListeners();

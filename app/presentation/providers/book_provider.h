@@ -6,6 +6,7 @@
 #include "presentation/providers/book_job_context.h"
 #include "presentation/providers/book_pages.h"
 #include "presentation/providers/book_search.h"
+#include "presentation/providers/last_fetch_error.h"
 #include "presentation/providers/read_sessions.h"
 #include "presentation/providers/reading_progress.h"
 
@@ -34,13 +35,22 @@ public:
     }
     // The text of the fetch that failed last, none once a later fetch succeeded; each load's
     // own outcome is in its load state below.
-    const std::optional<QString>& errorMessage() const { return m_context.lastFetchError; }
+    const std::optional<QString>& errorMessage() const {
+        // A load that tells nobody (a session's creation) is taken in here.
+        m_fetchError.follow();
+        return m_fetchError.text();
+    }
 
     // Catalogue and sessions.
     const QList<BookModel>& books() const { return m_catalogue.books(); }
     const QList<BookCategoryModel>& bookCategories() const { return m_catalogue.bookCategories(); }
     const QList<BookReadSessionModel>& bookReadSessions() const {
         return m_sessions.bookReadSessions();
+    }
+    // The sessions as the student left them: the page they moved to in each book, saved or not.
+    // What every card and label that shows a reading place reads.
+    QList<BookReadSessionModel> readingPlaces() const {
+        return m_progress.withPlacesMovedTo(m_sessions.bookReadSessions());
     }
     const LoadState& categoriesLoad() const { return m_catalogue.categoriesLoad(); }
     const LoadState& booksLoad() const { return m_catalogue.booksLoad(); }
@@ -78,6 +88,8 @@ public:
     bool hasUnsavedProgress() const { return m_progress.hasUnsavedProgress(); }
     // Whether a place the student moved to is owed after a save of it failed.
     bool hasPlaceNotSaved() const { return m_progress.hasPlaceNotSaved(); }
+    // The service is reachable again: the places not saved go out (one save at a time).
+    void sendPlacesNotSaved() { m_progress.sendPlacesNotSaved(); }
 
     // The open book of the reader.
     QCoro::Task<void> loadBookData(QString bookId) {
@@ -92,7 +104,6 @@ public:
     const std::optional<BookContentModel>& currentContent() const {
         return m_pages.currentContent();
     }
-    quint64 loadGeneration() const { return m_pages.loadGeneration(); }
     void goToPage(int index) { m_pages.goToPage(index); }
     void goToPageByOffset(int offset) { m_pages.goToPageByOffset(offset); }
     void navigateToPage(qint64 pageNumber) { m_pages.navigateToPage(pageNumber); }
@@ -127,7 +138,6 @@ public:
 
     // The parts, for code that needs one job alone.
     const BookCatalogue& catalogue() const { return m_catalogue; }
-    const ReadSessions& readSessions() const { return m_sessions; }
     const ReadingProgress& readingProgress() const { return m_progress; }
     const BookPages& pages() const { return m_pages; }
 
@@ -142,6 +152,8 @@ Q_SIGNALS:
 private:
     // Loads the sessions, then sends the places an earlier run could not save.
     QCoro::Task<void> loadSessionsAndSendOwedPlaces(QString userId);
+    // A part changed: passed on.
+    void partChanged();
 
     BookJobContext m_context;
     BookCatalogue m_catalogue;
@@ -149,6 +161,7 @@ private:
     ReadingProgress m_progress;
     BookPages m_pages;
     BookSearch m_search;
+    mutable LastFetchError m_fetchError;
 };
 
 } // namespace velora

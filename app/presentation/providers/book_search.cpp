@@ -13,16 +13,18 @@ namespace velora {
 
 BookSearch::BookSearch(BookPages& pages, QObject* parent)
     : ChangeNotifier(parent)
-    , m_pages(pages) {
+    , m_pages(pages)
+    , m_pageTexts(m_pageTextsOwner, nullptr) {
     m_pageTextsWatcher = new QFutureWatcher<QList<BookPageText>>(this);
     connect(m_pageTextsWatcher, &QFutureWatcherBase::finished, this,
             &BookSearch::takePreparedPageTexts);
     connect(&m_pages, &BookPages::pagesLoaded, this, &BookSearch::preparePageTexts);
+    connect(&m_pages, &BookPages::pagesReplaced, this, &BookSearch::forgetPageTexts);
 }
 
 BookSearch::~BookSearch() = default;
 
-void BookSearch::preparePageTexts(quint64 generation) {
+void BookSearch::preparePageTexts() {
     // Prepared ahead of the first search on a worker thread, from copies of the pages: the
     // worker shares nothing with the window, and the window never waits for it.
     QStringList pages;
@@ -30,7 +32,8 @@ void BookSearch::preparePageTexts(quint64 generation) {
     for (const BookContentModel& page : m_pages.bookContents()) {
         pages.append(page.contentValue);
     }
-    m_pageTextsPreparedFor = generation;
+    forgetPageTexts();
+    m_preparing.emplace(m_pageTexts.begin());
     m_pageTextsWatcher->setFuture(QtConcurrent::run([pages = std::move(pages)] {
         QList<BookPageText> texts;
         texts.reserve(pages.size());
@@ -42,19 +45,22 @@ void BookSearch::preparePageTexts(quint64 generation) {
 }
 
 void BookSearch::takePreparedPageTexts() {
-    QList<BookPageText> texts = m_pageTextsWatcher->result();
-    // A newer load, or a search that prepared the texts itself, makes these stale or needless.
-    const quint64 generation = m_pages.loadGeneration();
-    if (m_pageTextsPreparedFor == generation && m_pageTextsOf != generation &&
-        texts.size() == m_pages.bookContents().size()) {
-        m_pageTexts = std::make_shared<const QList<BookPageText>>(std::move(texts));
-        m_pageTextsOf = generation;
+    if (!m_preparing) {
+        return;
     }
+    LoadRun run = std::move(*m_preparing);
+    m_preparing.reset();
+    QList<BookPageText> texts = m_pageTextsWatcher->result();
+    // A search that prepared the texts itself made these needless.
+    if (m_pageTexts.value() || texts.size() != m_pages.bookContents().size()) {
+        return;
+    }
+    m_pageTexts.succeed(run, std::make_shared<const QList<BookPageText>>(std::move(texts)));
 }
 
 bool BookSearch::isSearchTextReady() const {
-    return m_pageTexts && m_pageTextsOf == m_pages.loadGeneration() &&
-           m_pageTexts->size() == m_pages.bookContents().size();
+    const PageTexts& texts = m_pageTexts.value();
+    return texts && texts->size() == m_pages.bookContents().size();
 }
 
 const QList<BookPageText>& BookSearch::pageTexts() {
@@ -64,25 +70,24 @@ const QList<BookPageText>& BookSearch::pageTexts() {
         for (const BookContentModel& page : m_pages.bookContents()) {
             texts.append(BookPageText(page.contentValue));
         }
-        m_pageTexts = std::make_shared<const QList<BookPageText>>(std::move(texts));
-        m_pageTextsOf = m_pages.loadGeneration();
+        m_pageTexts.setValue(std::make_shared<const QList<BookPageText>>(std::move(texts)));
     }
-    return *m_pageTexts;
+    return *m_pageTexts.value();
 }
 
 void BookSearch::forgetPageTexts() {
+    m_preparing.reset();
     m_pageTexts.reset();
-    m_pageTextsOf = 0;
 }
 
 qsizetype BookSearch::searchTextLength(int position) const {
     const QList<BookContentModel>& pages = m_pages.bookContents();
-    if (!isSearchTextReady() || position < 0 || position >= m_pageTexts->size()) {
+    if (!isSearchTextReady() || position < 0 || position >= m_pageTexts.value()->size()) {
         return position >= 0 && position < pages.size()
                    ? BookPageText(pages.at(position).contentValue).length()
                    : 0;
     }
-    return m_pageTexts->at(position).length();
+    return m_pageTexts.value()->at(position).length();
 }
 
 void BookSearch::searchInBookContent(const QString& query) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/change_notifier.h"
+#include "presentation/providers/load_job.h"
 
 #include <QFutureWatcher>
 #include <QList>
@@ -44,7 +45,8 @@ public:
     void forgetPageTexts();
 
 private:
-    void preparePageTexts(quint64 generation);
+    using PageTexts = std::shared_ptr<const QList<BookPageText>>;
+    void preparePageTexts();
     void takePreparedPageTexts();
     const QList<BookPageText>& pageTexts();
     void moveToSearchResult(const QString& logPrefix);
@@ -54,11 +56,13 @@ private:
     QList<int> m_searchResultContentIndices;
     QList<int> m_searchResultCharIndices;
     int m_currentSearchIndex = -1;
-    // The searched text of each page of the open book, for the pages of load `m_pageTextsOf`.
-    std::shared_ptr<const QList<BookPageText>> m_pageTexts;
-    quint64 m_pageTextsOf = 0;
+    // The searched text of each page of the open book. No page shows it, so its load tells
+    // nobody: its owner is a notifier of its own.
+    ChangeNotifier m_pageTextsOwner;
+    LoadJob<PageTexts> m_pageTexts;
+    // The preparation on the worker, for the pages loaded last.
+    std::optional<LoadRun> m_preparing;
     QFutureWatcher<QList<BookPageText>>* m_pageTextsWatcher = nullptr;
-    quint64 m_pageTextsPreparedFor = 0;
 };
 
 } // namespace velora

@@ -47,14 +47,17 @@ bool LoadRun::isStale() const {
 }
 
 bool LoadRun::isSuperseded() const {
-    if (isOrphaned() || !isNewest()) {
+    if (isOrphaned() || m_job->m_newestRun != m_generation) {
         return true;
     }
     if (!m_job->m_client) {
-        return false;
+        return !isNewest();
     }
     const std::optional<quint64> now = sessionNow();
-    return now.has_value() && now != m_session;
+    if (m_session && !now) {
+        return false;
+    }
+    return !isNewest() || now != m_session;
 }
 
 LoadJobCore::LoadJobCore(ChangeNotifier& owner, const ApiClient* client)
@@ -63,9 +66,22 @@ LoadJobCore::LoadJobCore(ChangeNotifier& owner, const ApiClient* client)
 
 LoadRun LoadJobCore::begin() {
     const LoadState before = m_state;
+    LoadRun run = start();
+    notifyIfChanged(before);
+    return run;
+}
+
+LoadRun LoadJobCore::start() {
     m_state.begin();
-    LoadRun run(*this, m_owner, ++m_generation,
-                m_client ? m_client->requestSession() : std::nullopt);
+    m_newestRun = ++m_generation;
+    return LoadRun(*this, m_owner, m_generation,
+                   m_client ? m_client->requestSession() : std::nullopt);
+}
+
+LoadRun LoadJobCore::beginReplacing() {
+    const LoadState before = m_state;
+    dropRunsUnderWay();
+    LoadRun run = start();
     notifyIfChanged(before);
     return run;
 }
@@ -89,6 +105,10 @@ bool LoadJobCore::fail(LoadRun& run, QString sentence) {
         return false;
     }
     const LoadState before = m_state;
+    if (!counts(run)) {
+        // Kept after the reset that ended it: counted once more so that its end pairs.
+        m_state.begin();
+    }
     close(run);
     m_state.fail(std::move(sentence));
     notifyIfChanged(before);
@@ -100,14 +120,27 @@ void LoadJobCore::abandon(LoadRun& run) {
         return;
     }
     const LoadState before = m_state;
+    const bool counted = counts(run);
     close(run);
-    m_state.abandon();
+    if (counted) {
+        m_state.abandon();
+    }
     notifyIfChanged(before);
 }
 
 void LoadJobCore::forget() {
+    dropRunsUnderWay();
     m_state.reset();
     ++m_generation;
+}
+
+bool LoadJobCore::counts(const LoadRun& run) const {
+    return run.m_generation > m_droppedUpTo;
+}
+
+void LoadJobCore::dropRunsUnderWay() {
+    m_droppedUpTo = m_generation;
+    m_state.dropRuns();
 }
 
 bool LoadJobCore::endSucceeded(LoadRun& run) {

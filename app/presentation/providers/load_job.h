@@ -35,8 +35,8 @@ public:
     // A newer run of the same load began, or the load was reset, or the requests' session
     // ended or changed: what this run read must not replace what the newer state shows.
     bool isStale() const;
-    // Like isStale(), but a session that only ended keeps this run's failure: the failure
-    // itself may be what ended it.
+    // Like isStale(), but a session that only ended keeps this run's failure, also when the
+    // state object was reset at that end: the failure itself may be what ended it.
     bool isSuperseded() const;
     bool isOpen() const { return m_job != nullptr; }
 
@@ -72,12 +72,16 @@ public:
     // Like begin(), for a job that has just changed what it shows for the new run: the owner
     // hears of it once, also while a superseded run still counts as under way.
     [[nodiscard]] LoadRun beginAfterChange();
+    // Starts a run that replaces every run under way: those no longer count as under way, and
+    // what they bring is dropped.
+    [[nodiscard]] LoadRun beginReplacing();
     // Ends `run` as failed with `sentence` unless a newer run or session superseded it (then
     // it is only abandoned). False when the failure was dropped.
     bool fail(LoadRun& run, QString sentence);
     // Ends `run` without an outcome.
     void abandon(LoadRun& run);
-    // Forgets the outcome and makes every run under way stale; does not notify.
+    // Forgets the outcome and ends every run under way (they no longer count as under way and
+    // their values are stale); does not notify.
     void forget();
 
 protected:
@@ -90,11 +94,19 @@ protected:
 private:
     friend class LoadRun;
     void close(LoadRun& run);
+    // Whether `run` still counts in the state (no reset or replacing run ended it).
+    bool counts(const LoadRun& run) const;
+    LoadRun start();
+    void dropRunsUnderWay();
 
     ChangeNotifier& m_owner;
     const ApiClient* m_client;
     LoadState m_state;
     quint64 m_generation = 0;
+    // The generation of the newest run begun: a reset since then does not make it older.
+    quint64 m_newestRun = 0;
+    // Runs up to this generation were ended by a reset or a replacing run.
+    quint64 m_droppedUpTo = 0;
 };
 
 // A load that keeps one value: the newest current run's result replaces it, a stale or
@@ -128,6 +140,9 @@ public:
             Q_EMIT owner().changed();
         }
     }
+
+    // Replaces the value without telling the owner, which tells of it itself later.
+    void setValueUntold(T value) { replace(std::move(value)); }
 
     // Forgets the value and the outcome; every run under way is stale. Does not notify.
     void reset() {

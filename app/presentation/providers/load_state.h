@@ -37,6 +37,8 @@ public:
         m_error.reset();
         m_succeeded = false;
     }
+    // No run counts as under way any more; their ends must not be told to this state.
+    void dropRuns() { m_runsUnderWay = 0; }
 
 private:
     void end() {

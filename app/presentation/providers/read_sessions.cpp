@@ -5,8 +5,6 @@
 #include "core/errors/app_exception.h"
 #include "data/repositories/reply_texts.h"
 #include "domain/repositories/book_repository.h"
-#include "presentation/providers/auth_provider.h"
-#include "presentation/providers/session_ticket.h"
 
 #include <QStringList>
 #include <functional>
@@ -15,7 +13,6 @@ namespace velora {
 
 namespace {
 
-const QString kInvalidUserText = QStringLiteral("Sesi pengguna tidak valid. Silakan login ulang.");
 const QString kSyncFailedText = QStringLiteral("Gagal menyinkronkan sesi baca.");
 const QString kStartFailedText = QStringLiteral("Gagal memulai sesi baca baru.");
 
@@ -23,52 +20,36 @@ const QString kStartFailedText = QStringLiteral("Gagal memulai sesi baca baru.")
 
 ReadSessions::ReadSessions(BookJobContext& context, QObject* parent)
     : ChangeNotifier(parent)
-    , m_context(context) {}
+    , m_context(context)
+    , m_sessions(*this, &context.client)
+    , m_creation(m_untoldOwner, &context.client)
+    , m_starts(m_untoldOwner, &context.client) {}
 
 QCoro::Task<void> ReadSessions::fetchBookReadSessions(QString userId) {
-    const SessionTicket ticket(m_context.client);
-    const quint64 resets = m_resets;
-    m_readSessionsLoad.begin();
-    try {
-        const std::function<QCoro::Task<QList<BookReadSessionModel>>()> request = [this, userId] {
-            return m_context.repository.getBookReadSessions(userId);
+    const std::function<QCoro::Task<QList<BookReadSessionModel>>()> request = [this, userId] {
+        return m_context.guarded<QList<BookReadSessionModel>>(
+            [this, userId] { return m_context.repository.getBookReadSessions(userId); });
+    };
+    // The sessions last fetched stay: a failed reload never hides what was read.
+    const std::function<QString(const std::exception&)> failureText =
+        [](const std::exception& error) {
+            const QString text =
+                ReplyTexts::failureSentenceAfter(QStringLiteral("Gagal memuat sesi baca: "), error);
+            qCInfo(lcBooks).noquote()
+                << QStringLiteral("Error fetching book read sessions: ") + text;
+            return text;
         };
-        QList<BookReadSessionModel> sessions =
-            co_await m_context.auth->handleApiRequest<QList<BookReadSessionModel>>(request);
-        qCInfo(lcBooks).noquote()
-            << QStringLiteral("Book read sessions fetched: %1 sessions").arg(sessions.size());
-        if (resets != m_resets) {
-            // Dropped at a sign-out: its run was ended then.
-        } else if (!ticket.isStale()) {
-            m_bookReadSessions = std::move(sessions);
-            m_context.lastFetchError.reset();
-            m_readSessionsLoad.succeed();
-        } else {
-            m_readSessionsLoad.abandon();
-        }
-    } catch (const std::exception& error) {
-        const QString text =
-            ReplyTexts::failureSentenceAfter(QStringLiteral("Gagal memuat sesi baca: "), error);
-        qCInfo(lcBooks).noquote() << QStringLiteral("Error fetching book read sessions: ") + text;
-        // The sessions last fetched stay: a failed reload never hides what was read.
-        // A load that a sign-out dropped was ended then; the text of a session that only ended
-        // (this very failure may have signed out) stays, as before.
-        const bool dropped = resets != m_resets;
-        if (!ticket.isSuperseded()) {
-            m_context.lastFetchError = text;
-            if (!dropped) {
-                m_readSessionsLoad.fail(text);
-            }
-        } else if (!dropped) {
-            m_readSessionsLoad.abandon();
-        }
+    QCoro::Task<bool> loading = m_sessions.load(request, failureText);
+    if (co_await std::move(loading)) {
+        qCInfo(lcBooks).noquote() << QStringLiteral("Book read sessions fetched: %1 sessions")
+                                         .arg(m_sessions.value().size());
     }
-    notifyListeners();
 }
 
 qsizetype ReadSessions::indexOf(const QString& bookId) const {
-    for (qsizetype i = 0; i < m_bookReadSessions.size(); ++i) {
-        if (m_bookReadSessions.at(i).bookId == bookId) {
+    const QList<BookReadSessionModel>& sessions = m_sessions.value();
+    for (qsizetype i = 0; i < sessions.size(); ++i) {
+        if (sessions.at(i).bookId == bookId) {
             return i;
         }
     }
@@ -80,7 +61,7 @@ std::optional<BookReadSessionModel> ReadSessions::sessionOf(const QString& bookI
     if (index < 0) {
         return std::nullopt;
     }
-    return m_bookReadSessions.at(index);
+    return m_sessions.value().at(index);
 }
 
 void ReadSessions::recordSavedPage(const QString& bookId, qint64 page) {
@@ -90,7 +71,8 @@ void ReadSessions::recordSavedPage(const QString& bookId, qint64 page) {
     if (index < 0) {
         return;
     }
-    const BookReadSessionModel& session = m_bookReadSessions.at(index);
+    QList<BookReadSessionModel> sessions = m_sessions.value();
+    const BookReadSessionModel& session = sessions.at(index);
     BookReadSessionModel saved;
     saved.bookReadSessionId = session.bookReadSessionId;
     saved.bookId = session.bookId;
@@ -99,7 +81,9 @@ void ReadSessions::recordSavedPage(const QString& bookId, qint64 page) {
     saved.createdAt = session.createdAt;
     saved.currentPageNumber = page;
     saved.updatedAt = QDateTime::currentDateTime();
-    m_bookReadSessions[index] = saved;
+    sessions[index] = saved;
+    // Told as the saves end.
+    m_sessions.setValueUntold(std::move(sessions));
 }
 
 QCoro::Task<void> ReadSessions::startOrResumeBookSession(QString bookId) {
@@ -111,12 +95,23 @@ QCoro::Task<void> ReadSessions::startOrResumeBookSession(QString bookId) {
     }
     const auto start = std::make_shared<SessionStart>();
     m_sessionStarts.insert(bookId, start);
+    LoadRun run = m_starts.begin();
     try {
-        co_await startOrResumeOnService(bookId);
+        QCoro::Task<void> starting = startOrResumeOnService(bookId, run);
+        co_await std::move(starting);
     } catch (...) {
         start->failure = std::current_exception();
     }
     start->ended = true;
+    if (run.isOrphaned()) {
+        // Those who joined heard of the end with this object's destruction.
+        if (start->failure) {
+            std::rethrow_exception(start->failure);
+        }
+        co_return;
+    }
+    // The caller says a failure; the start itself keeps no outcome.
+    m_starts.succeed(run, false);
     // A reset meanwhile may have dropped this start, and a newer one may have taken its place.
     if (m_sessionStarts.value(bookId) == start) {
         m_sessionStarts.remove(bookId);
@@ -148,13 +143,17 @@ QCoro::Task<void> ReadSessions::joinSessionStart(std::shared_ptr<const SessionSt
     }
 }
 
-QCoro::Task<void> ReadSessions::startOrResumeOnService(QString bookId) {
-    const std::optional<UserModel>& user = m_context.auth->user();
+QCoro::Task<void> ReadSessions::startOrResumeOnService(QString bookId, const LoadRun& run) {
+    const std::optional<UserModel> user = m_context.user();
     if (!user) {
-        throw AppException(kInvalidUserText);
+        throw AppException(BookJobContext::kNoSessionText);
     }
     const QString userId = user->userId;
-    co_await fetchBookReadSessions(userId);
+    QCoro::Task<void> fetching = fetchBookReadSessions(userId);
+    co_await std::move(fetching);
+    if (run.isOrphaned()) {
+        throw AppException(kStartFailedText);
+    }
 
     const std::optional<BookReadSessionModel> session = sessionOf(bookId);
     qCInfo(lcBooks).noquote() << QStringLiteral("📚 Mengecek sesi untuk Book ID: ") + bookId +
@@ -167,10 +166,14 @@ QCoro::Task<void> ReadSessions::startOrResumeOnService(QString bookId) {
             // The page stays; the service renews "updated_at", which puts the book first among
             // the last-read books.
             const BookReadSessionRequestModel request(bookId, userId, session->currentPageNumber);
-            co_await m_context.repository.updateBookReadSession(request,
-                                                                session->bookReadSessionUuid);
-            co_await fetchBookReadSessions(userId);
-            notifyListeners();
+            QCoro::Task<QList<BookReadSessionModel>> renewing =
+                m_context.repository.updateBookReadSession(request, session->bookReadSessionUuid);
+            co_await std::move(renewing);
+            if (run.isOrphaned()) {
+                throw AppException(kSyncFailedText);
+            }
+            QCoro::Task<void> fetching = fetchBookReadSessions(userId);
+            co_await std::move(fetching);
             qCInfo(lcBooks).noquote()
                 << QStringLiteral("✅ Timestamp sesi berhasil diupdate dan data sesi diperbarui.");
         } catch (const std::exception& error) {
@@ -184,9 +187,14 @@ QCoro::Task<void> ReadSessions::startOrResumeOnService(QString bookId) {
     qCInfo(lcBooks).noquote() << QStringLiteral("Sesi belum ada, membuat sesi baru di server...");
     try {
         const BookReadSessionRequestModel request(bookId, userId, 1);
-        co_await m_context.repository.createBookReadSession(request);
-        co_await fetchBookReadSessions(userId);
-        notifyListeners();
+        QCoro::Task<QList<BookReadSessionModel>> creating =
+            m_context.repository.createBookReadSession(request);
+        co_await std::move(creating);
+        if (run.isOrphaned()) {
+            throw AppException(kStartFailedText);
+        }
+        QCoro::Task<void> fetching = fetchBookReadSessions(userId);
+        co_await std::move(fetching);
         qCInfo(lcBooks).noquote() << QStringLiteral(
             "✅ Sesi baru berhasil dibuat dan data sesi diperbarui.");
     } catch (const std::exception& error) {
@@ -197,34 +205,42 @@ QCoro::Task<void> ReadSessions::startOrResumeOnService(QString bookId) {
 }
 
 QCoro::Task<void> ReadSessions::createBookReadSession(BookReadSessionRequestModel request) {
-    const SessionTicket ticket(m_context.client);
+    LoadRun run = m_creation.begin();
+    std::exception_ptr failure;
+    std::optional<QString> failureText;
     try {
-        co_await m_context.repository.createBookReadSession(request);
+        QCoro::Task<QList<BookReadSessionModel>> creating =
+            m_context.repository.createBookReadSession(request);
+        co_await std::move(creating);
         qCInfo(lcBooks).noquote() << QStringLiteral("createBookReadSession");
     } catch (const std::exception& error) {
         qCInfo(lcBooks).noquote() << QStringLiteral("❌ Error creating book read session: ") +
                                          textFormOf(error);
-        if (!ticket.isSuperseded()) {
-            m_context.lastFetchError = ReplyTexts::failureSentence(error);
+        failure = std::current_exception();
+        failureText = ReplyTexts::failureSentence(error);
+    }
+    if (!run.isOrphaned()) {
+        if (failureText) {
+            m_creation.fail(run, *failureText);
+        } else {
+            m_creation.succeed(run, false);
         }
-        throw;
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 
 void ReadSessions::reset() {
-    // A load under way belongs to the session that ended: it no longer counts as loading.
-    while (m_readSessionsLoad.isLoading()) {
-        m_readSessionsLoad.abandon();
-    }
-    ++m_resets;
-    m_readSessionsLoad.reset();
-    m_bookReadSessions.clear();
+    // A load under way belongs to the session that ended: what it reads is dropped.
+    m_sessions.reset();
+    m_creation.reset();
     m_sessionStarts.clear();
 }
 
 QString ReadSessions::sessionsForLog() const {
     QStringList items;
-    for (const BookReadSessionModel& session : m_bookReadSessions) {
+    for (const BookReadSessionModel& session : m_sessions.value()) {
         items.append(
             QStringLiteral("Book %1: Page %2").arg(session.bookId).arg(session.currentPageNumber));
     }

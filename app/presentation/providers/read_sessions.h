@@ -4,7 +4,7 @@
 #include "data/models/book_read_session_model.h"
 #include "data/models/book_read_session_request_model.h"
 #include "presentation/providers/book_job_context.h"
-#include "presentation/providers/load_state.h"
+#include "presentation/providers/load_job.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -22,9 +22,11 @@ class ReadSessions : public ChangeNotifier {
 public:
     explicit ReadSessions(BookJobContext& context, QObject* parent = nullptr);
 
-    const QList<BookReadSessionModel>& bookReadSessions() const { return m_bookReadSessions; }
-    const LoadState& readSessionsLoad() const { return m_readSessionsLoad; }
-    bool isLoading() const { return m_readSessionsLoad.isLoading(); }
+    const QList<BookReadSessionModel>& bookReadSessions() const { return m_sessions.value(); }
+    const LoadState& readSessionsLoad() const { return m_sessions.state(); }
+    // How the last start of a session for the student ended (`createBookReadSession`).
+    const LoadState& creationLoad() const { return m_creation.state(); }
+    bool isLoading() const { return m_sessions.isLoading(); }
     // The first session of the book, if the list holds one.
     std::optional<BookReadSessionModel> sessionOf(const QString& bookId) const;
     // Records a page the service has confirmed for the book's session, at its place in the list.
@@ -52,15 +54,17 @@ private:
         bool ended = false;
         std::exception_ptr failure;
     };
-    QCoro::Task<void> startOrResumeOnService(QString bookId);
+    // Fails with the start's text; `run` tells whether this object is still there.
+    QCoro::Task<void> startOrResumeOnService(QString bookId, const LoadRun& run);
     QCoro::Task<void> joinSessionStart(std::shared_ptr<const SessionStart> start);
     qsizetype indexOf(const QString& bookId) const;
 
     BookJobContext& m_context;
-    QList<BookReadSessionModel> m_bookReadSessions;
-    LoadState m_readSessionsLoad;
-    // Counts the resets, so a load that a sign-out dropped ends nothing.
-    quint64 m_resets = 0;
+    LoadJob<QList<BookReadSessionModel>> m_sessions;
+    // The loads no page watches (their callers hear how they end) tell nobody.
+    ChangeNotifier m_untoldOwner;
+    LoadJob<void> m_creation;
+    LoadJob<void> m_starts;
     // The starts under way, by book.
     QHash<QString, std::shared_ptr<SessionStart>> m_sessionStarts;
 };

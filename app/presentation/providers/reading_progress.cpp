@@ -3,6 +3,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/async/signal_wait.h"
 #include "core/diagnostics/log_categories.h"
+#include "core/network/api_client.h"
 #include "domain/repositories/book_repository.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/read_sessions.h"
@@ -17,7 +18,8 @@ namespace velora {
 ReadingProgress::ReadingProgress(BookJobContext& context, ReadSessions& sessions, QObject* parent)
     : ChangeNotifier(parent)
     , m_context(context)
-    , m_sessions(sessions) {
+    , m_sessions(sessions)
+    , m_saves(m_savesOwner, &context.client) {
     m_debounceTimer.setSingleShot(true);
     m_debounceTimer.setInterval(kProgressSaveDelayMs);
     connect(&m_debounceTimer, &QTimer::timeout, this, [this] {
@@ -26,6 +28,9 @@ ReadingProgress::ReadingProgress(BookJobContext& context, ReadSessions& sessions
                    m_pendingBookId;
         fireAndForget(updateReadingProgress(m_pendingBookId));
     });
+    // Queued: the request's own caller files its reply first.
+    connect(&m_context.client, &ApiClient::requestSucceeded, this,
+            &ReadingProgress::sendPlacesNotSaved, Qt::QueuedConnection);
 }
 
 void ReadingProgress::setActiveBook(BookModel book) {
@@ -81,7 +86,7 @@ bool ReadingProgress::hasPlaceNotSaved() const {
 }
 
 void ReadingProgress::oweRecordedPlace(const QString& bookId) {
-    const std::optional<UserModel>& user = m_context.auth->user();
+    const std::optional<UserModel> user = m_context.user();
     if (!user) {
         // Signed out before the save: the place belonged to the student who left.
         qCInfo(lcReader).noquote() << QStringLiteral("Cannot update progress, user not logged in.");
@@ -97,12 +102,17 @@ void ReadingProgress::oweRecordedPlace(const QString& bookId) {
                .arg(bookId)
                .arg(m_pendingPageIndex)
                .arg(pageToSave);
-    m_owed.insert(bookId, pageToSave);
+    const auto owed = m_owed.constFind(bookId);
+    if (owed == m_owed.constEnd() || owed.value() != pageToSave) {
+        m_owed.insert(bookId, pageToSave);
+        // The cards show the student's place before the service has it.
+        notifyListeners();
+    }
 }
 
 QCoro::Task<void> ReadingProgress::updateReadingProgress(QString bookId) {
     oweRecordedPlace(bookId);
-    if (m_sending) {
+    if (m_saves.isLoading()) {
         // The save under way sends this place after its own: one save at a time, in order.
         co_await waitWhileSending(std::numeric_limits<int>::max());
         co_return;
@@ -111,9 +121,28 @@ QCoro::Task<void> ReadingProgress::updateReadingProgress(QString bookId) {
 }
 
 void ReadingProgress::sendOwedPlaces() {
-    if (!m_sending && !m_owed.isEmpty()) {
+    if (!m_saves.isLoading() && !m_owed.isEmpty()) {
         fireAndForget(sendUntilSettled());
     }
+}
+
+void ReadingProgress::sendPlacesNotSaved() {
+    if (m_saves.isLoading() || m_sessions.isLoading() || !hasPlaceNotSaved()) {
+        return;
+    }
+    qCInfo(lcReader).noquote() << QStringLiteral(
+        "The service answers again: sending the reading places not saved.");
+    fireAndForget(sendUntilSettled());
+}
+
+QList<BookReadSessionModel>
+ReadingProgress::withPlacesMovedTo(QList<BookReadSessionModel> sessions) const {
+    for (BookReadSessionModel& session : sessions) {
+        if (const std::optional<qint64> moved = unsavedPageOf(session.bookId)) {
+            session.currentPageNumber = *moved;
+        }
+    }
+    return sessions;
 }
 
 std::optional<std::pair<QString, qint64>>
@@ -130,7 +159,7 @@ ReadingProgress::nextToSend(const QHash<QString, qint64>& failed) const {
 }
 
 QCoro::Task<void> ReadingProgress::sendUntilSettled() {
-    if (m_sending) {
+    if (m_saves.isLoading()) {
         co_return;
     }
     QHash<QString, qint64> failed;
@@ -138,26 +167,36 @@ QCoro::Task<void> ReadingProgress::sendUntilSettled() {
     if (!next) {
         co_return;
     }
-    m_sending = true;
-    QPointer<ReadingProgress> self(this);
+    LoadRun run = m_saves.begin();
+    bool stale = false;
     while (next) {
-        const Outcome outcome = co_await saveOnce(next->first, next->second);
-        if (!self) {
+        QCoro::Task<Outcome> saving = saveOnce(next->first, next->second, run);
+        const Outcome outcome = co_await std::move(saving);
+        if (run.isOrphaned()) {
             co_return;
         }
         if (outcome == Outcome::Failed) {
             failed.insert(next->first, next->second);
         }
-        next = nextToSend(failed);
-        // Ended before it is told, so that whoever waits for the saves sees them ended.
-        m_sending = next.has_value();
+        // A sign-out (or another session) ends this run; the places owed now are another's.
+        stale = run.isStale();
+        next = stale ? std::nullopt : nextToSend(failed);
+        if (!next) {
+            // Ended before it is told, so that whoever waits for the saves sees them ended.
+            m_saves.succeed(run, false);
+        }
         Q_EMIT progressSaveEnded();
     }
     notifyListeners();
+    if (stale) {
+        // The places of a session that began meanwhile go in a run of their own.
+        sendOwedPlaces();
+    }
 }
 
-QCoro::Task<ReadingProgress::Outcome> ReadingProgress::saveOnce(QString bookId, qint64 page) {
-    const std::optional<UserModel>& user = m_context.auth->user();
+QCoro::Task<ReadingProgress::Outcome> ReadingProgress::saveOnce(QString bookId, qint64 page,
+                                                                const LoadRun& run) {
+    const std::optional<UserModel> user = m_context.user();
     if (!user || user->userId != m_userId) {
         // Signed out (or in as someone else) meanwhile: the places are not this student's.
         qCInfo(lcReader).noquote() << QStringLiteral("Cannot update progress, user not logged in.");
@@ -172,9 +211,9 @@ QCoro::Task<ReadingProgress::Outcome> ReadingProgress::saveOnce(QString bookId, 
         qCInfo(lcReader).noquote()
             << QStringLiteral("Sesi baca untuk buku ") + bookId +
                    QStringLiteral(" tidak ditemukan di state lokal. Fetching ulang...");
-        QPointer<ReadingProgress> self(this);
-        co_await m_sessions.fetchBookReadSessions(userId);
-        if (!self) {
+        QCoro::Task<void> fetching = m_sessions.fetchBookReadSessions(userId);
+        co_await std::move(fetching);
+        if (run.isStale()) {
             co_return Outcome::Dropped;
         }
         session = m_sessions.sessionOf(bookId);
@@ -209,14 +248,15 @@ QCoro::Task<ReadingProgress::Outcome> ReadingProgress::saveOnce(QString bookId, 
                .arg(page)
                .arg(page - 1);
     qCInfo(lcReader).noquote() << QStringLiteral("📡 Attempting API call to update progress...");
-    QPointer<ReadingProgress> self(this);
     try {
         const BookReadSessionRequestModel request(bookId, userId, page);
-        co_await m_context.repository.updateBookReadSession(request, session->bookReadSessionUuid);
+        QCoro::Task<QList<BookReadSessionModel>> saving =
+            m_context.repository.updateBookReadSession(request, session->bookReadSessionUuid);
+        co_await std::move(saving);
     } catch (const std::exception& error) {
         qCInfo(lcReader).noquote()
             << QStringLiteral("❌ Gagal mengupdate progres baca ke server: ") + textFormOf(error);
-        if (!self) {
+        if (run.isStale()) {
             co_return Outcome::Failed;
         }
         m_uncertain.insert(bookId);
@@ -225,7 +265,8 @@ QCoro::Task<ReadingProgress::Outcome> ReadingProgress::saveOnce(QString bookId, 
         notifyListeners();
         co_return Outcome::Failed;
     }
-    if (!self) {
+    if (run.isStale()) {
+        // What the service holds of a student who left is not the next one's to compare.
         co_return Outcome::Saved;
     }
     qCInfo(lcReader).noquote() << QStringLiteral("✅ Progres baca berhasil diupdate ke server.");
@@ -281,7 +322,7 @@ QCoro::Task<void> ReadingProgress::flushPendingProgress(int waitMs) {
 QCoro::Task<void> ReadingProgress::waitWhileSending(int waitMs) {
     const QDeadlineTimer deadline(waitMs);
     QPointer<ReadingProgress> self(this);
-    while (self && self->m_sending && !deadline.hasExpired()) {
+    while (self && self->m_saves.isLoading() && !deadline.hasExpired()) {
         if (!co_await awaitSignalWithin(
                 self.data(), &ReadingProgress::progressSaveEnded,
                 std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime())))) {
@@ -291,6 +332,8 @@ QCoro::Task<void> ReadingProgress::waitWhileSending(int waitMs) {
 }
 
 void ReadingProgress::reset() {
+    // A save under way belongs to the student who left: what it hears is not filed.
+    m_saves.reset();
     m_owed.clear();
     m_confirmed.clear();
     m_uncertain.clear();

@@ -2,11 +2,14 @@
 
 #include "core/ui/change_notifier.h"
 #include "data/models/book_model.h"
+#include "data/models/book_read_session_model.h"
 #include "presentation/providers/book_job_context.h"
+#include "presentation/providers/load_job.h"
 #include "presentation/providers/unsaved_reading_places.h"
 
 #include <QCoroTask>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QTimer>
@@ -47,7 +50,7 @@ public:
     QCoro::Task<void> flushPendingProgress(int waitMs = kPendingSaveWaitMs);
     // Whether a save is scheduled, on its way to the service, or owed after a failure.
     bool hasUnsavedProgress() const {
-        return m_debounceTimer.isActive() || m_sending || !m_owed.isEmpty();
+        return m_debounceTimer.isActive() || m_saves.isLoading() || !m_owed.isEmpty();
     }
     // Whether a place is owed after a save of its book failed.
     bool hasPlaceNotSaved() const;
@@ -57,8 +60,15 @@ public:
     // the next save (`sendOwedPlaces`).
     void takeUpPlacesOf(const QString& userId);
     // Sends every owed place, one save at a time; a place whose save fails waits for the next
-    // chance (a page move, a flush, opening a book, the next start).
+    // chance (a page move, a flush, opening a book, a request that succeeds, the connection
+    // coming back, the next start).
     void sendOwedPlaces();
+    // Sends the places whose save failed, unless a save or the sessions' load is under way (it
+    // sends them itself as it ends).
+    void sendPlacesNotSaved();
+    // `sessions` with the page of each book the student moved to laid over the saved one: the
+    // student's own newest place, saved or not.
+    QList<BookReadSessionModel> withPlacesMovedTo(QList<BookReadSessionModel> sessions) const;
     // At sign-out: forgets the active book and the owed places of this run (those kept on disk
     // stay with their student); a scheduled save stays and finds no user.
     void reset();
@@ -76,7 +86,8 @@ private:
     QCoro::Task<void> sendUntilSettled();
     std::optional<std::pair<QString, qint64>>
     nextToSend(const QHash<QString, qint64>& failed) const;
-    QCoro::Task<Outcome> saveOnce(QString bookId, qint64 page);
+    // One save within the saves' `run`; what it reads is filed only while the run is current.
+    QCoro::Task<Outcome> saveOnce(QString bookId, qint64 page, const LoadRun& run);
     QCoro::Task<void> waitWhileSending(int waitMs);
     void settle(const QString& bookId, qint64 page);
     void keepOwedPlaces();
@@ -93,7 +104,10 @@ private:
     QHash<QString, qint64> m_confirmed;
     // Books whose stored page is not known: a save of them failed, maybe after it was applied.
     QSet<QString> m_uncertain;
-    bool m_sending = false;
+    // The saves under way: one run at a time, which a sign-out makes stale. The places are
+    // what pages show, told as the saves end, so the run itself tells nobody.
+    ChangeNotifier m_savesOwner;
+    LoadJob<void> m_saves;
     // Whose owed places are kept on disk.
     QString m_userId;
     UnsavedReadingPlaces m_kept;

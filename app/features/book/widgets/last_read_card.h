@@ -17,9 +17,10 @@ class PrimaryButton;
 class ProgressBar;
 class WindowResizeWatch;
 
-// A book the student has read: its cover, title, saved page of the total with a progress bar
-// and "Lanjut Membaca", which reopens the reader at the saved page above the book's table of
-// contents. On a screen wider than 1000 the card is 0.3 of the screen wide with a bigger cover.
+// A book the student has read: its cover, title, the page the student left it at (saved or not
+// yet) of the total with a progress bar and "Lanjut Membaca", which reopens the reader at that
+// page above the book's table of contents. On a screen wider than 1000 the card is 0.3 of the
+// screen wide with a bigger cover.
 class LastReadCard : public QFrame {
     Q_OBJECT
 public:

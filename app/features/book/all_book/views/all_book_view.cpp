@@ -118,9 +118,13 @@ void AllBookView::rebuild() {
         m_body->showMessage(QStringLiteral("Tidak ada buku dalam kategori ini."));
         return;
     }
-    m_grid->setItems(m_shown.size(), [this](qsizetype index) -> QWidget* {
-        return new BookCard(m_shown.at(index));
-    });
+    // The same books keep their cards: one may be the card whose tap is under way.
+    if (m_shown != m_cardsOf) {
+        m_cardsOf = m_shown;
+        m_grid->setItems(m_shown.size(), [this](qsizetype index) -> QWidget* {
+            return new BookCard(m_shown.at(index));
+        });
+    }
     m_body->showGrid(load.error(), retry);
 }
 

@@ -42,6 +42,8 @@ private:
     std::optional<BookCategoryModel> m_category;
     QPointer<BookProvider> m_books;
     QList<BookModel> m_shown;
+    // The books the grid's cards were made for.
+    QList<BookModel> m_cardsOf;
 
     PatternAppBar* m_appBar = nullptr;
     PagedGridBody* m_body = nullptr;

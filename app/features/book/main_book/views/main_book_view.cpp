@@ -203,7 +203,7 @@ void MainBookView::rebuild() {
     showReloadFailure();
     const std::optional<UserModel>& user = m_auth->user();
     const Sections sections =
-        sectionsOf(m_books->books(), m_books->bookReadSessions(), m_books->bookCategories(),
+        sectionsOf(m_books->books(), m_books->readingPlaces(), m_books->bookCategories(),
                    user ? user->majorId : std::nullopt);
     const bool skeleton = m_books->catalogue().isLoading();
     const QString key = keyOf(sections, skeleton, window()->width());

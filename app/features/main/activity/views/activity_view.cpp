@@ -95,7 +95,7 @@ void ActivityView::reloadFailedEmptyLists() {
 }
 
 ActivityView::SectionsSource ActivityView::sectionsSource() const {
-    return {m_books->books(), m_books->bookReadSessions(), m_exams->exams(), m_exams->submissions(),
+    return {m_books->books(), m_books->readingPlaces(), m_exams->exams(), m_exams->submissions(),
             m_exams->inProgressExams()};
 }
 
@@ -114,7 +114,7 @@ void ActivityView::rebuild() {
     if (!m_drawnFrom || source != *m_drawnFrom) {
         m_drawnFrom = std::move(source);
         m_sections.clear();
-        m_showsSections = LastReadBooks::anyOpened(m_books->books(), m_books->bookReadSessions()) ||
+        m_showsSections = LastReadBooks::anyOpened(m_books->books(), m_books->readingPlaces()) ||
                           !m_exams->submissions().isEmpty();
         // The old sections go later: the notification may come from inside one of their cards.
         m_list->setRows(m_showsSections ? buildSectionView() : nullptr);
@@ -161,7 +161,7 @@ CardRowSection* ActivityView::_buildInProgressSection() {
 
 CardRowSection* ActivityView::_buildLastReadSection() {
     const QList<LastReadBooks::Card> cards = LastReadBooks::of(
-        m_books->books(), m_books->bookReadSessions(), std::nullopt, kSkippedSessionLog);
+        m_books->books(), m_books->readingPlaces(), std::nullopt, kSkippedSessionLog);
     if (cards.isEmpty()) {
         return nullptr;
     }

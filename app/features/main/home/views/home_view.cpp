@@ -186,7 +186,7 @@ bool HomeView::isLoading() const {
 }
 
 HomeView::RowsSource HomeView::rowsSource() const {
-    return {m_books->books(), m_books->bookReadSessions(), m_exams->exams(),
+    return {m_books->books(), m_books->readingPlaces(), m_exams->exams(),
             m_exams->inProgressExams()};
 }
 
@@ -265,7 +265,7 @@ void HomeView::_buildCarousel() {
 
 CardRowSection* HomeView::_buildLastReadSection() {
     const QList<LastReadBooks::Card> cards = LastReadBooks::of(
-        m_books->books(), m_books->bookReadSessions(), kLastReadLimit, kSkippedSessionLog);
+        m_books->books(), m_books->readingPlaces(), kLastReadLimit, kSkippedSessionLog);
     if (cards.isEmpty()) {
         return nullptr;
     }
@@ -279,7 +279,7 @@ CardRowSection* HomeView::_buildLastReadSection() {
 
 CardRowSection* HomeView::_buildRecommendedBookSection() {
     const QList<BookModel> books =
-        LastReadBooks::unopened(m_books->books(), m_books->bookReadSessions(), kRowLimit);
+        LastReadBooks::unopened(m_books->books(), m_books->readingPlaces(), kRowLimit);
     if (books.isEmpty()) {
         return nullptr;
     }
