@@ -66,7 +66,7 @@ QStringList idsOf(const QList<ContributorDetailModel>& details) {
 
 // A provider over `repository` whose first load has ended.
 std::unique_ptr<ContributorProvider> loadedProvider(FakeContributorRepository& repository) {
-    auto provider = std::make_unique<ContributorProvider>(repository, ApiClient::client());
+    auto provider = std::make_unique<ContributorProvider>(repository);
     [&] { QTRY_VERIFY(!provider->isLoading()); }();
     return provider;
 }
@@ -91,7 +91,7 @@ private slots:
         FakeContributorRepository repository;
         repository.onGetContributors = demoContributors;
         repository.delay = std::chrono::milliseconds(20);
-        ContributorProvider provider(repository, ApiClient::client());
+        ContributorProvider provider(repository);
         QCOMPARE(repository.contributorCalls, 1);
         QVERIFY(provider.isLoading());
         QVERIFY(provider.contributors().isEmpty());
@@ -195,7 +195,7 @@ private slots:
             "GET", "/api/book-contributor-detail/findByBookContributorId/1"));
         ApiClient client(ApiClientOptions{proxy.route(server.baseUrl() + "/api/"), "key"});
         ContributorRepositoryImpl repository(client);
-        ContributorProvider provider(repository, ApiClient::client());
+        ContributorProvider provider(repository);
         QTRY_VERIFY(!provider.isLoading());
 
         bool firstDone = false;
