@@ -14,16 +14,6 @@ MediaProvider::MediaProvider(MediaRepository& repository, QObject* parent)
     , m_repository(repository)
     , m_mediaLoad(m_loadRuns, nullptr) {}
 
-MediaProvider::Shown MediaProvider::shown() const {
-    return {m_isLoading, m_media, m_mediaLoad.error(), m_mediaLoad.state().hasSucceeded()};
-}
-
-void MediaProvider::notifyIfChanged(const Shown& before) {
-    if (shown() != before) {
-        notifyListeners();
-    }
-}
-
 void MediaProvider::update(const AuthProvider& authProvider) {
     const bool signedInAndVerified = authProvider.isAuthenticated() && authProvider.user() &&
                                      authProvider.user()->verifiedStatus;
@@ -42,10 +32,9 @@ void MediaProvider::update(const AuthProvider& authProvider) {
 }
 
 QCoro::Task<void> MediaProvider::fetchMedia() {
-    Shown before = shown();
     m_isLoading = true;
     LoadRun run = m_mediaLoad.begin();
-    notifyIfChanged(before);
+    notifyListeners();
     std::optional<QList<MediaModel>> loaded;
     std::optional<QString> failure;
     try {
@@ -58,7 +47,6 @@ QCoro::Task<void> MediaProvider::fetchMedia() {
     if (run.isOrphaned()) {
         co_return;
     }
-    before = shown();
     m_isLoading = false;
     if (loaded) {
         m_media = std::move(*loaded);
@@ -68,13 +56,12 @@ QCoro::Task<void> MediaProvider::fetchMedia() {
     } else {
         m_mediaLoad.fail(run, *failure);
     }
-    notifyIfChanged(before);
+    notifyListeners();
 }
 
 QCoro::Task<void> MediaProvider::resetMedia() {
-    const Shown before = shown();
     m_media.clear();
-    notifyIfChanged(before);
+    notifyListeners();
     co_return;
 }
 

@@ -42,23 +42,13 @@ public:
     static std::optional<MediaModel> flashBanner(const QList<MediaModel>& media);
 
 private:
-    // What the pages read; they are told when it changed.
-    struct Shown {
-        bool isLoading = false;
-        QList<MediaModel> media;
-        std::optional<QString> error;
-        bool succeeded = false;
-        bool operator==(const Shown&) const = default;
-    };
-    Shown shown() const;
-    void notifyIfChanged(const Shown& before);
-
     MediaRepository& m_repository;
     bool m_isLoading = false;
     QList<MediaModel> m_media;
     // The banners are everybody's and overlapping loads each file their list (the last to
-    // succeed stays), so the load only guards the owner and keeps the outcome; its runs report
-    // to this notifier, which no one hears, and the provider tells what changed.
+    // succeed stays), so the load only guards the owner and keeps the outcome. Its runs report
+    // to this notifier, which no one hears: the provider tells at every start and end of a
+    // load, as the pages expect.
     ChangeNotifier m_loadRuns;
     LoadJob<void> m_mediaLoad;
 };
