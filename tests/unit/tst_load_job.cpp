@@ -135,9 +135,10 @@ private Q_SLOTS:
         fireAndForget([](Owner& job, std::shared_ptr<HeldRequest> request,
                          std::optional<bool>& outcome) -> QCoro::Task<void> {
             LoadJob<QString>& load = job.job;
-            outcome = co_await load.load(
+            QCoro::Task<bool> loading = load.load(
                 [request] { return waitFor(request); },
                 [](const std::exception& error) { return QString::fromUtf8(error.what()); });
+            outcome = co_await std::move(loading);
         }(*owner, held, landed));
         owner.reset();
         held->answerWith(QStringLiteral("late"));
