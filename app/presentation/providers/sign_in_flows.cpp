@@ -81,7 +81,11 @@ QCoro::Task<void> SignInFlows::sendCode(QString phoneNumber) {
     co_await std::move(sending);
 }
 
-QCoro::Task<void> SignInFlows::signInWithToken(UserModel user) {
+QCoro::Task<void> SignInFlows::signInWith(const LoadRun& run, QCoro::Task<UserModel> login) {
+    UserModel user = co_await std::move(login);
+    if (run.isOrphaned()) {
+        co_return;
+    }
     if (!user.token || user.token->isEmpty()) {
         throw AppException(QStringLiteral("Token tidak diterima dari server."));
     }
@@ -93,12 +97,7 @@ QCoro::Task<bool> SignInFlows::signInWithEmail(QString email, QString password) 
     LoadRun run = beginStep();
     std::exception_ptr failure;
     try {
-        QCoro::Task<UserModel> login = emailLogin(email, password);
-        UserModel user = co_await std::move(login);
-        if (run.isOrphaned()) {
-            co_return false;
-        }
-        QCoro::Task<> signIn = signInWithToken(std::move(user));
+        QCoro::Task<> signIn = signInWith(run, emailLogin(email, password));
         co_await std::move(signIn);
     } catch (const std::exception&) {
         failure = std::current_exception();
@@ -126,12 +125,7 @@ QCoro::Task<void> SignInFlows::verifyWhatsAppLoginOtp(QString phoneNumber, QStri
     LoadRun run = beginStep();
     std::exception_ptr failure;
     try {
-        QCoro::Task<UserModel> check = checkCode(phoneNumber, passcode);
-        UserModel user = co_await std::move(check);
-        if (run.isOrphaned()) {
-            co_return;
-        }
-        QCoro::Task<> signIn = signInWithToken(std::move(user));
+        QCoro::Task<> signIn = signInWith(run, checkCode(phoneNumber, passcode));
         co_await std::move(signIn);
     } catch (const std::exception&) {
         failure = std::current_exception();
@@ -193,12 +187,7 @@ QCoro::Task<void> SignInFlows::verifyOtp(QString passcode, QString phoneNumber, 
             signingInPending = true;
             qCInfo(lcAuth).noquote()
                 << "Signing in with the new account after its code was verified.";
-            QCoro::Task<UserModel> login = emailLogin(*m_pendingEmail, *m_pendingPassword);
-            UserModel user = co_await std::move(login);
-            if (run.isOrphaned()) {
-                co_return;
-            }
-            QCoro::Task<> signIn = signInWithToken(std::move(user));
+            QCoro::Task<> signIn = signInWith(run, emailLogin(*m_pendingEmail, *m_pendingPassword));
             co_await std::move(signIn);
         } else if (m_session.isAuthenticated() && m_session.user()) {
             // A signed-in account (or a number change): the service now holds the verified

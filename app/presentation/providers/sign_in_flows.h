@@ -74,8 +74,9 @@ private:
     QCoro::Task<UserModel> emailLogin(QString email, QString password);
     QCoro::Task<UserModel> checkCode(QString phoneNumber, QString passcode);
     QCoro::Task<void> sendCode(QString phoneNumber);
-    // Signs in with a sign-in reply's user, which must carry its token.
-    QCoro::Task<void> signInWithToken(UserModel user);
+    // Signs in with the user that `login` answers, which must carry its token; nothing when
+    // `run`'s owner went meanwhile.
+    QCoro::Task<void> signInWith(const LoadRun& run, QCoro::Task<UserModel> login);
 
     AuthRepository& m_repository;
     ApiClient& m_client;
