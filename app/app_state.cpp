@@ -97,8 +97,7 @@ std::unique_ptr<StateHost> createStateHost(SecureStore& secureStore) {
     // 11. the contributors; a change of session leaves them as they are
     host->registerDependent<ContributorProvider, ContributorRepository, AuthProvider>(
         [](StateHost& state) {
-            return std::make_unique<ContributorProvider>(state.read<ContributorRepository>(),
-                                                         ApiClient::client());
+            return std::make_unique<ContributorProvider>(state.read<ContributorRepository>());
         },
         [](ContributorProvider&, StateHost&) {});
     // 12. the user repository over the shared client

@@ -1,6 +1,7 @@
 #include "core/config/app_config.h"
 #include "core/network/api_client.h"
 #include "core/network/reply_decoder.h"
+#include "core/network/reply_waits.h"
 #include "core/ui/app_scope.h"
 #include "core/ui/navigator.h"
 #include "core/ui/snack_bar_host.h"
@@ -16,9 +17,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <qcorotimer.h>
 
@@ -90,6 +93,48 @@ QStringList labelTexts(const QWidget* widget) {
     return texts;
 }
 
+// A reply body whose text is above the size that is decoded on a worker.
+QJsonObject largeReplyBody() {
+    QJsonArray records;
+    for (int i = 0; i < 20000; ++i) {
+        records.append(
+            QJsonObject{{"id", QString::number(i)}, {"title", "Buku nomor " + QString::number(i)}});
+    }
+    return QJsonObject{{"data", records}};
+}
+
+QByteArray compactText(const QJsonObject& body) {
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+// Keeps the shared worker pool busy, so that a decode handed to it waits until release().
+class HeldWorkers {
+public:
+    HeldWorkers()
+        : m_threads(QThreadPool::globalInstance()->maxThreadCount()) {
+        for (int i = 0; i < m_threads; ++i) {
+            QThreadPool::globalInstance()->start([this] { m_release.acquire(); });
+        }
+    }
+    HeldWorkers(const HeldWorkers&) = delete;
+    HeldWorkers& operator=(const HeldWorkers&) = delete;
+    ~HeldWorkers() {
+        release();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    void release() {
+        if (!m_released) {
+            m_released = true;
+            m_release.release(m_threads);
+        }
+    }
+
+private:
+    int m_threads;
+    QSemaphore m_release;
+    bool m_released = false;
+};
+
 TransportFailure failureOf(const TaskProbe<ApiReply>& probe) {
     const std::optional<TransportFailure> failure = probe.failure<TransportFailure>();
     if (!failure) {
@@ -124,6 +169,8 @@ private Q_SLOTS:
     void refusedConnectionIsConnectionError();
     void invalidBaseAddressFailsWithoutRequest();
     void largeReplyIsDecodedOffTheUiThread();
+    void decodeUnderWayEndsWithTheClient_data();
+    void decodeUnderWayEndsWithTheClient();
     void sharedClientIsBuiltFromConfiguration();
 
     void concurrentUnauthorizedSignsOutOnce();
@@ -420,22 +467,18 @@ void ApiClientTest::invalidBaseAddressFailsWithoutRequest() {
 }
 
 void ApiClientTest::largeReplyIsDecodedOffTheUiThread() {
-    QJsonArray records;
-    for (int i = 0; i < 20000; ++i) {
-        records.append(
-            QJsonObject{{"id", QString::number(i)}, {"title", "Buku nomor " + QString::number(i)}});
-    }
-    const QJsonObject body{{"data", records}};
-    const QByteArray raw = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    const QJsonObject body = largeReplyBody();
+    const QByteArray raw = compactText(body);
     QVERIFY(raw.size() > ReplyDecoder::kOffThreadThreshold);
 
     // Above the threshold the decode is not done inline: the task is still pending when the
     // call returns, and completes through the event loop.
-    TaskProbe large(ReplyDecoder::decodeAsync(raw));
+    ReplyWaits waits;
+    TaskProbe large(ReplyDecoder::decodeAsync(raw, waits));
     QVERIFY(!large.isDone());
     QVERIFY(large.waitDone());
-    QCOMPARE(large.value(), QJsonValue(body));
-    TaskProbe small(ReplyDecoder::decodeAsync(R"({"data":[]})"));
+    QCOMPARE(large.value(), std::optional<QJsonValue>(body));
+    TaskProbe small(ReplyDecoder::decodeAsync(R"({"data":[]})", waits));
     QVERIFY(small.isDone());
 
     m_server->on("GET", "/api/books", TestHttpReply::raw(200, raw, "application/json"));
@@ -444,6 +487,45 @@ void ApiClientTest::largeReplyIsDecodedOffTheUiThread() {
     QVERIFY(probe.succeeded());
     QCOMPARE(probe.value().body.toObject().value("data").toArray().size(), 20000);
     QCOMPARE(probe.value().body.toObject(), body);
+}
+
+void ApiClientTest::decodeUnderWayEndsWithTheClient_data() {
+    QTest::addColumn<bool>("destroyed"); // or only its requests ended
+    QTest::newRow("requests ended") << false;
+    QTest::newRow("client destroyed") << true;
+}
+
+void ApiClientTest::decodeUnderWayEndsWithTheClient() {
+    QFETCH(bool, destroyed);
+    const QByteArray raw = compactText(largeReplyBody());
+    QVERIFY(raw.size() > ReplyDecoder::kOffThreadThreshold);
+    m_server->on("GET", "/api/books", TestHttpReply::raw(200, raw, "application/json"));
+    HeldWorkers workers;
+    bool replied = false;
+    QPointer<QNetworkReply> reply;
+    connect(&m_client->networkAccess(), &QNetworkAccessManager::finished, this,
+            [&](QNetworkReply* finished) {
+                reply = finished;
+                replied = true;
+            });
+    TaskProbe probe(m_client->get("/books"));
+    // The reply is let go as its body goes to the (held) worker: from here the client waits
+    // for the decode only.
+    QTRY_VERIFY(replied && reply.isNull());
+    QVERIFY(!probe.isDone());
+
+    if (destroyed) {
+        m_client.reset();
+        workers.release();
+        QVERIFY(probe.waitDone());
+    } else {
+        // No event loop turns after this: the caller must have ended by the time it returns.
+        m_client->endRequests();
+        QVERIFY(probe.isDone());
+        m_client.reset();
+    }
+    QVERIFY(probe.failed());
+    QCOMPARE(failureOf(probe).kind(), TransportFailureKind::Cancelled);
 }
 
 void ApiClientTest::sharedClientIsBuiltFromConfiguration() {

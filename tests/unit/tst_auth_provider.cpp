@@ -50,6 +50,15 @@ UserModel withToken(UserModel user) {
     return user;
 }
 
+// True once `task` has ended, whether or not it failed.
+template <typename T> QCoro::Task<bool> ended(QCoro::Task<T> task) {
+    try {
+        co_await std::move(task);
+    } catch (const std::exception&) {
+    }
+    co_return true;
+}
+
 DeviceModel makeDevice(const QString& id) {
     DeviceModel device;
     SessionModel session;
@@ -498,6 +507,82 @@ private Q_SLOTS:
         QVERIFY(signingIn.waitDone());
         QVERIFY(signingIn.value());
         QVERIFY(!auth->isLoading());
+    }
+
+    // The session object may go (the window closes) while a request of one of its jobs is held:
+    // the job then touches nothing of it and stores nothing.
+    void aJobOutlivedByItsRequestTouchesNothing_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("e-mail sign-in") << "loginWithEmail";
+        QTest::newRow("code sign-in") << "verifyLoginWhatsapp";
+        QTest::newRow("forgotten-password code") << "sendOtpLoginWithWhatsApp";
+        QTest::newRow("majors") << "getMajors";
+        QTest::newRow("account update") << "updateUser";
+    }
+    void aJobOutlivedByItsRequestTouchesNothing() {
+        QFETCH(QString, operation);
+        giveIdentity();
+        FakeAuthRepository held;
+        held.onLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
+        held.onVerifyLogin = [](const QString&, const QString&) { return withToken(makeUser()); };
+        held.onGetMajors = [] { return oneMajor(); };
+        held.onUpdateUser = [](const UserRequestModel&) { return makeUser(); };
+        held.gated = {operation};
+        InMemorySecureStore secure;
+        auto provider = std::make_unique<AuthProvider>(
+            held, ApiClient::client(), secure, std::make_unique<IpAddressLookup>(ipEchoUrl));
+        awaitTask(provider->getDeviceId());
+        awaitTask(provider->getIPAddress());
+        std::optional<TaskProbe<bool>> probe;
+        if (operation == "loginWithEmail") {
+            probe.emplace(ended(provider->signInWithEmail("a@b.id", "x")));
+        } else if (operation == "verifyLoginWhatsapp") {
+            probe.emplace(ended(provider->verifyWhatsAppLoginOtp("6281", "123456")));
+        } else if (operation == "sendOtpLoginWithWhatsApp") {
+            probe.emplace(ended(provider->sendForgotPasswordOtp("6281")));
+        } else if (operation == "getMajors") {
+            probe.emplace(ended(provider->fetchMajors()));
+        } else {
+            probe.emplace(ended(provider->updateUser(UserRequestModel(), "uuid-42")));
+        }
+        QVERIFY(held.gate.hasWaiting());
+        provider.reset();
+        held.gate.open();
+        QVERIFY(probe->waitDone());
+        QVERIFY(secure.values().isEmpty());
+        QVERIFY(!ApiClient::client().hasBearerToken());
+    }
+
+    // A call that changes nothing the screens read tells nobody.
+    void aCallThatChangesNothingTellsNobody_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("the device looked up again") << "device" << false;
+        QTest::newRow("majors asked for while held") << "majors if empty" << false;
+        QTest::newRow("the sign-in page while nobody is signed in") << "sign-in page" << false;
+        QTest::newRow("majors that change") << "majors" << true;
+    }
+    void aCallThatChangesNothingTellsNobody() {
+        QFETCH(QString, call);
+        QFETCH(bool, announced);
+        giveIdentity();
+        repository->onGetMajors = [] { return oneMajor(); };
+        awaitTask(auth->fetchMajors());
+        QList<MajorModel> others = oneMajor();
+        others.first().majorName = QStringLiteral("Manajemen");
+        repository->onGetMajors = [others] { return others; };
+
+        QSignalSpy changes(auth, &AuthProvider::changed);
+        if (call == "device") {
+            awaitTask(auth->getDeviceId());
+        } else if (call == "majors if empty") {
+            auth->loadMajorsIfEmpty();
+        } else if (call == "sign-in page") {
+            auth->navigateToSignInScreen();
+        } else {
+            awaitTask(auth->fetchMajors());
+        }
+        QCOMPARE(changes.count() > 0, announced);
     }
 
     void theMajorsStayLoadingUntilTheirOwnRequestEnds() {

@@ -1,6 +1,7 @@
 // The contributor state object: the load at creation, failure texts, details, the name filter,
 // the teams, and that a change of session leaves it alone.
 #include "app_state.h"
+#include "core/async/wakeup.h"
 #include "core/network/api_client.h"
 #include "core/storage/data_folder.h"
 #include "core/storage/preferences.h"
@@ -14,6 +15,7 @@
 #include "support/fake_contributor_repository.h"
 #include "support/fault_proxy.h"
 #include "support/session_states.h"
+#include "support/task_probe.h"
 #include "support/test_http_server.h"
 
 #include <QJsonArray>
@@ -64,9 +66,33 @@ QStringList idsOf(const QList<ContributorDetailModel>& details) {
     return ids;
 }
 
+// Holds the detail load of contributor "1" until `release` is woken (then it fails when
+// `fails`); every other contributor's records come at once.
+class HeldDetailsRepository : public FakeContributorRepository {
+public:
+    Wakeup release;
+    bool fails = false;
+    QCoro::Task<QList<ContributorDetailModel>>
+    getContributorDetails(QString bookContributorId) override {
+        if (bookContributorId == "1") {
+            co_await release;
+            if (fails) {
+                throw AppException(QStringLiteral("Failed to load contributor details: late"));
+            }
+        }
+        co_return QList<ContributorDetailModel>{detail(bookContributorId + "-a")};
+    }
+};
+
+// True once `task` has ended without failing.
+QCoro::Task<bool> ended(QCoro::Task<> task) {
+    co_await std::move(task);
+    co_return true;
+}
+
 // A provider over `repository` whose first load has ended.
 std::unique_ptr<ContributorProvider> loadedProvider(FakeContributorRepository& repository) {
-    auto provider = std::make_unique<ContributorProvider>(repository, ApiClient::client());
+    auto provider = std::make_unique<ContributorProvider>(repository);
     [&] { QTRY_VERIFY(!provider->isLoading()); }();
     return provider;
 }
@@ -91,7 +117,7 @@ private slots:
         FakeContributorRepository repository;
         repository.onGetContributors = demoContributors;
         repository.delay = std::chrono::milliseconds(20);
-        ContributorProvider provider(repository, ApiClient::client());
+        ContributorProvider provider(repository);
         QCOMPARE(repository.contributorCalls, 1);
         QVERIFY(provider.isLoading());
         QVERIFY(provider.contributors().isEmpty());
@@ -195,7 +221,7 @@ private slots:
             "GET", "/api/book-contributor-detail/findByBookContributorId/1"));
         ApiClient client(ApiClientOptions{proxy.route(server.baseUrl() + "/api/"), "key"});
         ContributorRepositoryImpl repository(client);
-        ContributorProvider provider(repository, ApiClient::client());
+        ContributorProvider provider(repository);
         QTRY_VERIFY(!provider.isLoading());
 
         bool firstDone = false;
@@ -216,6 +242,75 @@ private slots:
         QCOMPARE(changes.size(), 0);
         QCOMPARE(provider.contributorDetailsId(), QString("2"));
         QCOMPARE(idsOf(provider.contributorDetails()), QStringList{"2-a"});
+    }
+
+    // Contributor 1's reply comes after the student opened contributor 2, or after the provider
+    // went: either way it changes nothing and tells nobody.
+    void aLateDetailReplyIsDropped_data() {
+        QTest::addColumn<bool>("closed"); // the provider, or else another contributor opened
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("records, another opened") << false << false;
+        QTest::newRow("failure, another opened") << false << true;
+        QTest::newRow("records, provider closed") << true << false;
+        QTest::newRow("failure, provider closed") << true << true;
+    }
+    void aLateDetailReplyIsDropped() {
+        QFETCH(bool, closed);
+        QFETCH(bool, fails);
+        HeldDetailsRepository repository;
+        repository.onGetContributors = demoContributors;
+        repository.fails = fails;
+        auto provider = loadedProvider(repository);
+        TaskProbe<bool> first(ended(provider->fetchContributorDetail("1")));
+        std::optional<QSignalSpy> changes;
+        if (closed) {
+            provider.reset();
+        } else {
+            awaitTask(provider->fetchContributorDetail("2"));
+            changes.emplace(provider.get(), &ChangeNotifier::changed);
+        }
+        repository.release.wake();
+        QVERIFY(first.waitDone());
+        QVERIFY(first.succeeded()); // never fails to the caller
+        if (closed) {
+            return;
+        }
+        QCOMPARE(changes->size(), 0);
+        QCOMPARE(provider->contributorDetailsId(), QString("2"));
+        QCOMPARE(idsOf(provider->contributorDetails()), QStringList{"2-a"});
+        QVERIFY(provider->detailsLoad().hasSucceeded());
+        QVERIFY(!provider->detailsLoad().isLoading());
+    }
+
+    // A detail reply is announced only when it changes what the details page reads.
+    void aDetailReplyThatChangesNothingIsNotAnnounced_data() {
+        QTest::addColumn<QString>("again");   // the contributor asked for the second time
+        QTest::addColumn<bool>("failsAgain"); // the second reply fails
+        QTest::addColumn<int>("changes");
+        QTest::newRow("same records") << "1" << false << 0;
+        QTest::newRow("another contributor") << "2" << false << 1;
+        QTest::newRow("a failure after records") << "1" << true << 1;
+    }
+    void aDetailReplyThatChangesNothingIsNotAnnounced() {
+        QFETCH(QString, again);
+        QFETCH(bool, failsAgain);
+        QFETCH(int, changes);
+        FakeContributorRepository repository;
+        repository.onGetContributors = demoContributors;
+        repository.onGetDetails = [](const QString& id) {
+            return QList<ContributorDetailModel>{detail(id + "-a")};
+        };
+        auto provider = loadedProvider(repository);
+        awaitTask(provider->fetchContributorDetail("1"));
+        if (failsAgain) {
+            repository.onGetDetails = [](const QString&) -> QList<ContributorDetailModel> {
+                throw AppException(QStringLiteral("Failed to load contributor details: x"));
+            };
+        }
+        QSignalSpy spy(provider.get(), &ChangeNotifier::changed);
+        awaitTask(provider->fetchContributorDetail(again));
+        QCOMPARE(spy.size(), changes);
+        QCOMPARE(provider->contributorDetailsId(), again);
     }
 
     void nameFilter_data() {

@@ -120,6 +120,49 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 2);
     }
 
+    // Called on every notification of the book, exam and session objects: a call that changes
+    // nothing the search reads tells nobody.
+    void onlyAChangeIsAnnounced_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("same lists") << "same lists" << false;
+        QTest::newRow("the same books in a new list") << "equal books" << false;
+        QTest::newRow("another book") << "other books" << true;
+        QTest::newRow("same query") << "same query" << false;
+        QTest::newRow("another query") << "other query" << true;
+        QTest::newRow("same filter") << "same filter" << false;
+        QTest::newRow("another filter") << "other filter" << true;
+    }
+    void onlyAChangeIsAnnounced() {
+        QFETCH(QString, call);
+        QFETCH(bool, announced);
+        SearchProvider search;
+        AuthProvider& auth = fixture.harness->auth();
+        const QList<BookModel> books{book("1", "Struktur Data")};
+        const QList<ExamModel> exams{exam("1", "Try Out Algoritma")};
+        search.updateDependencies(books, exams, auth);
+        search.performSearch("data");
+        search.setFilter(SearchFilter::book);
+
+        QSignalSpy changed(&search, &SearchProvider::changed);
+        if (call == "same lists") {
+            search.updateDependencies(books, exams, auth);
+        } else if (call == "equal books") {
+            search.updateDependencies({book("1", "Struktur Data")}, exams, auth);
+        } else if (call == "other books") {
+            search.updateDependencies({book("2", "Zoologi")}, exams, auth);
+        } else if (call == "same query") {
+            search.performSearch("data");
+        } else if (call == "other query") {
+            search.performSearch("Data");
+        } else if (call == "same filter") {
+            search.setFilter(SearchFilter::book);
+        } else {
+            search.setFilter(SearchFilter::exam);
+        }
+        QCOMPARE(changed.count(), announced ? 1 : 0);
+    }
+
     // The registration hands the search the book and exam lists as they stand, each time they
     // or the session change, and an emptied list after sign-out.
     void followsTheBookAndExamLists() {

@@ -12,6 +12,7 @@
 #include "support/await_task.h"
 #include "support/fake_user_repository.h"
 #include "support/reply_body_log.h"
+#include "support/task_probe.h"
 #include "support/test_http_server.h"
 
 #include <QJsonArray>
@@ -83,11 +84,43 @@ public:
     }
 };
 
+// Holds one profile or notification load until `release` is woken; it then fails when `fails`.
+class HeldAccountRepository : public FakeUserRepository {
+public:
+    Wakeup release;
+    bool fails = false;
+    QCoro::Task<UserDetailModel> fetchUserDetail(QString) override {
+        co_await release;
+        if (fails) {
+            throw AppException(QStringLiteral("Gagal memuat data pengguna: late"));
+        }
+        co_return detail(QStringLiteral("Late"));
+    }
+    QCoro::Task<QList<NotificationModel>> getNotifications() override {
+        co_await release;
+        if (fails) {
+            throw AppException(QStringLiteral("Gagal memuat daftar notifikasi: late"));
+        }
+        co_return notifications({"late"});
+    }
+};
+
+// True once `task` has ended without failing.
+QCoro::Task<bool> ended(QCoro::Task<> task) {
+    co_await std::move(task);
+    co_return true;
+}
+
+// What happens to the session (or the provider) while a load is held.
+enum class Meanwhile { SessionEnds, SessionChanges, ProviderCloses };
+
 std::optional<QStringList> storedMarks() {
     return Preferences::instance().getStringList(kMarksKey);
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Meanwhile)
 
 class UserProviderTest : public QObject {
     Q_OBJECT
@@ -299,6 +332,70 @@ private slots:
         awaitTask(std::move(held));
         QVERIFY(!provider.isLoading());
         QCOMPARE(idsOf(provider.notifications()), QStringList{"A"});
+    }
+
+    // The profile and the notifications are the student's: what comes back under another
+    // session is dropped; a failure under a session that only ended keeps its text (it may be
+    // what ended it); a provider closed meanwhile is not touched.
+    void aLateLoadLandsOnlyInItsOwnSession_data() {
+        QTest::addColumn<bool>("profile"); // or the notifications
+        QTest::addColumn<Meanwhile>("meanwhile");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("lands");
+        for (const bool profile : {true, false}) {
+            const char* load = profile ? "profile" : "notifications";
+            QTest::addRow("%s, other session", load)
+                << profile << Meanwhile::SessionChanges << false << false;
+            QTest::addRow("%s, session ended", load)
+                << profile << Meanwhile::SessionEnds << false << false;
+            QTest::addRow("%s failing, other session", load)
+                << profile << Meanwhile::SessionChanges << true << false;
+            QTest::addRow("%s failing, session ended", load)
+                << profile << Meanwhile::SessionEnds << true << true;
+            QTest::addRow("%s, provider closed", load)
+                << profile << Meanwhile::ProviderCloses << false << false;
+            QTest::addRow("%s failing, provider closed", load)
+                << profile << Meanwhile::ProviderCloses << true << false;
+        }
+    }
+    void aLateLoadLandsOnlyInItsOwnSession() {
+        QFETCH(bool, profile);
+        QFETCH(Meanwhile, meanwhile);
+        QFETCH(bool, fails);
+        QFETCH(bool, lands);
+        ApiClient client(
+            ApiClientOptions{QStringLiteral("http://127.0.0.1:9/api/"), QStringLiteral("key")});
+        client.setToken(QStringLiteral("first"));
+        HeldAccountRepository repository;
+        repository.fails = fails;
+        auto provider = std::make_unique<UserProvider>(repository, client);
+        TaskProbe<bool> load(
+            ended(profile ? provider->fetchUserDetail("42") : provider->fetchNotifications()));
+        QVERIFY(provider->isLoading());
+        switch (meanwhile) {
+        case Meanwhile::SessionEnds:
+            client.clearToken();
+            break;
+        case Meanwhile::SessionChanges:
+            client.setToken(QStringLiteral("second"));
+            break;
+        case Meanwhile::ProviderCloses:
+            provider.reset();
+            break;
+        }
+        repository.release.wake();
+        QVERIFY(load.waitDone());
+        QVERIFY(load.succeeded()); // never fails to the caller
+        if (!provider) {
+            return;
+        }
+        QVERIFY(!provider->isLoading());
+        const std::optional<QString> failure =
+            profile ? provider->userDetailFailure() : provider->notificationsFailure();
+        QCOMPARE(failure.has_value(), lands && fails);
+        QCOMPARE(provider->errorMessage().has_value(), profile && lands && fails);
+        QVERIFY(!provider->userDetail());
+        QVERIFY(provider->notifications().isEmpty());
     }
 
     void passwordCheck() {

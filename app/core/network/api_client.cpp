@@ -393,7 +393,17 @@ QCoro::Task<ApiReply> ApiClient::sendOnce(const ApiRequest& request) {
 
     ApiReply result;
     result.statusCode = status.toInt();
-    result.body = co_await ReplyDecoder::decodeAsync(reply->readAll());
+    QByteArray body = reply->readAll();
+    // The reply goes before a decode that may outlast this client (its manager owns the reply).
+    reply.reset();
+    QPointer<ApiClient> self(this);
+    QCoro::Task<std::optional<QJsonValue>> decoding =
+        ReplyDecoder::decodeAsync(std::move(body), m_waits);
+    std::optional<QJsonValue> decoded = co_await std::move(decoding);
+    if (!self || self->m_ending || !decoded) {
+        throw endedFailure();
+    }
+    result.body = std::move(*decoded);
     if (result.statusCode < 200 || result.statusCode > 299) {
         qCInfo(lcNetwork).noquote()
             << request.method << request.path << "answered" << result.statusCode;

@@ -1,5 +1,7 @@
 #include "core/network/reply_decoder.h"
 
+#include "core/network/reply_waits.h"
+
 #include <QCoroFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,14 +31,19 @@ QJsonValue decode(const QByteArray& body) {
     return document.array().first();
 }
 
-QCoro::Task<QJsonValue> decodeAsync(QByteArray body) {
+QCoro::Task<std::optional<QJsonValue>> decodeAsync(QByteArray body, ReplyWaits& waits) {
     if (body.size() <= kOffThreadThreshold) {
         co_return decode(body);
     }
-    // Held in a named variable: a temporary with a destructor inside a co_await expression is
+    // Named, not temporaries: a temporary with a destructor inside a co_await expression is
     // destroyed twice by some compilers.
-    QFuture<QJsonValue> decoded = QtConcurrent::run(&decode, std::move(body));
-    co_return co_await decoded;
+    const QFuture<QJsonValue> decoded = QtConcurrent::run(&decode, std::move(body));
+    QCoro::Task<void> finished = waits.waitForWork(QFuture<void>(decoded));
+    co_await std::move(finished);
+    if (!decoded.isFinished()) {
+        co_return std::nullopt;
+    }
+    co_return decoded.result();
 }
 
 } // namespace velora::ReplyDecoder

@@ -3,6 +3,11 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QJsonValue>
+#include <optional>
+
+namespace velora {
+class ReplyWaits;
+}
 
 namespace velora::ReplyDecoder {
 
@@ -14,7 +19,8 @@ inline constexpr qsizetype kOffThreadThreshold = 256 * 1024;
 QJsonValue decode(const QByteArray& body);
 
 // `decode`, run on a worker thread when the body is larger than kOffThreadThreshold and
-// inline otherwise. Always completes on the calling thread.
-QCoro::Task<QJsonValue> decodeAsync(QByteArray body);
+// inline otherwise. Always completes on the calling thread. The wait for the worker is one of
+// `waits`: when they are ended it resumes at once with none, and the worker's result is dropped.
+QCoro::Task<std::optional<QJsonValue>> decodeAsync(QByteArray body, ReplyWaits& waits);
 
 } // namespace velora::ReplyDecoder

@@ -18,15 +18,42 @@ AuthProvider::AuthProvider(AuthRepository& repository, ApiClient& client, Secure
     : ChangeNotifier(parent)
     , m_repository(repository)
     , m_client(client)
-    , m_session(client, secureStore, [this] { notifyListeners(); })
+    , m_session(client, secureStore)
     , m_identity(std::move(ipLookup))
-    , m_majors(repository, [this] { notifyListeners(); })
-    , m_signIn(repository, client, m_session, m_identity, [this] { notifyListeners(); }) {}
+    , m_majors(repository)
+    , m_signIn(repository, client, m_session, m_identity)
+    , m_shown(shown()) {
+    for (ChangeNotifier* job :
+         std::initializer_list<ChangeNotifier*>{&m_session, &m_identity, &m_majors, &m_signIn}) {
+        connect(job, &ChangeNotifier::changed, this, &AuthProvider::notifyIfChanged);
+    }
+}
 
 AuthProvider::~AuthProvider() {
+    // Nobody is told of what the jobs do while this object goes.
+    for (ChangeNotifier* job :
+         std::initializer_list<ChangeNotifier*>{&m_session, &m_identity, &m_majors, &m_signIn}) {
+        disconnect(job, nullptr, this, nullptr);
+    }
     // A look-up under way ends here, while the sign-in step that waits on it still finds every
     // field it goes on with.
     m_identity.endLookUps();
+}
+
+AuthProvider::Shown AuthProvider::shown() const {
+    return {user(),         isLoading(),         isAuthenticated(),
+            errorMessage(), isVerified(),        needsMajorSelection(),
+            majors(),       isLoadingMajors(),   majorsFailure(),
+            devices(),      ipAddress(),         deviceInfo(),
+            pendingEmail(), hasPendingPassword()};
+}
+
+void AuthProvider::notifyIfChanged() {
+    Shown now = shown();
+    if (now != m_shown) {
+        m_shown = std::move(now);
+        notifyListeners();
+    }
 }
 
 QCoro::Task<void> AuthProvider::getDeviceId() {
@@ -35,20 +62,26 @@ QCoro::Task<void> AuthProvider::getDeviceId() {
 }
 
 QCoro::Task<void> AuthProvider::updateUser(UserRequestModel request, QString userUuid) {
+    QPointer<AuthProvider> self(this);
     UserModel updated;
     try {
-        updated = co_await m_repository.updateUser(request, userUuid);
+        QCoro::Task<UserModel> updating = m_repository.updateUser(request, userUuid);
+        updated = co_await std::move(updating);
     } catch (const std::exception& error) {
         throw AppException(ReplyTexts::failureSentenceAfter(
             QStringLiteral("Gagal memperbarui data pengguna: "), error));
     }
-    co_await m_session.replaceUser(std::move(updated));
+    if (!self) {
+        co_return;
+    }
+    QCoro::Task<void> replacing = m_session.replaceUser(std::move(updated));
+    co_await std::move(replacing);
 }
 
 void AuthProvider::navigateToSignInScreen() {
     m_session.forgetUser();
     m_signIn.dropPendingAccount();
-    notifyListeners();
+    notifyIfChanged();
 }
 
 void AuthProvider::navigateAutoLogin(bool isOnboarding, QWidget* context) {
@@ -91,16 +124,21 @@ QCoro::Task<void> AuthProvider::logoutGoogle(QWidget* context, bool forced) {
     }
     leaveSession(scope ? &scope->state() : nullptr);
     if (!forced) {
+        QPointer<AuthProvider> self(this);
         try {
-            co_await m_repository.logout();
+            QCoro::Task<> logout = m_repository.logout();
+            co_await std::move(logout);
         } catch (const std::exception& error) {
             qCWarning(lcAuth).noquote()
                 << "Sign-out request failed; signing out locally:" << textFormOf(error);
         }
+        if (!self) {
+            co_return;
+        }
     }
     fireAndForget(m_session.clearStored());
     m_session.endLocally();
-    notifyListeners();
+    notifyIfChanged();
 }
 
 QCoro::Task<void> AuthProvider::handleUnauthorized() {
@@ -114,11 +152,14 @@ QCoro::Task<void> AuthProvider::handleUnauthorized() {
     AppScope* scope = AppScope::of(context);
     leaveSession(scope ? &scope->state() : nullptr);
     m_session.endLocally();
+    QPointer<AuthProvider> self(this);
     co_await std::move(tokenCleared);
     if (Navigator* navigator = navigatorKey().navigator()) {
         navigator->pushNamedAndRemoveAll(kRoutesAuth);
     }
-    notifyListeners();
+    if (self) {
+        notifyIfChanged();
+    }
 }
 
 QWidget* AuthProvider::mountedNavigatorContext() {

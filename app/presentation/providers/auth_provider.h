@@ -155,6 +155,28 @@ public:
     static bool _isUserDeactivatedError(const TransportFailure& failure);
 
 private:
+    // What the screens read of the session; they are told when it changed.
+    struct Shown {
+        std::optional<UserModel> user;
+        bool isLoading = false;
+        bool isAuthenticated = false;
+        std::optional<QString> errorMessage;
+        bool isVerified = true;
+        bool needsMajorSelection = false;
+        QList<MajorModel> majors;
+        bool isLoadingMajors = false;
+        std::optional<QString> majorsFailure;
+        QList<DeviceModel> devices;
+        std::optional<QString> ipAddress;
+        std::optional<DeviceInfo> deviceInfo;
+        std::optional<QString> pendingEmail;
+        bool hasPendingPassword = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const;
+    // Tells the listeners when what they read differs from what they were last told.
+    void notifyIfChanged();
+
     // What every end of a session shares: the state objects that follow it start their resets
     // and nobody is shown signed in any more.
     void leaveSession(StateHost* host);
@@ -168,24 +190,29 @@ private:
     DeviceIdentity m_identity;
     MajorCatalogue m_majors;
     SignInFlows m_signIn;
+    Shown m_shown;
 };
 
 template <typename T>
 QCoro::Task<T> AuthProvider::handleApiRequest(std::function<QCoro::Task<T>()> request) {
     // A rejection ends only the session the request went out under, never a later one.
     ApiClient& client = m_client;
+    QPointer<AuthProvider> self(this);
     const std::optional<quint64> session = client.requestSession();
     std::optional<TransportFailure> failure;
     if constexpr (std::is_void_v<T>) {
         try {
-            co_await request();
+            QCoro::Task<T> task = request();
+            co_await std::move(task);
             co_return;
         } catch (const TransportFailure& error) {
             failure = error;
         }
     } else {
         try {
-            co_return co_await request();
+            QCoro::Task<T> task = request();
+            T value = co_await std::move(task);
+            co_return value;
         } catch (const TransportFailure& error) {
             failure = error;
         }
@@ -196,14 +223,16 @@ QCoro::Task<T> AuthProvider::handleApiRequest(std::function<QCoro::Task<T>()> re
             "🔒 Sesi tidak valid (Unauthorized). Memulai proses logout paksa...");
         // The client decides, once per session: a request that went through it has already been
         // answered there, so this only signs out a session nobody has ended yet.
-        co_await client.endRejectedSession(session);
+        QCoro::Task<void> ending = client.endRejectedSession(session);
+        co_await std::move(ending);
         throw AppException(kSessionEndedText);
     }
     if (_isUserDeactivatedError(*failure)) {
         qCInfo(lcAuth).noquote() << QStringLiteral("🔒 Akun dinonaktifkan. Proses logout...");
         QWidget* context = mountedNavigatorContext();
-        if (context && m_session.isCurrentSession(session)) {
-            co_await logoutGoogle(context, true);
+        if (self && context && m_session.isCurrentSession(session)) {
+            QCoro::Task<void> signingOut = logoutGoogle(context, true);
+            co_await std::move(signingOut);
         }
         throw AppException(kAccountChangedText);
     }

@@ -6,28 +6,43 @@
 namespace velora {
 
 DeviceIdentity::DeviceIdentity(std::unique_ptr<IpAddressLookup> ipLookup)
-    : m_ipLookup(std::move(ipLookup)) {}
+    : m_ipLookup(std::move(ipLookup))
+    , m_ipAddress(*this, nullptr) {}
 
 QCoro::Task<void> DeviceIdentity::lookUpIpAddress() {
+    QCoro::Task<bool> lookingUp = lookUpAddress();
+    co_await std::move(lookingUp);
+}
+
+QCoro::Task<bool> DeviceIdentity::lookUpAddress() {
     if (!m_ipLookup) {
-        co_return;
+        co_return true;
     }
-    m_ipLookUp.begin();
-    m_ipAddress = co_await m_ipLookup->lookUp();
-    if (m_ipAddress) {
-        m_ipLookUp.succeed();
+    LoadRun run = m_ipAddress.begin();
+    QCoro::Task<std::optional<QString>> lookUp = m_ipLookup->lookUp();
+    std::optional<QString> address = co_await std::move(lookUp);
+    if (run.isOrphaned()) {
+        co_return false;
+    }
+    if (address) {
+        m_ipAddress.succeed(run, std::move(address));
     } else {
-        m_ipLookUp.fail(kUnknownText);
+        m_ipAddress.fail(run, kUnknownText);
     }
+    co_return true;
 }
 
 void DeviceIdentity::lookUpDevice() {
+    std::optional<DeviceInfo> found;
     try {
-        m_deviceInfo = DeviceInfo::current();
+        found = DeviceInfo::current();
     } catch (const std::exception& error) {
         qCWarning(lcAuth).noquote()
             << QStringLiteral("Error getting device ID: ") + textFormOf(error);
-        m_deviceInfo.reset();
+    }
+    if (found != m_deviceInfo) {
+        m_deviceInfo = std::move(found);
+        notifyListeners();
     }
 }
 
@@ -35,14 +50,17 @@ QCoro::Task<MachineIdentity> DeviceIdentity::require() {
     if (!m_deviceInfo) {
         lookUpDevice();
     }
-    if (!m_ipAddress) {
+    if (!ipAddress()) {
         qCInfo(lcAuth) << "The IP address is still unknown; looking it up again before signing in.";
-        co_await lookUpIpAddress();
+        QCoro::Task<bool> lookingUp = lookUpAddress();
+        if (!co_await std::move(lookingUp)) {
+            throw AppException(kUnknownText); // gone meanwhile
+        }
     }
     if (!isKnown()) {
         throw AppException(kUnknownText);
     }
-    co_return MachineIdentity{m_deviceInfo->computerName, m_deviceInfo->productName, *m_ipAddress};
+    co_return MachineIdentity{m_deviceInfo->computerName, m_deviceInfo->productName, *ipAddress()};
 }
 
 } // namespace velora

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/ui/change_notifier.h"
 #include "data/repositories/ip_address_lookup.h"
 #include "platform/device_info.h"
-#include "presentation/providers/load_state.h"
+#include "presentation/providers/load_job.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -21,7 +22,8 @@ struct MachineIdentity {
 // The machine's identity: its public IP address (from the IP-echo service) and its device
 // information. Looked up at start; a sign-in that finds either unknown looks it up again, so an
 // outage at start does not stay until the next start.
-class DeviceIdentity {
+class DeviceIdentity : public ChangeNotifier {
+    Q_OBJECT
 public:
     // Why a sign-in step cannot start.
     static inline const QString kUnknownText =
@@ -30,10 +32,10 @@ public:
 
     explicit DeviceIdentity(std::unique_ptr<IpAddressLookup> ipLookup);
 
-    const std::optional<QString>& ipAddress() const { return m_ipAddress; }
+    const std::optional<QString>& ipAddress() const { return m_ipAddress.value(); }
     const std::optional<DeviceInfo>& deviceInfo() const { return m_deviceInfo; }
     // Whether the IP address is being looked up; its error says the address is still unknown.
-    const LoadState& ipLookUp() const { return m_ipLookUp; }
+    const LoadState& ipLookUp() const { return m_ipAddress.state(); }
 
     // Neither fails; what cannot be found stays unknown.
     QCoro::Task<void> lookUpIpAddress();
@@ -46,11 +48,12 @@ public:
     void endLookUps() { m_ipLookup.reset(); }
 
 private:
-    bool isKnown() const { return m_ipAddress.has_value() && m_deviceInfo.has_value(); }
+    // False when this object went away during the look-up.
+    QCoro::Task<bool> lookUpAddress();
+    bool isKnown() const { return ipAddress().has_value() && m_deviceInfo.has_value(); }
 
     std::unique_ptr<IpAddressLookup> m_ipLookup;
-    LoadState m_ipLookUp;
-    std::optional<QString> m_ipAddress;
+    LoadJob<std::optional<QString>> m_ipAddress;
     std::optional<DeviceInfo> m_deviceInfo;
 };
 

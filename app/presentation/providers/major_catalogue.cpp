@@ -9,7 +9,6 @@
 #include "data/repositories/reply_texts.h"
 
 #include <QCoroSignal>
-#include <QPointer>
 
 namespace velora {
 
@@ -20,22 +19,21 @@ const QString kApiKeyRefusedText = QStringLiteral(
 const QString kFailureLead = QStringLiteral("Daftar jurusan belum dapat dimuat. ");
 } // namespace
 
-MajorCatalogue::MajorCatalogue(AuthRepository& repository, std::function<void()> notify)
+MajorCatalogue::MajorCatalogue(AuthRepository& repository)
     : m_repository(repository)
-    , m_notify(std::move(notify)) {}
+    , m_majors(*this, nullptr) {}
 
 QCoro::Task<void> MajorCatalogue::fetch() {
-    if (m_load.isLoading()) {
+    if (m_majors.isLoading()) {
         co_await qCoro(this, &MajorCatalogue::loadEnded);
         co_return;
     }
-    m_load.begin();
-    m_notify();
-    QPointer<MajorCatalogue> self(this);
+    LoadRun run = m_majors.begin();
     std::optional<QList<MajorModel>> loaded;
-    std::optional<QString> failure;
+    QString failure = kFailureLead;
     try {
-        loaded = co_await m_repository.getMajors();
+        QCoro::Task<QList<MajorModel>> request = m_repository.getMajors();
+        loaded = co_await std::move(request);
     } catch (const ApiKeyRefusedException& error) {
         // Every later request would fail the same way: say why, in the log and on screen.
         qCWarning(lcAuth).noquote()
@@ -48,21 +46,19 @@ QCoro::Task<void> MajorCatalogue::fetch() {
         qCWarning(lcAuth).noquote() << "Majors could not be loaded:" << textFormOf(error);
         failure = ReplyTexts::failureSentenceAfter(kFailureLead, error);
     }
-    if (!self) {
+    if (run.isOrphaned()) {
         co_return;
     }
     if (loaded) {
-        m_majors = std::move(*loaded);
-        m_load.succeed();
+        m_majors.succeed(run, std::move(*loaded));
     } else {
-        m_load.fail(failure.value_or(kFailureLead));
+        m_majors.fail(run, std::move(failure));
     }
-    m_notify();
     Q_EMIT loadEnded();
 }
 
 void MajorCatalogue::loadIfEmpty() {
-    if (m_majors.isEmpty()) {
+    if (majors().isEmpty()) {
         fireAndForget(fetch());
     }
 }

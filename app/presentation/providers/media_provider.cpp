@@ -6,13 +6,13 @@
 #include "presentation/providers/auth_provider.h"
 
 #include <QDebug>
-#include <QPointer>
 
 namespace velora {
 
 MediaProvider::MediaProvider(MediaRepository& repository, QObject* parent)
     : ChangeNotifier(parent)
-    , m_repository(repository) {}
+    , m_repository(repository)
+    , m_mediaLoad(m_loadRuns, nullptr) {}
 
 void MediaProvider::update(const AuthProvider& authProvider) {
     const bool signedInAndVerified = authProvider.isAuthenticated() && authProvider.user() &&
@@ -32,34 +32,30 @@ void MediaProvider::update(const AuthProvider& authProvider) {
 }
 
 QCoro::Task<void> MediaProvider::fetchMedia() {
-    QPointer<MediaProvider> self(this);
     m_isLoading = true;
-    m_mediaLoad.begin();
+    LoadRun run = m_mediaLoad.begin();
     notifyListeners();
+    std::optional<QList<MediaModel>> loaded;
     std::optional<QString> failure;
     try {
-        QList<MediaModel> loaded = co_await m_repository.getMedia();
-        if (!self) {
-            co_return;
-        }
-        m_media = std::move(loaded);
-        qCInfo(lcMedia).noquote() << QStringLiteral("[MediaProvider] Fetched media: ") +
-                                         QString::number(m_media.size());
+        QCoro::Task<QList<MediaModel>> request = m_repository.getMedia();
+        loaded = co_await std::move(request);
     } catch (const std::exception& error) {
         // The screens show no banners rather than an error; the load keeps why.
         failure = ReplyTexts::failureSentence(error);
-    } catch (...) {
-        failure = QStringLiteral("Gagal memuat banner.");
     }
-    if (!self) {
+    if (run.isOrphaned()) {
         co_return;
     }
-    if (failure) {
-        m_mediaLoad.fail(*failure);
-    } else {
-        m_mediaLoad.succeed();
-    }
     m_isLoading = false;
+    if (loaded) {
+        m_media = std::move(*loaded);
+        qCInfo(lcMedia).noquote() << QStringLiteral("[MediaProvider] Fetched media: ") +
+                                         QString::number(m_media.size());
+        m_mediaLoad.succeed(run);
+    } else {
+        m_mediaLoad.fail(run, *failure);
+    }
     notifyListeners();
 }
 

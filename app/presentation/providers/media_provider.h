@@ -3,7 +3,7 @@
 #include "core/ui/change_notifier.h"
 #include "data/models/media_model.h"
 #include "domain/repositories/media_repository.h"
-#include "presentation/providers/load_state.h"
+#include "presentation/providers/load_job.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -27,7 +27,7 @@ public:
     bool isLoading() const { return m_isLoading; }
     const QList<MediaModel>& media() const { return m_media; }
     // The banner list's load: a page tells loading, failed and empty apart by it.
-    const LoadState& mediaLoad() const { return m_mediaLoad; }
+    const LoadState& mediaLoad() const { return m_mediaLoad.state(); }
 
     // Follows a change of the session.
     void update(const AuthProvider& authProvider);
@@ -44,8 +44,13 @@ public:
 private:
     MediaRepository& m_repository;
     bool m_isLoading = false;
-    LoadState m_mediaLoad;
     QList<MediaModel> m_media;
+    // The banners are everybody's and overlapping loads each file their list (the last to
+    // succeed stays), so the load only guards the owner and keeps the outcome. Its runs report
+    // to this notifier, which no one hears: the provider tells at every start and end of a
+    // load, as the pages expect.
+    ChangeNotifier m_loadRuns;
+    LoadJob<void> m_mediaLoad;
 };
 
 } // namespace velora

@@ -11,7 +11,11 @@ SearchProvider::SearchProvider(QObject* parent)
 
 void SearchProvider::updateDependencies(const QList<BookModel>& books,
                                         const QList<ExamModel>& exams, AuthProvider& authProvider) {
-    // Shared, not copied: the lists are the state objects' own until they change them.
+    // Called on every notification of the book, exam and session objects: only a change of what
+    // the search reads is announced. Lists still shared with their objects compare at once.
+    if (m_books == books && m_exams == exams && m_authProvider == &authProvider) {
+        return;
+    }
     m_books = books;
     m_exams = exams;
     m_authProvider = &authProvider;
@@ -19,11 +23,17 @@ void SearchProvider::updateDependencies(const QList<BookModel>& books,
 }
 
 void SearchProvider::performSearch(const QString& query) {
+    if (query == m_query) {
+        return;
+    }
     m_query = query;
     notifyListeners();
 }
 
 void SearchProvider::setFilter(SearchFilter filter) {
+    if (filter == m_filter) {
+        return;
+    }
     m_filter = filter;
     notifyListeners();
 }

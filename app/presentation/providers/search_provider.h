@@ -28,6 +28,7 @@ public:
     SearchFilter filter() const { return m_filter; }
 
     // The update rule of the registration: the lists as the book and exam objects hold them now.
+    // Each of these notifies only when it changed something.
     void updateDependencies(const QList<BookModel>& books, const QList<ExamModel>& exams,
                             AuthProvider& authProvider);
     // Stored as typed: no trimming, no case change.

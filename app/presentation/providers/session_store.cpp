@@ -13,11 +13,11 @@
 
 namespace velora {
 
-SessionStore::SessionStore(ApiClient& client, SecureStore& secureStore,
-                           std::function<void()> notify)
+SessionStore::SessionStore(ApiClient& client, SecureStore& secureStore)
     : m_client(client)
     , m_secureStore(secureStore)
-    , m_notify(std::move(notify)) {}
+    , m_restore(*this, nullptr)
+    , m_storing(*this, nullptr) {}
 
 void SessionStore::updateUserStates() {
     if (!m_user) {
@@ -27,55 +27,56 @@ void SessionStore::updateUserStates() {
         m_isVerified = m_user->verifiedStatus;
         m_needsMajorSelection = !m_user->hasMajor();
     }
-    m_notify();
+    notifyListeners();
 }
 
 QCoro::Task<void> SessionStore::restore() {
-    m_restore.begin();
-    m_notify();
-    QPointer<SessionStore> self(this);
-
+    LoadRun run = m_restore.begin();
     std::optional<QString> token;
     try {
-        token = co_await m_secureStore.read(kTokenKey);
+        QCoro::Task<std::optional<QString>> reading = m_secureStore.read(kTokenKey);
+        token = co_await std::move(reading);
     } catch (const std::exception& error) {
         qCWarning(lcAuth).noquote()
             << "Secure store unreadable; starting signed out:" << error.what();
     }
-    if (!self) {
+    if (run.isOrphaned()) {
         co_return;
     }
     if (token && !token->isEmpty()) {
         m_client.setToken(*token);
-        std::optional<UserModel> stored = co_await loadUserData();
-        if (!self) {
+        QCoro::Task<std::optional<UserModel>> loading = loadUserData();
+        std::optional<UserModel> stored = co_await std::move(loading);
+        if (run.isOrphaned()) {
             co_return;
         }
         if (stored) {
             m_user = std::move(stored);
             m_isAuthenticated = true;
-            m_restore.succeed();
-            m_notify();
+            m_restore.succeed(run);
             co_return;
         }
         qCWarning(lcAuth).noquote()
             << "User data not found in storage despite token existence. Token might be "
                "stale or data corrupted.";
-        co_await clearStored();
-        if (!self) {
+        QCoro::Task<void> clearing = clearStored();
+        co_await std::move(clearing);
+        if (run.isOrphaned()) {
             co_return;
         }
     }
     m_user.reset();
     m_isAuthenticated = false;
-    m_restore.succeed();
-    m_notify();
+    m_restore.succeed(run);
 }
 
 QCoro::Task<std::optional<UserModel>> SessionStore::loadUserData() {
+    // Only the store is used after a wait: it outlives this object.
+    SecureStore& store = m_secureStore;
     std::optional<QString> text;
     try {
-        text = co_await m_secureStore.read(kUserKey);
+        QCoro::Task<std::optional<QString>> reading = store.read(kUserKey);
+        text = co_await std::move(reading);
     } catch (const std::exception& error) {
         qCWarning(lcAuth).noquote() << "Stored user unreadable:" << error.what();
         co_return std::nullopt;
@@ -90,7 +91,8 @@ QCoro::Task<std::optional<UserModel>> SessionStore::loadUserData() {
             << "Stored user record is broken and is removed:" << textFormOf(error);
     }
     try {
-        co_await m_secureStore.remove(kUserKey);
+        QCoro::Task<> removing = store.remove(kUserKey);
+        co_await std::move(removing);
     } catch (const std::exception& error) {
         qCWarning(lcAuth).noquote() << "Could not remove the broken user record:" << error.what();
     }
@@ -121,37 +123,55 @@ QCoro::Task<void> SessionStore::storeSecurely(QString key, QString value, QStrin
         qCInfo(lcAuth).noquote() << "The" << what << "is now stored on this machine.";
     };
     QString failure;
-    const WithinOutcome outcome = co_await awaitWithin(m_secureStore.write(key, value),
-                                                       m_secureWriteWait, whenLate, &failure);
+    const std::chrono::milliseconds limit = m_secureWriteWait;
+    QCoro::Task<> writing = m_secureStore.write(key, value);
+    QCoro::Task<WithinOutcome> within =
+        awaitWithin(std::move(writing), limit, std::move(whenLate), &failure);
+    const WithinOutcome outcome = co_await std::move(within);
     if (outcome == WithinOutcome::Failed) {
         qCWarning(lcAuth).noquote()
             << "The" << what
             << "cannot be remembered on this machine (no secure store):" << failure;
     } else if (outcome == WithinOutcome::StillRunning) {
         qCWarning(lcAuth).noquote()
-            << "The secure store has not answered after" << m_secureWriteWait.count() << "ms; the"
-            << what << "holds for this run and is stored when the store answers.";
+            << "The secure store has not answered after" << limit.count() << "ms; the" << what
+            << "holds for this run and is stored when the store answers.";
     }
 }
 
 QCoro::Task<void> SessionStore::saveAndSetToken(QString token) {
     // The client outlives this object, which may be gone once the store has answered.
     ApiClient& client = m_client;
-    co_await storeSecurely(kTokenKey, token, QStringLiteral("session"));
+    QCoro::Task<void> stored = storeSecurely(kTokenKey, token, QStringLiteral("session"));
+    co_await std::move(stored);
     client.setToken(token);
 }
 
 QCoro::Task<void> SessionStore::saveUserData(UserModel user) {
     const QByteArray json = user.toJson().toJson();
-    co_await storeSecurely(kUserKey, QString::fromUtf8(json), QStringLiteral("user record"));
+    QCoro::Task<void> stored =
+        storeSecurely(kUserKey, QString::fromUtf8(json), QStringLiteral("user record"));
+    co_await std::move(stored);
 }
 
 QCoro::Task<void> SessionStore::signIn(UserModel user) {
+    // Shown only once stored: whatever is announced meanwhile must not show the new account
+    // with the flags of none (verified, no major wanted).
+    LoadRun run = m_storing.begin();
     const QString token = user.token.value_or(QString());
-    m_user = user;
+    QCoro::Task<void> tokenStored = saveAndSetToken(token);
+    co_await std::move(tokenStored);
+    if (run.isOrphaned()) {
+        co_return;
+    }
+    QCoro::Task<void> userStored = saveUserData(user);
+    co_await std::move(userStored);
+    if (run.isOrphaned()) {
+        co_return;
+    }
+    m_storing.succeed(run, false);
+    m_user = std::move(user);
     m_isAuthenticated = true;
-    co_await saveAndSetToken(token);
-    co_await saveUserData(std::move(user));
     updateUserStates();
 }
 
@@ -159,20 +179,31 @@ void SessionStore::holdRegistered(UserModel user) {
     m_user = std::move(user);
     m_isVerified = false;
     m_needsMajorSelection = false;
-    m_notify();
+    notifyListeners();
 }
 
 QCoro::Task<void> SessionStore::confirmPhoneNumber(QString phoneNumber) {
     if (!m_user) {
         co_return;
     }
-    m_user->verifiedStatus = true;
-    m_user->phoneNumber = std::move(phoneNumber);
-    co_await saveUserData(*m_user);
+    LoadRun run = m_storing.begin();
+    UserModel confirmed = *m_user;
+    confirmed.verifiedStatus = true;
+    confirmed.phoneNumber = std::move(phoneNumber);
+    QCoro::Task<void> stored = saveUserData(confirmed);
+    co_await std::move(stored);
+    if (run.isOrphaned()) {
+        co_return;
+    }
+    m_storing.succeed(run, false);
+    if (m_user) {
+        m_user = std::move(confirmed);
+    }
     updateUserStates();
 }
 
 QCoro::Task<void> SessionStore::replaceUser(UserModel updated) {
+    LoadRun run = m_storing.begin();
     // The update reply carries no token; the stored record keeps the session's.
     if (m_user && !updated.token) {
         updated.token = m_user->token;
@@ -184,9 +215,14 @@ QCoro::Task<void> SessionStore::replaceUser(UserModel updated) {
                                     updated.majorId.value_or(QString());
     // Stored too, so a restart does not ask for the major again.
     if (m_isAuthenticated) {
-        co_await saveUserData(std::move(updated));
+        QCoro::Task<void> stored = saveUserData(std::move(updated));
+        co_await std::move(stored);
+        if (run.isOrphaned()) {
+            co_return;
+        }
     }
-    m_notify();
+    m_storing.succeed(run, false);
+    notifyListeners();
 }
 
 void SessionStore::forgetUser() {
@@ -201,13 +237,17 @@ void SessionStore::endLocally() {
 }
 
 QCoro::Task<void> SessionStore::clearStored() {
-    // Runs on unwaited for: the client outlives this object, which may be gone by the end.
+    // Runs on unwaited for: the client and the store outlive this object, which may be gone by
+    // the end.
     ApiClient& client = m_client;
+    SecureStore& store = m_secureStore;
     ++m_sessionClears;
     ++m_tokenClears;
     try {
-        co_await m_secureStore.remove(kTokenKey);
-        co_await m_secureStore.remove(kUserKey);
+        QCoro::Task<> tokenRemoved = store.remove(kTokenKey);
+        co_await std::move(tokenRemoved);
+        QCoro::Task<> userRemoved = store.remove(kUserKey);
+        co_await std::move(userRemoved);
     } catch (const std::exception& error) {
         qCWarning(lcAuth).noquote() << "Could not clear the stored session:" << error.what();
     }
@@ -219,8 +259,10 @@ QCoro::Task<void> SessionStore::clearStoredToken() {
     // No request goes out under the rejected token any more, and its other rejections only fail.
     m_client.clearToken();
     ++m_tokenClears;
+    SecureStore& store = m_secureStore;
     try {
-        co_await m_secureStore.remove(kTokenKey);
+        QCoro::Task<> removing = store.remove(kTokenKey);
+        co_await std::move(removing);
     } catch (const std::exception& error) {
         qCWarning(lcAuth).noquote() << "Could not remove the stored token:" << error.what();
     }

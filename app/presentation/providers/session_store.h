@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/ui/change_notifier.h"
 #include "data/models/user_model.h"
 #include "platform/secure_store.h"
-#include "presentation/providers/load_state.h"
+#include "presentation/providers/load_job.h"
 
 #include <QCoroTask>
-#include <QObject>
 #include <QString>
 #include <chrono>
-#include <functional>
 #include <optional>
 
 namespace velora {
@@ -17,8 +16,8 @@ class ApiClient;
 
 // Who is signed in: the user record, whether a session token is held, what the account still
 // needs (verification, a major), and the copy of token and record in the secure store that a
-// restart signs in with. Every change is announced through `notify`.
-class SessionStore : public QObject {
+// restart signs in with. Its changes are announced through changed().
+class SessionStore : public ChangeNotifier {
     Q_OBJECT
 public:
     static inline const QString kTokenKey = QStringLiteral("auth_token");
@@ -26,7 +25,7 @@ public:
     // How long a sign-in waits for a secure-store write before it goes on without it.
     static constexpr std::chrono::milliseconds kSecureWriteWait{3000};
 
-    SessionStore(ApiClient& client, SecureStore& secureStore, std::function<void()> notify);
+    SessionStore(ApiClient& client, SecureStore& secureStore);
 
     const std::optional<UserModel>& user() const { return m_user; }
     bool isAuthenticated() const { return m_isAuthenticated; }
@@ -34,7 +33,7 @@ public:
     bool needsMajorSelection() const { return m_needsMajorSelection; }
     // Until the automatic sign-in at start has ended nobody knows who is signed in, so the
     // session counts as loading from its creation on.
-    bool isRestoring() const { return m_restore.isLoading() || !m_restore.hasSucceeded(); }
+    bool isRestoring() const { return m_restore.isLoading() || !m_restore.state().hasSucceeded(); }
     void setSecureWriteWait(std::chrono::milliseconds wait) { m_secureWriteWait = wait; }
 
     // The automatic sign-in from the stored token and record; sends nothing, never fails.
@@ -70,8 +69,10 @@ private:
 
     ApiClient& m_client;
     SecureStore& m_secureStore;
-    std::function<void()> m_notify;
-    LoadState m_restore;
+    LoadJob<void> m_restore;
+    // The writes of the signed-in record to the secure store (sign-in, a verified number, an
+    // update): an owner gone meanwhile is not touched.
+    LoadJob<void> m_storing;
     std::optional<UserModel> m_user;
     bool m_isAuthenticated = false;
     bool m_isVerified = true;

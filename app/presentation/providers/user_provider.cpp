@@ -4,9 +4,10 @@
 #include "core/errors/app_exception.h"
 #include "core/storage/preferences.h"
 #include "data/repositories/reply_texts.h"
-#include "presentation/providers/session_ticket.h"
 
 #include <QDebug>
+#include <QPointer>
+#include <type_traits>
 
 namespace velora {
 
@@ -28,7 +29,18 @@ QStringList withoutRepeats(const QStringList& ids) {
 UserProvider::UserProvider(UserRepository& repository, const ApiClient& client, QObject* parent)
     : ChangeNotifier(parent)
     , m_repository(&repository)
-    , m_client(client) {}
+    , m_userDetailLoad(*this, &client)
+    , m_notificationsLoad(*this, &client)
+    , m_privacy(*this, nullptr)
+    , m_terms(*this, nullptr)
+    , m_passwordChange(*this, nullptr)
+    , m_bugReport(*this, nullptr) {}
+
+bool UserProvider::isLoading() const {
+    return m_userDetailLoad.isLoading() || m_notificationsLoad.isLoading() ||
+           m_privacy.isLoading() || m_terms.isLoading() || m_passwordChange.isLoading() ||
+           m_bugReport.isLoading();
+}
 
 bool UserProvider::isRead(const NotificationModel& notification) const {
     return m_readNotificationIds.contains(notification.notificationId);
@@ -54,68 +66,66 @@ QList<NotificationModel> UserProvider::readNotifications() const {
     return read;
 }
 
-void UserProvider::setLoading(bool loading) {
-    m_loadsUnderWay += loading ? 1 : -1;
-    notifyListeners();
-}
-
-void UserProvider::beginFailingOperation() {
-    ++m_loadsUnderWay;
-    m_errorMessage.reset();
-    notifyListeners();
-}
-
-void UserProvider::endFailedOperation(const std::exception& error) {
-    m_errorMessage = ReplyTexts::failureSentence(error);
-    --m_loadsUnderWay;
-    notifyListeners();
-}
-
 QCoro::Task<> UserProvider::fetchUserDetail(QString userId) {
-    const SessionTicket ticket(m_client);
-    setLoading(true);
-    UserRepository& repository = *m_repository;
+    LoadRun run = m_userDetailLoad.begin();
+    std::optional<UserDetailModel> detail;
+    std::optional<QString> failure;
     try {
-        UserDetailModel detail = co_await repository.fetchUserDetail(userId);
-        if (!ticket.isStale()) {
-            m_userDetail = std::move(detail);
-            m_errorMessage.reset();
-            m_userDetailFailure.reset();
-        }
+        QCoro::Task<UserDetailModel> request = m_repository->fetchUserDetail(userId);
+        detail = co_await std::move(request);
     } catch (const std::exception& error) {
-        if (!ticket.isSuperseded()) {
+        failure = ReplyTexts::failureSentence(error);
+    }
+    if (run.isOrphaned()) {
+        co_return;
+    }
+    if (failure) {
+        if (!run.isSuperseded()) {
             // A failed reload keeps the same person's profile; someone else's is not shown.
             if (m_userDetail && m_userDetail->userId != userId) {
                 m_userDetail.reset();
             }
-            m_errorMessage = ReplyTexts::failureSentence(error);
-            m_userDetailFailure = m_errorMessage;
+            m_errorMessage = failure;
         }
+        m_userDetailLoad.fail(run, *failure);
+        co_return;
     }
-    setLoading(false);
+    bool changed = false;
+    if (!run.isStale()) {
+        changed = m_userDetail != detail || m_errorMessage.has_value();
+        m_userDetail = std::move(detail);
+        m_errorMessage.reset();
+    }
+    m_userDetailLoad.succeed(run, changed);
 }
 
 QCoro::Task<> UserProvider::fetchNotifications() {
-    const SessionTicket ticket(m_client);
-    m_notificationsLoad.begin();
-    setLoading(true);
-    UserRepository& repository = *m_repository;
+    LoadRun run = m_notificationsLoad.begin();
+    std::optional<QList<NotificationModel>> loaded;
+    std::optional<QString> failure;
     try {
-        m_notifications = co_await repository.getNotifications();
-        m_readNotificationIds = withoutRepeats(
-            Preferences::instance().getStringList(kReadNotificationsKey).value_or(QStringList()));
-        m_notificationsFailure.reset();
-        m_notificationsLoad.succeed();
+        QCoro::Task<QList<NotificationModel>> request = m_repository->getNotifications();
+        loaded = co_await std::move(request);
     } catch (const std::exception& error) {
-        // The list already loaded stays; the shared error text is left to the other operations.
-        if (!ticket.isSuperseded()) {
-            m_notificationsFailure = ReplyTexts::failureSentence(error);
-            m_notificationsLoad.fail(*m_notificationsFailure);
-        } else {
-            m_notificationsLoad.abandon();
-        }
+        failure = ReplyTexts::failureSentence(error);
     }
-    setLoading(false);
+    if (run.isOrphaned()) {
+        co_return;
+    }
+    if (failure) {
+        // The list already loaded stays; the shared error text is left to the other operations.
+        m_notificationsLoad.fail(run, *failure);
+        co_return;
+    }
+    bool changed = false;
+    if (!run.isStale()) {
+        QStringList readIds = withoutRepeats(
+            Preferences::instance().getStringList(kReadNotificationsKey).value_or(QStringList()));
+        changed = m_notifications != *loaded || m_readNotificationIds != readIds;
+        m_notifications = std::move(*loaded);
+        m_readNotificationIds = std::move(readIds);
+    }
+    m_notificationsLoad.succeed(run, changed);
 }
 
 void UserProvider::markAsRead(const QString& notificationId) {
@@ -128,72 +138,109 @@ void UserProvider::markAsRead(const QString& notificationId) {
 }
 
 QCoro::Task<> UserProvider::getUserPasswordCheck(QString userId) {
-    UserRepository& repository = *m_repository;
+    // No load of its own: nothing shows while it runs, and only its answer is announced.
+    QPointer<UserProvider> self(this);
+    std::optional<UserCheckPassModel> check;
     try {
-        m_userCheckPass = co_await repository.getUserPass(userId);
+        QCoro::Task<UserCheckPassModel> request = m_repository->getUserPass(userId);
+        check = co_await std::move(request);
     } catch (const std::exception& error) {
         throw AppException(
             ReplyTexts::failureSentenceAfter(QStringLiteral("Gagal cek password user: "), error));
     }
+    if (!self) {
+        co_return;
+    }
+    m_userCheckPass = std::move(check);
     notifyListeners();
 }
 
-template <typename Record>
-QCoro::Task<> UserProvider::loadPolicyList(QCoro::Task<QList<Record>> (UserRepository::*request)(),
-                                           QList<Record>& list, LoadState& load,
-                                           const QString& failureLog) {
-    load.begin();
-    beginFailingOperation();
-    UserRepository& repository = *m_repository;
+template <typename T>
+QCoro::Task<> UserProvider::runFailing(LoadJob<T>& job, std::function<QCoro::Task<T>()> request,
+                                       std::function<QString(const std::exception&)> failureLog) {
+    m_errorMessage.reset();
+    LoadRun run = job.begin();
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    std::exception_ptr failure;
     try {
-        list = co_await (repository.*request)();
+        QCoro::Task<T> task = request();
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            result = true;
+        } else {
+            result = co_await std::move(task);
+        }
     } catch (const std::exception& error) {
-        qCDebug(lcUser).noquote() << failureLog;
-        load.fail(ReplyTexts::failureSentence(error));
-        endFailedOperation(error);
-        throw;
+        qCDebug(lcUser).noquote() << failureLog(error);
+        failure = std::current_exception();
     }
-    load.succeed();
-    setLoading(false);
+    if (run.isOrphaned()) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+        co_return;
+    }
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            QString sentence = ReplyTexts::failureSentence(error);
+            if (!run.isSuperseded()) {
+                m_errorMessage = sentence;
+            }
+            job.fail(run, std::move(sentence));
+            throw;
+        }
+    }
+    if constexpr (std::is_void_v<T>) {
+        job.succeed(run, false);
+    } else {
+        job.succeed(run, std::move(*result));
+    }
 }
 
 QCoro::Task<> UserProvider::getPrivacyText() {
-    co_await loadPolicyList(&UserRepository::getPrivacyText, m_privacyPolicies, m_privacyLoad,
-                            QStringLiteral("Gagal Get Privacy Text"));
+    QCoro::Task<> loading = runFailing<QList<PrivacyPolicyModel>>(
+        m_privacy, [this] { return m_repository->getPrivacyText(); },
+        [](const std::exception&) { return QStringLiteral("Gagal Get Privacy Text"); });
+    co_await std::move(loading);
 }
 
 QCoro::Task<> UserProvider::getTermAndConditionText() {
-    co_await loadPolicyList(&UserRepository::getTermAndConditionText, m_termAndConditions,
-                            m_termsLoad, QStringLiteral("Gagal Get Term and Condition Text"));
+    QCoro::Task<> loading = runFailing<QList<TermAndConditionModel>>(
+        m_terms, [this] { return m_repository->getTermAndConditionText(); },
+        [](const std::exception&) { return QStringLiteral("Gagal Get Term and Condition Text"); });
+    co_await std::move(loading);
 }
 
 QCoro::Task<> UserProvider::updatePassword(QString userUuid, QString passwordConfirmation,
                                            bool resetPassword, QString newPassword,
                                            std::optional<QString> oldPassword) {
-    beginFailingOperation();
     UserRepository& repository = *m_repository;
-    try {
-        co_await repository.updatePasswordUser(userUuid, passwordConfirmation, resetPassword,
-                                               newPassword, oldPassword);
-    } catch (const std::exception& error) {
-        qCDebug(lcUser).noquote() << QStringLiteral("❌ Gagal Update Password ") + textFormOf(error);
-        endFailedOperation(error);
-        throw;
-    }
-    setLoading(false);
+    QCoro::Task<> sending = runFailing<void>(
+        m_passwordChange,
+        [&] {
+            return repository.updatePasswordUser(userUuid, passwordConfirmation, resetPassword,
+                                                 newPassword, oldPassword);
+        },
+        [](const std::exception& error) {
+            return QStringLiteral("❌ Gagal Update Password ") + textFormOf(error);
+        });
+    co_await std::move(sending);
 }
 
 QCoro::Task<> UserProvider::sendBugReport(UserBugReportModel report) {
-    beginFailingOperation();
     UserRepository& repository = *m_repository;
-    try {
-        co_await repository.sendBugReport(report);
-    } catch (const std::exception& error) {
-        qCDebug(lcUser).noquote() << QStringLiteral("❌ Gagal Send Report ") + textFormOf(error);
-        endFailedOperation(error);
-        throw;
-    }
-    setLoading(false);
+    QCoro::Task<> sending = runFailing<void>(
+        m_bugReport,
+        [&]() -> QCoro::Task<> {
+            QCoro::Task<UserBugReportModel> sent = repository.sendBugReport(report);
+            co_await std::move(sent);
+        },
+        [](const std::exception& error) {
+            return QStringLiteral("❌ Gagal Send Report ") + textFormOf(error);
+        });
+    co_await std::move(sending);
 }
 
 } // namespace velora

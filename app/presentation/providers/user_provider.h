@@ -9,12 +9,13 @@
 #include "data/models/user_check_pass_model.h"
 #include "data/models/user_detail_model.h"
 #include "domain/repositories/user_repository.h"
-#include "presentation/providers/load_state.h"
+#include "presentation/providers/load_job.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace velora {
@@ -39,20 +40,23 @@ public:
 
     const std::optional<UserDetailModel>& userDetail() const { return m_userDetail; }
     const std::optional<UserCheckPassModel>& userCheckPass() const { return m_userCheckPass; }
-    const QList<PrivacyPolicyModel>& privacyPolicies() const { return m_privacyPolicies; }
-    const QList<TermAndConditionModel>& termAndConditions() const { return m_termAndConditions; }
+    const QList<PrivacyPolicyModel>& privacyPolicies() const { return m_privacy.value(); }
+    const QList<TermAndConditionModel>& termAndConditions() const { return m_terms.value(); }
     // True while any of its loads is under way, so that one ending does not hide another.
-    bool isLoading() const { return m_loadsUnderWay > 0; }
+    bool isLoading() const;
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    // Why the last profile or notification load failed; none once one succeeds. Kept apart from
-    // errorMessage() so that another operation cannot clear it while the page still shows it.
-    const std::optional<QString>& userDetailFailure() const { return m_userDetailFailure; }
-    const std::optional<QString>& notificationsFailure() const { return m_notificationsFailure; }
+    // Why the last profile, respectively notification, load failed; none once one succeeds.
+    // Kept apart from errorMessage() so that another operation cannot clear it while the page
+    // still shows it.
+    const std::optional<QString>& userDetailFailure() const { return m_userDetailLoad.error(); }
+    const std::optional<QString>& notificationsFailure() const {
+        return m_notificationsLoad.error();
+    }
     const QList<NotificationModel>& notifications() const { return m_notifications; }
     // Each list's own load: a page tells loading, failed and empty apart by it.
-    const LoadState& notificationsLoad() const { return m_notificationsLoad; }
-    const LoadState& privacyLoad() const { return m_privacyLoad; }
-    const LoadState& termsLoad() const { return m_termsLoad; }
+    const LoadState& notificationsLoad() const { return m_notificationsLoad.state(); }
+    const LoadState& privacyLoad() const { return m_privacy.state(); }
+    const LoadState& termsLoad() const { return m_terms.state(); }
     // The ids marked read, in the order they were marked.
     const QStringList& readNotificationIds() const { return m_readNotificationIds; }
 
@@ -77,32 +81,26 @@ public:
 
 private:
     bool isRead(const NotificationModel& notification) const;
-    // Counts a load in (true) or out (false) and notifies.
-    void setLoading(bool loading);
-    // Counts a load in, clears the error and notifies (the start of the failing twins).
-    void beginFailingOperation();
-    // Keeps the failure's text as the error, counts the load out and notifies.
-    void endFailedOperation(const std::exception& error);
-    // getPrivacyText and getTermAndConditionText, each into its own list and load.
-    template <typename Record>
-    QCoro::Task<> loadPolicyList(QCoro::Task<QList<Record>> (UserRepository::*request)(),
-                                 QList<Record>& list, LoadState& load, const QString& failureLog);
+    // The operations that fail to their caller (the policy lists, the password change, the bug
+    // report): the shared error is cleared while one runs and holds its failure's text after.
+    // `request` is sent once the operation shows as under way; `failureLog` is its log line.
+    template <typename T>
+    QCoro::Task<> runFailing(LoadJob<T>& job, std::function<QCoro::Task<T>()> request,
+                             std::function<QString(const std::exception&)> failureLog);
 
     UserRepository* m_repository;
-    const ApiClient& m_client;
     std::optional<UserDetailModel> m_userDetail;
     std::optional<UserCheckPassModel> m_userCheckPass;
-    QList<PrivacyPolicyModel> m_privacyPolicies;
-    QList<TermAndConditionModel> m_termAndConditions;
-    int m_loadsUnderWay = 0;
     std::optional<QString> m_errorMessage;
-    std::optional<QString> m_userDetailFailure;
-    std::optional<QString> m_notificationsFailure;
     QList<NotificationModel> m_notifications;
     QStringList m_readNotificationIds;
-    LoadState m_notificationsLoad;
-    LoadState m_privacyLoad;
-    LoadState m_termsLoad;
+    // The profile and the notifications are the signed-in student's: told apart by session.
+    LoadJob<void> m_userDetailLoad;
+    LoadJob<void> m_notificationsLoad;
+    LoadJob<QList<PrivacyPolicyModel>> m_privacy;
+    LoadJob<QList<TermAndConditionModel>> m_terms;
+    LoadJob<void> m_passwordChange;
+    LoadJob<void> m_bugReport;
 };
 
 } // namespace velora
