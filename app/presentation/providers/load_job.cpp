@@ -128,6 +128,8 @@ void LoadJobCore::abandon(LoadRun& run) {
     notifyIfChanged(before);
 }
 
+void LoadJobCore::clearOutcome() { m_state.reset(); }
+
 void LoadJobCore::forget() {
     dropRunsUnderWay();
     m_state.reset();

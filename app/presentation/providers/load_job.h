@@ -80,6 +80,9 @@ public:
     bool fail(LoadRun& run, QString sentence);
     // Ends `run` without an outcome.
     void abandon(LoadRun& run);
+    // Forgets how the last run ended (its error shows no more); runs under way still count
+    // and may still land. Does not notify.
+    void clearOutcome();
     // Forgets the outcome and ends every run under way (they no longer count as under way and
     // their values are stale); does not notify.
     void forget();

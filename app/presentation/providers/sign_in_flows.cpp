@@ -18,8 +18,9 @@ SignInFlows::SignInFlows(AuthRepository& repository, ApiClient& client, SessionS
     , m_codeSend(*this, nullptr) {}
 
 LoadRun SignInFlows::beginStep() {
-    // A new step shows no error of the one before, whose outcome no longer lands.
-    m_step.reset();
+    // A new step shows no error of the one before, whose outcome no longer lands; that one
+    // still counts as under way until its own request ends.
+    m_step.clearOutcome();
     return m_step.begin();
 }
 
