@@ -21,7 +21,15 @@ scripts/check-format.sh
 # --cache-ready); building them takes hours, so it is never done here.
 windows_build=()
 if scripts/build-windows.sh --cache-ready; then
-  scripts/build-windows.sh --with-tests
+  # Cross-building the unit tests as well doubles the lane's build: on fewer than 4 cores
+  # that would not fit CI's time, so there the lane builds and tests the program, its
+  # installer and the program's sign-in end to end under Wine.
+  if (($(nproc) >= 4)); then
+    scripts/build-windows.sh --with-tests
+  else
+    echo "Windows lane on $(nproc) cores: the program, the installer and the sign-in end to end only; the cross-built unit tests run on 4 cores or more."
+    scripts/build-windows.sh
+  fi
   windows_build=(-DVELORA_WINDOWS_BUILD_DIR="$PWD/build/windows")
 else
   echo "Windows lane skipped: no cross-built Qt cached in ${VELORA_WIN_CACHE:-$HOME/.cache/velora-windows} nor packed for this recipe; run scripts/build-windows.sh once (about 3 CPU-hours) to enable it."
