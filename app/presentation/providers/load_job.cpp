@@ -128,7 +128,9 @@ void LoadJobCore::abandon(LoadRun& run) {
     notifyIfChanged(before);
 }
 
-void LoadJobCore::clearOutcome() { m_state.reset(); }
+void LoadJobCore::clearOutcome() {
+    m_state.reset();
+}
 
 void LoadJobCore::forget() {
     dropRunsUnderWay();
