@@ -47,7 +47,7 @@ bool LoadRun::isStale() const {
 }
 
 bool LoadRun::isSuperseded() const {
-    if (isOrphaned() || m_job->m_newestRun != m_generation) {
+    if (isOrphaned() || !isOpen() || m_job->m_newestRun != m_generation) {
         return true;
     }
     if (!m_job->m_client) {

@@ -122,16 +122,11 @@ public:
 
     // Ends `run` with `value`: kept when the run is still current, dropped when stale.
     bool succeed(LoadRun& run, T value) {
-        if (!run.isOpen()) {
-            return false;
-        }
         const LoadState before = state();
-        if (run.isStale()) {
-            abandon(run);
+        if (!endSucceeded(run)) {
             return false;
         }
         const bool valueChanged = replace(std::move(value));
-        endSucceeded(run);
         notifyIfChanged(before, valueChanged);
         return true;
     }
@@ -204,9 +199,6 @@ public:
     // Ends `run` as succeeded when it is still current; false (abandoned) when stale. The job
     // files its own results before, only when `run.isStale()` is false.
     bool succeed(LoadRun& run, bool resultsChanged = true) {
-        if (!run.isOpen()) {
-            return false;
-        }
         const LoadState before = state();
         if (!endSucceeded(run)) {
             return false;
